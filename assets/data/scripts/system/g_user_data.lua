@@ -1,0 +1,1 @@
+-- The player's progress: filled in by the game's scripts.

@@ -1,0 +1,200 @@
+// The engine object behind the HGE interface. Its operations are defined in
+// one file per concern: engine.cpp (life cycle, states, log), engine_loop.cpp
+// (initiate, main loop, shutdown), engine_files.cpp (packs and files),
+// engine_settings.cpp (settings, timer, random), engine_gfx.cpp,
+// engine_input.cpp and engine_audio.cpp (forwarding to the device systems).
+#pragma once
+
+#include "engine/hge.h"
+#include "engine/system/frame_timer.h"
+#include "engine/system/ini_file.h"
+#include "engine/system/log_file.h"
+#include "engine/system/random_generator.h"
+#include "engine/system/resource_files.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Window;
+class Graphics;
+class Input;
+class Audio;
+struct WindowEvents;
+
+class Engine final : public HGE {
+public:
+    static Engine* Acquire();     // the process's engine, one reference more
+    static Engine* Existing();    // the process's engine or null, no reference taken
+
+    void Release() override;
+
+    bool System_Initiate() override;
+    void System_Shutdown() override;
+    bool System_Start() override;
+    const char* System_GetErrorMessage() override;
+    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    bool System_Launch(const char* url) override;
+    void System_Snapshot(const char* filename) override;
+
+    void System_SetState(hgeBoolState state, bool value) override;
+    void System_SetState(hgeFuncState state, hgeCallback value) override;
+    void System_SetState(hgeHwndState state, void* value) override;
+    void System_SetState(hgeIntState state, int value) override;
+    void System_SetState(hgeStringState state, const char* value) override;
+    bool System_GetState(hgeBoolState state) override;
+    hgeCallback System_GetState(hgeFuncState state) override;
+    void* System_GetState(hgeHwndState state) override;
+    int System_GetState(hgeIntState state) override;
+    const char* System_GetState(hgeStringState state) override;
+
+    void* Resource_Load(const char* filename, DWORD* size) override;
+    void Resource_Free(void* res) override;
+    bool Resource_AttachPack(const char* filename, const char* password) override;
+    const char* Resource_MakePath(const char* filename) override;
+    const char* Resource_EnumFiles(const char* wildcard) override;
+    const char* Resource_EnumFolders(const char* wildcard) override;
+
+    int Ini_GetInt(const char* section, const char* name, int def_val) override;
+    float Ini_GetFloat(const char* section, const char* name, float def_val) override;
+    void Ini_SetString(const char* section, const char* name, const char* value) override;
+    const char* Ini_GetString(const char* section, const char* name, const char* def_val) override;
+
+    void Random_Seed(int seed) override;
+    int Random_Int(int min, int max) override;
+    float Random_Float(float min, float max) override;
+    float Timer_GetTime() override;
+    float Timer_GetDelta() override;
+    int Timer_GetFPS() override;
+
+    HEFFECT Effect_Load(const char* filename, DWORD size) override;
+    void Effect_Free(HEFFECT eff) override;
+    HCHANNEL Effect_Play(HEFFECT eff) override;
+    HCHANNEL Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop) override;
+    HMUSIC Music_Load(const char* filename, DWORD size) override;
+    void Music_Free(HMUSIC mus) override;
+    void Music_SetAmplification(HMUSIC mus, int ampl) override;
+    HSTREAM Stream_Load(const char* filename, DWORD size) override;
+    void Stream_Free(HSTREAM stream) override;
+    HCHANNEL Stream_Play(HSTREAM stream, bool loop, int volume) override;
+    void Channel_Pause(HCHANNEL chn) override;
+    void Channel_Resume(HCHANNEL chn) override;
+    void Channel_Stop(HCHANNEL chn) override;
+    void Channel_PauseAll() override;
+    void Channel_ResumeAll() override;
+    bool Channel_IsPlaying(HCHANNEL chn) override;
+    float Channel_GetLength(HCHANNEL chn) override;
+    void Channel_SlideTo(HCHANNEL chn, float time, int volume, int pan, float pitch) override;
+
+    void Input_GetMousePos(float* x, float* y) override;
+    void Input_SetMousePos(float x, float y) override;
+    int Input_GetMouseWheel() override;
+    bool Input_IsMouseOver() override;
+    bool Input_KeyDown(int key) override;
+    bool Input_KeyUp(int key) override;
+    bool Input_GetKeyState(int key) override;
+    int Input_GetKey() override;
+    int Input_GetChar() override;
+    bool Input_GetEvent(hgeInputEvent* event) override;
+
+    bool Gfx_BeginScene(HTARGET target) override;
+    void Gfx_EndScene() override;
+    void Gfx_Clear(DWORD color) override;
+    void Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) override;
+    void Gfx_RenderQuad(const hgeQuad* quad) override;
+    HTARGET Target_Create(int width, int height, bool zbuffer) override;
+    void Target_Free(HTARGET target) override;
+    HTEXTURE Texture_Create(int width, int height) override;
+    HTEXTURE Texture_Load(const char* filename, DWORD size, bool mipmap) override;
+    void Texture_Free(HTEXTURE tex) override;
+    int Texture_GetWidth(HTEXTURE tex, bool original) override;
+    int Texture_GetHeight(HTEXTURE tex, bool original) override;
+    DWORD* Texture_Lock(HTEXTURE tex, bool read_only, int left, int top, int width, int height) override;
+    void Texture_Unlock(HTEXTURE tex) override;
+
+    // Access for the device systems and for tests.
+    Window* GetWindow() { return window_.get(); }
+    Graphics* GetGraphics() { return graphics_.get(); }
+    Input* GetInput() { return input_.get(); }
+    Audio* GetAudio() { return audio_.get(); }
+    ResourceFiles& Files() { return files_; }
+    bool IsHeadless() const { return headless_; }
+    bool IsInitiated() const { return initiated_; }
+    // Writes one line to the log without formatting.
+    void LogLine(const std::string& line) { log_.Write(line); }
+
+    // Called by the window while it pumps its events.
+    void OnCloseRequest() { close_requested_ = true; }
+    void OnFocusChange(bool gained);
+
+private:
+    Engine();
+    ~Engine() override;
+
+    void ApplyWindowed(bool windowed);
+    void ApplyVolumes();
+    void CreateDevices();    // engine_devices.cpp
+    void ReleaseDevices();
+    bool RunOneTurn();   // false ends the main loop
+    void SetError(const std::string& text);
+
+    int refs_ = 0;
+    bool initiated_ = false;
+    bool shut_down_ = false;
+    bool headless_ = false;
+    bool close_requested_ = false;
+    bool focused_ = true;
+
+    // Boolean states
+    bool windowed_ = false;
+    bool zbuffer_ = false;
+    bool texture_filter_ = true;
+    bool use_sound_ = true;
+    bool dont_suspend_ = false;
+    bool hide_mouse_ = true;
+    bool show_splash_ = true;
+    bool disable_buttons_ = false;
+
+    hgeCallback frame_func_ = nullptr;
+    hgeCallback render_func_ = nullptr;
+    hgeCallback focus_lost_func_ = nullptr;
+    hgeCallback focus_gain_func_ = nullptr;
+    hgeCallback gfx_restore_func_ = nullptr;
+    hgeCallback exit_func_ = nullptr;
+    void* hwnd_parent_ = nullptr;
+
+    int screen_width_ = 800;
+    int screen_height_ = 600;
+    int screen_bpp_ = 32;
+    int sample_rate_ = 44100;
+    int fx_volume_ = 100;
+    int mus_volume_ = 100;
+    int stream_volume_ = 100;
+    int fps_limit_ = 0;
+
+    std::string icon_;
+    std::string title_ = "HGE";
+    std::string ini_path_;
+    std::string log_path_;
+    std::string error_;
+    // Texts handed back to callers stay valid until the same operation runs again.
+    std::string ini_result_;
+    std::string path_result_;
+    std::vector<std::string> enum_files_, enum_folders_;
+    std::size_t enum_files_next_ = 0, enum_folders_next_ = 0;
+
+    LogFile log_;
+    IniFile ini_;
+    ResourceFiles files_;
+    FrameTimer timer_;
+    RandomGenerator random_;
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Audio> audio_;
+};
+
+}  // namespace engine

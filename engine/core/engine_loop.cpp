@@ -1,0 +1,170 @@
+#include "engine/core/engine.h"
+
+#include "engine/audio/audio.h"
+#include "engine/gfx/graphics.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/single_instance.h"
+#include "engine/window/window.h"
+
+#include <SDL.h>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+// Passes the window's events to the engine and its input.
+class EventRelay final : public WindowEvents {
+public:
+    explicit EventRelay(Engine& engine) : engine_(engine) {}
+    void OnCloseRequest() override { engine_.OnCloseRequest(); }
+    void OnFocusChange(bool gained) override { engine_.OnFocusChange(gained); }
+    void OnInputEvent(const SDL_Event& event) override {
+        if (Input* input = engine_.GetInput()) input->HandleEvent(event);
+    }
+
+private:
+    Engine& engine_;
+};
+
+// LARKSPUR_TIMESTEP: a fixed time step in seconds; the clock then runs
+// virtually, one step per turn, with no waiting.
+double FixedStepFromEnvironment() {
+    const char* text = std::getenv("LARKSPUR_TIMESTEP");
+    if (!text || !*text) return 0.0;
+    const double step = std::atof(text);
+    return step > 0.0 && step < 10.0 ? step : 0.0;
+}
+
+// LARKSPUR_QUIT_AFTER: seconds of game clock after which the main loop ends,
+// for bounded runs with no one to close the window.
+double QuitAfterFromEnvironment() {
+    const char* text = std::getenv("LARKSPUR_QUIT_AFTER");
+    if (!text || !*text) return 0.0;
+    const double seconds = std::atof(text);
+    return seconds > 0.0 ? seconds : 0.0;
+}
+
+// SIGINT and SIGTERM ask the window to close, as the close button does.
+volatile std::sig_atomic_t g_close_signal = 0;
+
+void OnCloseSignal(int) { g_close_signal = 1; }
+
+void InstallCloseSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Headless turns on a real clock are paced so an idle game does not spin.
+constexpr int kHeadlessFpsCap = 250;
+
+}  // namespace
+
+bool Engine::System_Initiate() {
+    if (initiated_) return true;
+    shut_down_ = false;
+    headless_ = platform::HeadlessRequested();
+    window_ = Window::Create(headless_);
+    WindowConfig config;
+    config.width = screen_width_;
+    config.height = screen_height_;
+    config.windowed = windowed_;
+    config.hide_mouse = hide_mouse_;
+    config.title = title_;
+    std::string error;
+    if (!window_->Open(config, &error)) {
+        SetError(error);
+        window_.reset();
+        return false;
+    }
+    graphics_ = Graphics::Create(*window_);
+    CreateDevices();
+    ApplyVolumes();
+    InstallCloseSignals();
+    timer_.SetFixedStep(FixedStepFromEnvironment());
+    timer_.Start();
+    focused_ = true;
+    close_requested_ = false;
+    initiated_ = true;
+    System_Log("Display: %s, %dx%d, %s", headless_ ? "headless" : "OpenGL", screen_width_, screen_height_,
+               windowed_ ? "windowed" : "full screen");
+    return true;
+}
+
+void Engine::System_Shutdown() {
+    if (shut_down_ || !initiated_) {
+        shut_down_ = true;
+        return;
+    }
+    shut_down_ = true;
+    initiated_ = false;
+    ReleaseDevices();
+    graphics_.reset();
+    if (window_) window_->Close();
+    window_.reset();
+    files_.RemoveAllPacks();
+    System_Log("Engine shut down.");
+}
+
+bool Engine::System_Start() {
+    if (!initiated_) {
+        SetError("System_Start: System_Initiate wasn't called");
+        return false;
+    }
+    if (!frame_func_) {
+        SetError("System_Start: no frame function defined");
+        return false;
+    }
+    const double quit_after = QuitAfterFromEnvironment();
+    while (RunOneTurn()) {
+        if (quit_after > 0.0 && timer_.Time() >= quit_after) break;
+    }
+    return true;
+}
+
+bool Engine::RunOneTurn() {
+    if (input_) input_->NewFrame();
+    EventRelay relay(*this);
+    window_->Pump(relay);
+    if (platform::SingleInstance* instance = platform::CurrentInstance()) {
+        if (instance->TakeRaiseRequest()) {
+            window_->Raise();
+            System_Log("Window raised for another copy of the game.");
+        }
+    }
+    if (g_close_signal) {
+        g_close_signal = 0;
+        close_requested_ = true;
+    }
+    if (input_) input_->PollScripted(timer_.Time() + timer_.FixedStep());
+
+    if (close_requested_) {
+        close_requested_ = false;
+        if (!exit_func_ || exit_func_()) return false;
+    }
+    if (!focused_ && !dont_suspend_) {
+        // Suspended: no frame runs. A virtual clock still moves on, so timed
+        // input can bring the focus back.
+        if (timer_.FixedStep() > 0.0) {
+            timer_.NextFrame();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    const float dt = timer_.NextFrame();
+    if (audio_) audio_->Advance(dt);
+    if (frame_func_()) return false;
+    if (render_func_) render_func_();
+    timer_.LimitTo(headless_ && fps_limit_ <= 0 ? kHeadlessFpsCap : fps_limit_);
+    return true;
+}
+
+}  // namespace engine

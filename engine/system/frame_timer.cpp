@@ -1,0 +1,46 @@
+#include "engine/system/frame_timer.h"
+
+#include <thread>
+
+namespace engine {
+
+namespace {
+constexpr double kSmallestStep = 1e-6;
+}
+
+void FrameTimer::Start() {
+    start_ = std::chrono::steady_clock::now();
+    now_ = frame_start_ = second_start_ = 0.0;
+    delta_ = 0.0f;
+    fps_ = frames_this_second_ = 0;
+}
+
+double FrameTimer::Elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+float FrameTimer::NextFrame() {
+    double next = fixed_step_ > 0.0 ? now_ + fixed_step_ : Elapsed();
+    if (next - now_ < kSmallestStep) {
+        // Two turns inside one clock tick: make the step tiny, never zero.
+        next = now_ + kSmallestStep;
+    }
+    delta_ = static_cast<float>(next - now_);
+    now_ = next;
+    ++frames_this_second_;
+    if (now_ - second_start_ >= 1.0) {
+        fps_ = frames_this_second_;
+        frames_this_second_ = 0;
+        second_start_ = now_;
+    }
+    return delta_;
+}
+
+void FrameTimer::LimitTo(int fps) {
+    if (fixed_step_ > 0.0 || fps <= 0) return;
+    const double due = now_ + 1.0 / fps;
+    const double wait = due - Elapsed();
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// The engine clock: time since start, the step of the current frame and the
+// frame rate. A fixed step makes the clock virtual (no waiting), for headless runs.
+#pragma once
+
+#include <chrono>
+
+namespace engine {
+
+class FrameTimer {
+public:
+    void Start();
+    // Advances to the next frame and returns its step, never exactly 0.
+    float NextFrame();
+    // Waits, on a real clock, until the frame limit allows the next frame.
+    void LimitTo(int fps);
+    void SetFixedStep(double seconds) { fixed_step_ = seconds; }
+    double FixedStep() const { return fixed_step_; }
+
+    float Time() const { return static_cast<float>(now_); }
+    float Delta() const { return delta_; }
+    int Fps() const { return fps_; }
+
+private:
+    double Elapsed() const;
+
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    double fixed_step_ = 0.0;
+    double now_ = 0.0;
+    double frame_start_ = 0.0;
+    float delta_ = 0.0f;
+    int fps_ = 0;
+    int frames_this_second_ = 0;
+    double second_start_ = 0.0;
+};
+
+}  // namespace engine

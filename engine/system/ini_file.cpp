@@ -1,0 +1,150 @@
+#include "engine/system/ini_file.h"
+
+#include "engine/system/file_util.h"
+
+#include <cstdio>
+#include <strings.h>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Line {
+    std::string text;     // without its line end
+    std::string ending;   // "\n", "\r\n" or "" for a last line without one
+};
+
+std::vector<Line> SplitLines(const std::string& text) {
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        Line line;
+        if (nl == std::string::npos) {
+            line.text = text.substr(pos);
+            pos = text.size();
+        } else {
+            line.text = text.substr(pos, nl - pos);
+            line.ending = "\n";
+            pos = nl + 1;
+        }
+        if (!line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+            line.ending = "\r" + line.ending;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string Trim(const std::string& s) {
+    const char* ws = " \t\r\n";
+    std::size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return std::string();
+    std::size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The section name of a "[name]" line, or nothing.
+std::optional<std::string> SectionOf(const std::string& line) {
+    std::string t = Trim(line);
+    if (t.size() < 2 || t.front() != '[') return std::nullopt;
+    std::size_t close = t.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    return Trim(t.substr(1, close - 1));
+}
+
+// Key and value of a "key=value" line; comments and other lines give nothing.
+bool KeyValueOf(const std::string& line, std::string* key, std::string* value) {
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == ';') return false;
+    std::size_t eq = t.find('=');
+    if (eq == std::string::npos) return false;
+    *key = Trim(t.substr(0, eq));
+    *value = Trim(t.substr(eq + 1));
+    return true;
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+}  // namespace
+
+std::optional<std::string> IniLookup(const std::string& text, const std::string& section, const std::string& key) {
+    bool inside = false;
+    const std::string wanted_section = Trim(section);
+    const std::string wanted_key = Trim(key);
+    for (const Line& line : SplitLines(text)) {
+        if (auto name = SectionOf(line.text)) {
+            inside = SameName(*name, wanted_section);
+            continue;
+        }
+        std::string k, v;
+        if (inside && KeyValueOf(line.text, &k, &v) && SameName(k, wanted_key)) return v;
+    }
+    return std::nullopt;
+}
+
+std::string IniUpdate(const std::string& text, const std::string& section, const std::string& key,
+                      const std::string& value) {
+    std::vector<Line> lines = SplitLines(text);
+    const std::string wanted_section = Trim(section);
+    const std::string wanted_key = Trim(key);
+    const std::string eol = !lines.empty() && lines.front().ending == "\r\n" ? "\r\n" : "\n";
+    const std::string new_line = wanted_key + "=" + value;
+
+    bool inside = false;
+    std::ptrdiff_t section_line = -1;     // the matching section header
+    std::ptrdiff_t last_content = -1;     // last non-blank line of that section
+    bool done = false;
+    for (std::size_t i = 0; i < lines.size() && !done; ++i) {
+        if (auto name = SectionOf(lines[i].text)) {
+            if (inside) break;   // the first matching section ended without the key
+            inside = SameName(*name, wanted_section);
+            if (inside) section_line = last_content = static_cast<std::ptrdiff_t>(i);
+            continue;
+        }
+        if (!inside) continue;
+        std::string k, v;
+        if (KeyValueOf(lines[i].text, &k, &v) && SameName(k, wanted_key)) {
+            lines[i].text = new_line;
+            done = true;
+        } else if (!Trim(lines[i].text).empty()) {
+            last_content = static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    if (!done) {
+        if (section_line < 0) {
+            if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = eol;
+            lines.push_back({"[" + wanted_section + "]", eol});
+            lines.push_back({new_line, eol});
+        } else {
+            Line& before = lines[static_cast<std::size_t>(last_content)];
+            if (before.ending.empty()) before.ending = eol;
+            lines.insert(lines.begin() + last_content + 1, Line{new_line, eol});
+        }
+    }
+    std::string out;
+    for (const Line& line : lines) out += line.text + line.ending;
+    return out;
+}
+
+std::optional<std::string> IniFile::Get(const std::string& section, const std::string& key) const {
+    std::string text;
+    if (path_.empty() || !ReadWholeFile(path_, &text)) return std::nullopt;
+    return IniLookup(text, section, key);
+}
+
+bool IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
+    if (path_.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+    std::string text;
+    ReadWholeFile(path_, &text);   // a missing file starts empty
+    return WriteFileAtomically(path_, IniUpdate(text, section, key, value));
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/system/zip_pack.h"
+
+#include "engine/system/resource_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <zip.h>
+
+namespace engine {
+
+namespace {
+
+std::string KeyOf(std::string name) {
+    name = NormalizeSlashes(std::move(name));
+    while (name.compare(0, 2, "./") == 0) name.erase(0, 2);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+// Entries larger than this are refused rather than allocated.
+constexpr zip_uint64_t kLargestEntry = 1ULL << 31;
+
+}  // namespace
+
+std::unique_ptr<ZipPack> ZipPack::Open(const std::string& path, const std::string& password, std::string* error) {
+    int code = 0;
+    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        zip_error_t err;
+        zip_error_init_with_code(&err, code);
+        if (error) *error = "can't open pack " + path + ": " + zip_error_strerror(&err);
+        zip_error_fini(&err);
+        return nullptr;
+    }
+    std::unique_ptr<ZipPack> pack(new ZipPack());
+    pack->path_ = path;
+    pack->password_ = password;
+    pack->archive_ = archive;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!name || !*name || name[std::char_traits<char>::length(name) - 1] == '/') continue;
+        pack->index_.emplace(KeyOf(name), static_cast<zip_uint64_t>(i));   // the first entry of a name wins
+    }
+    return pack;
+}
+
+ZipPack::~ZipPack() {
+    if (archive_) zip_discard(archive_);
+}
+
+bool ZipPack::Read(const std::string& name, std::vector<unsigned char>* out) const {
+    auto it = index_.find(KeyOf(name));
+    if (it == index_.end()) return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kLargestEntry) {
+        return false;
+    }
+    zip_file_t* file = password_.empty() ? zip_fopen_index(archive_, it->second, 0)
+                                         : zip_fopen_index_encrypted(archive_, it->second, 0, password_.c_str());
+    if (!file) return false;
+    out->resize(static_cast<std::size_t>(st.size));
+    zip_uint64_t done = 0;
+    bool ok = true;
+    while (done < st.size) {
+        zip_int64_t n = zip_fread(file, out->data() + done, st.size - done);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<zip_uint64_t>(n);
+    }
+    // Closing checks the CRC; a wrong password shows up here as well.
+    if (zip_fclose(file) != 0) ok = false;
+    if (!ok) out->clear();
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// One attached zip pack, looked up by name in any letter case.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct zip;
+
+namespace engine {
+
+class ZipPack {
+public:
+    static std::unique_ptr<ZipPack> Open(const std::string& path, const std::string& password, std::string* error);
+    ~ZipPack();
+    ZipPack(const ZipPack&) = delete;
+    ZipPack& operator=(const ZipPack&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // False when the pack has no such entry or it cannot be read (a wrong
+    // password or a damaged entry).
+    bool Read(const std::string& name, std::vector<unsigned char>* out) const;
+
+private:
+    ZipPack() = default;
+
+    std::string path_;
+    std::string password_;
+    zip* archive_ = nullptr;
+    std::unordered_map<std::string, unsigned long long> index_;   // lower-case name -> entry
+};
+
+}  // namespace engine

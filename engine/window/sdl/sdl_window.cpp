@@ -1,0 +1,132 @@
+#include "engine/window/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
+    config_ = config;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("can't start video: ") + SDL_GetError();
+        return false;
+    }
+    video_started_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!config.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) {
+        if (error) *error = std::string("can't create window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        if (error) *error = std::string("can't create OpenGL context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    SetMouseVisible(!config.hide_mouse);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlWindow::Close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    video_started_ = false;
+}
+
+void SdlWindow::Pump(WindowEvents& events) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            events.OnCloseRequest();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.OnFocusChange(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.OnFocusChange(false);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) events.OnCloseRequest();
+            events.OnInputEvent(e);   // enter and leave matter to the mouse
+            break;
+        default:
+            events.OnInputEvent(e);
+            break;
+        }
+    }
+}
+
+void SdlWindow::Present() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::SetTitle(const std::string& title) {
+    config_.title = title;
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool SdlWindow::SetWindowed(bool windowed) {
+    config_.windowed = windowed;
+    if (!window_) return true;
+    if (SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    if (windowed) {
+        SDL_SetWindowSize(window_, config_.width, config_.height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return true;
+}
+
+void SdlWindow::SetMouseVisible(bool visible) {
+    config_.hide_mouse = !visible;
+    if (video_started_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindow::Raise() {
+    if (!window_) return;
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+Viewport SdlWindow::GetViewport() const {
+    int w = config_.width, h = config_.height;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return FitLetterbox(config_.width, config_.height, w, h);
+}
+
+void SdlWindow::WindowToLogical(float* x, float* y) const {
+    if (!window_) return;
+    int ww, wh, dw, dh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (ww <= 0 || wh <= 0) return;
+    const Viewport v = FitLetterbox(config_.width, config_.height, dw, dh);
+    if (v.width <= 0 || v.height <= 0) return;
+    const float px = *x * dw / ww, py = *y * dh / wh;   // window to drawable pixels
+    *x = (px - v.x) * config_.width / v.width;
+    *y = (py - v.y) * config_.height / v.height;
+}
+
+void SdlWindow::LogicalToWindow(float* x, float* y) const {
+    if (!window_) return;
+    int ww, wh, dw, dh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;
+    const Viewport v = FitLetterbox(config_.width, config_.height, dw, dh);
+    const float px = v.x + *x * v.width / config_.width, py = v.y + *y * v.height / config_.height;
+    *x = px * ww / dw;
+    *y = py * wh / dh;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// The game window: a real SDL window with an OpenGL context, or its headless
+// twin with no window at all. The picture is a fixed logical size; in full
+// screen it is scaled to the desktop mode and letterboxed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace engine {
+
+struct WindowEvents {
+    virtual void OnCloseRequest() = 0;
+    virtual void OnFocusChange(bool gained) = 0;
+    virtual void OnInputEvent(const SDL_Event& event) = 0;
+
+protected:
+    ~WindowEvents() = default;
+};
+
+struct WindowConfig {
+    int width = 1024;    // logical picture size
+    int height = 768;
+    bool windowed = true;
+    bool hide_mouse = true;
+    std::string title;
+};
+
+// Where the logical picture lies in the drawable, in drawable pixels.
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Window {
+public:
+    static std::unique_ptr<Window> Create(bool headless);
+    virtual ~Window() = default;
+
+    virtual bool Open(const WindowConfig& config, std::string* error) = 0;
+    virtual void Close() = 0;
+    virtual bool IsHeadless() const = 0;
+
+    // Takes the pending system events and hands them to `events`.
+    virtual void Pump(WindowEvents& events) = 0;
+    virtual void Present() = 0;
+
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual bool SetWindowed(bool windowed) = 0;
+    virtual void SetMouseVisible(bool visible) = 0;
+    virtual void Raise() = 0;
+
+    virtual int LogicalWidth() const = 0;
+    virtual int LogicalHeight() const = 0;
+    virtual Viewport GetViewport() const = 0;
+    // Window coordinates (as SDL reports the mouse) to logical picture
+    // coordinates, and back.
+    virtual void WindowToLogical(float* x, float* y) const = 0;
+    virtual void LogicalToWindow(float* x, float* y) const = 0;
+    virtual void* NativeHandle() const = 0;   // SDL_Window*, or null
+};
+
+// The letterbox rule shared by the back ends: the largest picture of the
+// logical aspect that fits the drawable, centred.
+Viewport FitLetterbox(int logical_w, int logical_h, int drawable_w, int drawable_h);
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "agame_window.h"
+
+#include "common.h"
+#include "debug.h"
+#include "engine/platform/platform.h"
+
+HGE* AGameWindow::ms_hge = nullptr;
+AGameWindow* AGameWindow::ms_gameWindow = nullptr;
+int AGameWindow::counter = 0;
+
+std::string g_userDataPath;
+const std::string g_logFileName = "game.log";
+const std::string g_iniFileName = "config.ini";
+float g_fadeTime = 1.0f;
+std::string g_gameTitle;
+bool g_closeWindow = false;
+
+const char* const kInitialConfigPath = "assets/system/all_user_initial_data/config.ini";
+
+namespace {
+// The program's icon resource number.
+const char* const kIconResource = "104";
+}  // namespace
+
+AGameWindow::AGameWindow(HGE* hge, const std::string& name) : Object(name) {
+    ++counter;
+    CRUSH_ASSERT(counter == 1, "second initialization of AGameWindow.");
+    CRUSH_ASSERT(hge != NULL, "Null pointer: hge - initialization of AGameWindow.");
+    ms_hge = hge;
+    ms_gameWindow = this;
+}
+
+AGameWindow::~AGameWindow() { ms_gameWindow = nullptr; }
+
+void AGameWindow::Start(const std::string& title) {
+    CRUSH_ASSERT_TEXT(ms_hge != NULL, "assert", "ms_hge != NULL");
+    g_hge = ms_hge;
+    ms_hge->System_SetState(HGE_SHOWSPLASH, false);
+
+    g_userDataPath = GetUserDataPath(title);
+    ms_hge->System_SetState(HGE_LOGFILE, (g_userDataPath + g_logFileName).c_str());
+    ms_hge->System_SetState(HGE_INIFILE, (g_userDataPath + g_iniFileName).c_str());
+    if (!platform::PathExists(g_userDataPath + g_iniFileName)) {
+        if (!platform::CopyFileOverwrite(kInitialConfigPath, GetUserDataPath(title) + "config.ini")) {
+            CRUSH("can't copy config.ini to user folder.");
+        }
+    }
+
+    ms_hge->System_SetState(HGE_FRAMEFUNC, &AGameWindow::FrameFunc);
+    ms_hge->System_SetState(HGE_RENDERFUNC, &AGameWindow::RenderFunc);
+    ms_hge->System_SetState(HGE_EXITFUNC, &AGameWindow::ExitFunc);
+    ms_hge->System_SetState(HGE_FOCUSLOSTFUNC, &AGameWindow::FocusLostFunc);
+    ms_hge->System_SetState(HGE_FOCUSGAINFUNC, &AGameWindow::FocusGainFunc);
+    ms_hge->System_SetState(HGE_GFXRESTOREFUNC, &AGameWindow::GfxRestoreFunc);
+
+    ms_hge->System_SetState(HGE_TITLE, title.c_str());
+    ms_hge->System_SetState(HGE_WINDOWED, !StrToBool(ms_hge->Ini_GetString("settings", "full_screen", "true")));
+    ms_hge->Ini_GetString("settings", "icon_path", "");
+    ms_hge->System_SetState(HGE_ICON, kIconResource);
+    ms_hge->System_SetState(HGE_SCREENWIDTH, 1024);
+    ms_hge->System_SetState(HGE_SCREENHEIGHT, 768);
+    ms_hge->System_SetState(HGE_SCREENBPP, 32);
+    ms_hge->System_SetState(HGE_ZBUFFER, false);
+    ms_hge->System_SetState(HGE_HIDEMOUSE, true);
+    ms_hge->System_SetState(HGE_DONTSUSPEND, false);
+    ms_hge->System_SetState(HGE_FPS, 0);
+    ms_hge->System_SetState(HGE_TEXTUREFILTER, true);
+    ms_hge->System_SetState(HGE_USESOUND, true);
+    ms_hge->System_SetState(HGE_FXVOLUME, ms_hge->Ini_GetInt("settings", "effect_volume", 75));
+    ms_hge->System_SetState(HGE_MUSVOLUME, 100);
+    ms_hge->System_SetState(HGE_SAMPLERATE, 44100);
+    ms_hge->System_SetState(HGE_STREAMVOLUME, ms_hge->Ini_GetInt("settings", "stream_volume", 75));
+    g_fadeTime = ms_hge->Ini_GetFloat("settings", "fade_time", g_fadeTime);
+
+    CRUSH_ASSERT(PreInit(), "Error: PreInit() failed.");
+    CRUSH_ASSERT(ms_hge->System_Initiate(), "Call System_Initiate() return error.");
+    ms_hge->Random_Seed(0);
+    CRUSH_ASSERT(Init(), "Error! Engine not Init().");
+    ms_hge->System_Start();
+}
+
+bool AGameWindow::FrameFunc() {
+    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
+    CRUSH_ASSERT(ms_hge != NULL, "error");
+    const float deltaTime = ms_hge->Timer_GetDelta();
+    CRUSH_ASSERT(deltaTime != 0.f, "error");
+    return ms_gameWindow->Frame(deltaTime);
+}
+
+bool AGameWindow::RenderFunc() {
+    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
+    return ms_gameWindow->Render();
+}
+
+bool AGameWindow::ExitFunc() {
+    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
+    return ms_gameWindow->QueryExit();
+}
+
+bool AGameWindow::FocusLostFunc() {
+    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
+    return ms_gameWindow->FocusLost();
+}
+
+bool AGameWindow::FocusGainFunc() {
+    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
+    return ms_gameWindow->FocusGain();
+}
+
+bool AGameWindow::GfxRestoreFunc() {
+    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
+    return ms_gameWindow->GfxRestore();
+}

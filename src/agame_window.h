@@ -1,0 +1,50 @@
+// The application window base: holds the engine for the whole program,
+// prepares the player folder and settings, configures the engine, installs
+// its callbacks and runs the main loop.
+#pragma once
+
+#include "engine/hge.h"
+#include "object.h"
+
+#include <string>
+
+class AGameWindow : public Object {
+public:
+    AGameWindow(HGE* hge, const std::string& name);
+    ~AGameWindow() override;
+
+    // Returns when the engine's main loop has ended.
+    void Start(const std::string& title);
+
+    virtual bool PreInit() = 0;
+    virtual bool Init() = 0;
+    virtual bool Frame(float dt) = 0;
+    virtual bool Render() = 0;
+    virtual bool FocusLost() = 0;
+    virtual bool FocusGain() = 0;
+    virtual bool GfxRestore() = 0;
+    virtual bool QueryExit() = 0;
+
+    static HGE* ms_hge;
+    static AGameWindow* ms_gameWindow;
+    static int counter;
+
+protected:
+    // The engine callbacks; each reaches ms_gameWindow.
+    static bool FrameFunc();
+    static bool RenderFunc();
+    static bool ExitFunc();
+    static bool FocusLostFunc();
+    static bool FocusGainFunc();
+    static bool GfxRestoreFunc();
+};
+
+extern std::string g_userDataPath;
+extern const std::string g_logFileName;
+extern const std::string g_iniFileName;
+extern float g_fadeTime;
+extern std::string g_gameTitle;
+extern bool g_closeWindow;
+
+// The installation's settings file, relative to the program folder.
+extern const char* const kInitialConfigPath;

@@ -1,0 +1,42 @@
+// Shared helpers of the game: the common engine pointer and key-name table,
+// the player folder, text, number and colour conversions, interpolation and
+// the repeating-key XOR.
+#pragma once
+
+#include "engine/hge.h"
+#include "helpers/hgevector.h"
+
+#include <string>
+#include <vector>
+
+extern HGE* g_hge;                           // the common engine pointer
+extern std::vector<std::string> g_keyNames;  // engine key code -> key-constant name
+
+// Sets the common engine pointer and fills the key-name table.
+void InitCommon(HGE* hge);
+
+// The player's folder: the application-data folder, "/Tarsel/", the title
+// and "/"; each folder is created when missing.
+std::string GetUserDataPath(const std::string& title);
+
+bool LerpClamped(const hgeVector& from, const hgeVector& to, float t, hgeVector& out);
+bool LerpClampedFloat(float from, float to, float t, float& out);
+
+// XORs the buffer with the key repeated over it; twice restores the buffer.
+void XorWithKey(std::vector<unsigned char>& buffer, const std::string& key);
+
+std::string ToString(int value);
+std::string ToString(unsigned value);
+std::string ToString(float value);
+std::string ToString(bool value);
+int StrToInt(const std::string& text);
+unsigned StrToIntAuto(const std::string& text);
+bool IsDecimalDigits(const std::string& text);
+bool IsHexDigits(const std::string& text);
+float StrToFloat(const std::string& text);
+bool StrToBool(const std::string& text);
+void ToUpper(std::string& text);
+void ToLower(std::string& text);
+std::vector<std::string> SplitString(const std::string& text, const std::string& separators);
+std::string EscapeBackslashes(const std::string& text);
+bool IsFileExists(const std::string& path);

@@ -1,0 +1,40 @@
+// Program entry: prepares the process, runs the game and turns every failure
+// that escapes into the error box. The exit code is 0 after a clean run and
+// 1 after a failure that reached the box or the log.
+#include "debug.h"
+#include "engine/platform/platform.h"
+#include "run_game.h"
+
+#include <SDL.h>
+
+namespace {
+
+// Takes every pending window message off the queue without handling it, so
+// the box comes up on a quiet queue.
+void EmptyMessageQueue() {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+}  // namespace
+
+int main(int, char**) {
+    bool failed = false;
+    try {
+        HGE* hge = hgeCreate(HGE_VERSION);
+        CRUSH_ASSERT(hge != NULL, "error");
+        const std::string path = platform::ProgramPath();
+        CRUSH_ASSERT_TEXT(!path.empty(), "error", "GetModuleFileNameW(0, buffer, MAX_PATH) != 0");
+        const std::string dir = path.substr(0, path.find_last_of('/') + 1);
+        CRUSH_ASSERT_TEXT(platform::SetWorkingFolder(dir), "error", "SetCurrentDirectoryW(dir.c_str()) != 0");
+        failed = !run_game(hge);
+    } catch (const std::exception& e) {
+        EmptyMessageQueue();
+        platform::ShowErrorBox("Exception", e.what());
+        failed = true;
+    } catch (...) {
+        EmptyMessageQueue();
+        platform::ShowErrorBox("Exception", "Unknown error");
+        failed = true;
+    }
+    return failed ? 1 : 0;
+}

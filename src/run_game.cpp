@@ -1,0 +1,35 @@
+#include "run_game.h"
+
+#include "agame_window.h"
+#include "common.h"
+#include "debug.h"
+#include "engine/platform/single_instance.h"
+#include "larkspur_game.h"
+
+#include <memory>
+
+bool run_game(HGE* hge) {
+    CRUSH_ASSERT(hge != NULL, "error");
+    try {
+        hge->System_SetState(HGE_INIFILE, kInitialConfigPath);
+        g_gameTitle = hge->Ini_GetString("game", "title", "no title...");
+        platform::SingleInstance instance(g_gameTitle);
+        if (!instance.OtherCopyRaised()) {
+            std::unique_ptr<Game> game(new Game(hge));
+            game->Start(g_gameTitle);
+        }
+    } catch (const std::exception& e) {
+        hge->System_Log("%s", EscapeBackslashes(e.what()).c_str());
+        hge->System_Shutdown();
+        hge->Release();
+        throw;
+    } catch (...) {
+        hge->System_Log("unknown error.");
+        hge->System_Shutdown();
+        hge->Release();
+        return false;
+    }
+    hge->System_Shutdown();
+    hge->Release();
+    return true;
+}

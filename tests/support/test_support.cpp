@@ -1,0 +1,160 @@
+#include "test_support.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        if (DIR* dir = ::opendir(path.c_str())) {
+            while (dirent* e = ::readdir(dir)) {
+                std::string name = e->d_name;
+                if (name != "." && name != "..") RemoveTree(path + "/" + name);
+            }
+            ::closedir(dir);
+        }
+        ::rmdir(path.c_str());
+    } else {
+        ::unlink(path.c_str());
+    }
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+    MakeDirs(LARKSPUR_TEST_TMP);
+    std::string pattern = std::string(LARKSPUR_TEST_TMP) + "/t-XXXXXX";
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+}
+
+TempDir::~TempDir() { RemoveTree(path_); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& data) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) MakeDirs(path.substr(0, slash));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+void MakeDirs(const std::string& path) {
+    for (std::size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos == path.size() || path[pos] == '/') ::mkdir(path.substr(0, pos).c_str(), 0755);
+    }
+}
+
+std::vector<std::string> ListFolder(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env, double timeout_seconds,
+                         const std::string& working_folder) {
+    ProcessResult result;
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return result;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipe_fds[1], 1);
+        ::dup2(pipe_fds[1], 2);
+        for (const auto& [key, value] : env) ::setenv(key.c_str(), value.c_str(), 1);
+        if (!working_folder.empty() && ::chdir(working_folder.c_str()) != 0) ::_exit(126);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipe_fds[1]);
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(n));
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
+    int status = 0;
+    for (;;) {
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            result.timed_out = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    reader.join();
+    ::close(pipe_fds[0]);
+    done = true;
+    if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    return result;
+}
+
+GameFolder::GameFolder(bool link_assets) : program_dir_(dir_ / "game") {
+    MakeDirs(program_dir_);
+    MakeDirs(DataHome());
+    const std::string built = std::string(LARKSPUR_GAME_DIR) + "/larkspur";
+    if (::link(built.c_str(), Binary().c_str()) != 0) {
+        // Another file system: copy instead.
+        WriteFile(Binary(), ReadFile(built));
+        ::chmod(Binary().c_str(), 0755);
+    }
+    if (link_assets) {
+        (void)!::symlink((std::string(LARKSPUR_SOURCE_DIR) + "/assets").c_str(), (program_dir_ + "/assets").c_str());
+        const std::string pack = std::string(LARKSPUR_GAME_DIR) + "/assets.dat";
+        (void)!::symlink(pack.c_str(), (program_dir_ + "/assets.dat").c_str());
+    }
+}
+
+ProcessResult GameFolder::Run(double game_seconds, std::map<std::string, std::string> env,
+                              double timeout_seconds) const {
+    env.emplace("XDG_DATA_HOME", DataHome());
+    env.emplace("LARKSPUR_HEADLESS", "1");
+    env.emplace("LARKSPUR_TIMESTEP", "0.01");
+    env.emplace("LARKSPUR_QUIT_AFTER", std::to_string(game_seconds));
+    return RunProcess(Binary(), {}, env, timeout_seconds, "/");
+}
+
+}  // namespace testing_support

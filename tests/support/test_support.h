@@ -1,0 +1,63 @@
+// Test helpers: temporary folders, files, and running the built game as a
+// separate process in a program folder of its own.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh folder under the build's test-tmp folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& data);
+bool Exists(const std::string& path);
+void MakeDirs(const std::string& path);
+std::vector<std::string> ListFolder(const std::string& path);
+
+struct ProcessResult {
+    int exit_code = -1;     // -1 when killed by a signal or the time limit
+    bool timed_out = false;
+    std::string output;     // standard output and error together
+};
+
+// Runs a program with extra environment variables, killing it after
+// `timeout_seconds`.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env, double timeout_seconds,
+                         const std::string& working_folder = "");
+
+// A program folder holding the built game (hard-linked, so its own path is
+// this folder), a link to the sample game's asset tree unless told
+// otherwise, and a player data folder for XDG_DATA_HOME.
+class GameFolder {
+public:
+    explicit GameFolder(bool link_assets = true);
+    const std::string& ProgramDir() const { return program_dir_; }
+    std::string DataHome() const { return dir_ / "data"; }
+    // The player folder of a title.
+    std::string PlayerDir(const std::string& title) const { return DataHome() + "/Tarsel/" + title + "/"; }
+    std::string Binary() const { return program_dir_ + "/larkspur"; }
+    // Runs the game headless with a fixed step for the given game seconds.
+    ProcessResult Run(double game_seconds = 0.2, std::map<std::string, std::string> env = {},
+                      double timeout_seconds = 60) const;
+
+private:
+    TempDir dir_;
+    std::string program_dir_;
+};
+
+}  // namespace testing_support
