@@ -84,7 +84,7 @@ TEST(VectorTest, AngleIsNeverNaN) {
     // Parallel and opposite vectors: the approximate unit lengths put the dot
     // product off 1 (the arc cosine is steep there), and may put it outside
     // [-1, 1], where it has no value.
-    for (float s : {1.0f, 3.0f, 1e-3f, 77.7f}) {
+    for (float s : {1.0f, 2.61827f, 83.5489f, 1e-3f}) {  // the middle two give a dot product above 1
         const hgeVector same(s, s), opposite(-s, -s);
         const hgeVector a(s, s);
         EXPECT_FALSE(std::isnan(a.Angle(&same))) << s;
