@@ -1,4 +1,4 @@
-#include "fake_hge.h"
+#include "fake_engine_test.h"
 #include "helpers/hgeparticle.h"
 
 #include <cstdint>
