@@ -21,7 +21,9 @@ void Engine::CreateDevices() {
             System_Log("Input script %s not used: %s", script, error.c_str());
         }
     }
-    audio_ = std::make_unique<Audio>();
+    std::string sound_error;
+    audio_ = std::make_unique<Audio>(use_sound_ && !headless_, &sound_error);
+    if (!sound_error.empty()) System_Log("Sound: %s; playing silently", sound_error.c_str());
 }
 
 void Engine::ReleaseDevices() {
