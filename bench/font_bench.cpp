@@ -1,6 +1,6 @@
 // Laying out and drawing 10,000 characters of text with the system font, on
 // the in-memory engine (so the time is the font's, not a graphics driver's).
-#include "helpers/fake_hge.h"
+#include "fake_hge.h"
 #include "helpers/hgefont.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +10,8 @@
 namespace {
 
 constexpr int kCharacters = 10000;
-const std::string kFontPath = LARKSPUR_SOURCE_DIR "/assets/system/font/font.fnt";
+// The source tree, from this file's own path.
+const std::string kRoot = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/"));
 
 // Words of varying length, a line break every 70 or so characters.
 std::string SampleText(int length) {
@@ -30,8 +31,8 @@ public:
     void SetUp(const benchmark::State&) override {
         helpers::SetEngineFactory(&FakeHge::Create);
         engine().ResetState();
-        engine().images[LARKSPUR_SOURCE_DIR "/assets/system/font/font.png"] = {256, 256};
-        font = new hgeFont(kFontPath.c_str());
+        engine().images[kRoot + "/assets/system/font/font.png"] = {256, 256};
+        font = new hgeFont((kRoot + "/assets/system/font/font.fnt").c_str());
     }
     void TearDown(const benchmark::State&) override {
         delete font;

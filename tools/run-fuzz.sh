@@ -1,38 +1,39 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer on) in build-fuzz/ and runs each one found for
-# N seconds (default 20), starting from its seeds in helpers/fuzz/corpus/.
-# Usage: tools/run-fuzz.sh [seconds] [target-name-filter]
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for a bounded time on its seed
+# corpus. Usage: tools/run-fuzz.sh [seconds per target, default 30]
 set -euo pipefail
-seconds=${1:-20}
-filter=${2:-}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+jobs=${JOBS:-3}
+bash tools/deps.sh clang libgtest-dev
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DLARKSPUR_SANITIZE=ON -DLARKSPUR_FUZZ=ON -DLARKSPUR_TESTS=OFF >/dev/null
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DLARKSPUR_FUZZ=ON -DLARKSPUR_SANITIZE=ON -DLARKSPUR_TESTS=OFF >/dev/null
-cmake --build "$build" --target larkspur_fuzz -j3
-
-status=0
-found=0
-for target in "$build"/helpers/fuzz/*_fuzz; do
-  [ -x "$target" ] || continue
-  name=$(basename "$target")
-  [[ -z "$filter" || "$name" == *"$filter"* ]] || continue
-  found=1
-  corpus="$build/corpus/$name"
-  seeds="$root/helpers/fuzz/corpus/$name"
-  mkdir -p "$corpus"
-  [ -d "$seeds" ] || seeds=""
-  echo "== $name: ${seconds}s"
-  if ! (cd "$build" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "$corpus" $seeds 2>&1 | tail -n 25); then
-    status=1
-  fi
+# Target and its seed folders.
+declare -A seeds=(
+  [fuzz_resscript]="assets/data/res helpers/fuzz/seeds/resscript"
+  [fuzz_strings]="assets/data/res"
+  [fuzz_font]="helpers/fuzz/seeds/font assets/system/font"
+  [fuzz_particles]="helpers/fuzz/seeds/particles"
+)
+for target in "${!seeds[@]}"; do
+  [ -f "helpers/fuzz/$target.cpp" ] || unset "seeds[$target]"
 done
-if [ "$found" = 0 ]; then
-  echo "no fuzz targets found" >&2
-  exit 1
-fi
-exit $status
+cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
+
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for target in "${!seeds[@]}"; do
+  corpus="build-fuzz/corpus/$target"
+  mkdir -p "$corpus"
+  echo "Fuzzing $target for ${seconds}s"
+  log="build-fuzz/$target.log"
+  # shellcheck disable=SC2086
+  if ! "build-fuzz/helpers/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "$corpus" ${seeds[$target]} >"$log" 2>&1; then
+    tail -n 80 "$log"
+    echo "$target failed; the input that failed is named in $log"
+    exit 1
+  fi
+  tail -n 4 "$log"
+done

@@ -1,6 +1,6 @@
 #include "common.h"
 #include "debug.h"
-#include "helpers/fake_engine_test.h"
+#include "helpers/fake_hge.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgefont.h"
 

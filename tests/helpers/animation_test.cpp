@@ -1,4 +1,4 @@
-#include "fake_engine_test.h"
+#include "fake_hge.h"
 #include "helpers/hgeanimation.h"
 
 #include <vector>

@@ -1,11 +1,13 @@
 // An in-memory engine for unit tests of the helper classes: textures are
 // pixel vectors, drawn quads are recorded, files come from a map (or the
 // disk), input is set by the test, and random draws are scripted.
-// Header-only so that every test folder and the fuzz targets can use it.
+// Header-only so that every test folder can use it.
 #pragma once
 
 #include "engine/hge.h"
 #include "helpers/engine_ref.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -241,4 +243,19 @@ public:
 
 private:
     FakeHge() = default;
+};
+
+// Routes every helper object's engine reference to the fake engine and
+// checks that each reference taken was given back.
+class FakeEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine().ResetState();
+        helpers::SetEngineFactory(&FakeHge::Create);
+    }
+    void TearDown() override {
+        EXPECT_EQ(engine().refs, 0) << "engine references taken and not given back";
+        helpers::SetEngineFactory(nullptr);
+    }
+    static FakeHge& engine() { return FakeHge::Instance(); }
 };
