@@ -1,5 +1,7 @@
 #include "resscriptlexer.h"
 
+#include "engine_ref.h"
+
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
@@ -112,7 +114,7 @@ std::size_t DecimalPrefix(const char* s) {
 }  // namespace
 
 ResScriptLexer::ResScriptLexer(const char* script_name, const char* text)
-    : cursor_(text), token_start_(text), script_name_(script_name), hge_(hgeCreate(HGE_VERSION)) {}
+    : cursor_(text), token_start_(text), script_name_(script_name), hge_(helpers::AcquireEngine()) {}
 
 ResScriptLexer::~ResScriptLexer() {
     if (hge_) hge_->Release();

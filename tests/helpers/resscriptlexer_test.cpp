@@ -1,5 +1,5 @@
 #include "fake_hge.h"
-#include "resscriptlexer.h"
+#include "helpers/resscriptlexer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,6 +8,7 @@
 
 namespace {
 
+using ResScriptLexerTest = FakeEngineTest;
 using Tokens = std::vector<std::pair<int, std::string>>;
 
 Tokens Lex(const char* text, int* lines = nullptr) {
@@ -20,7 +21,7 @@ Tokens Lex(const char* text, int* lines = nullptr) {
     return out;
 }
 
-TEST(ResScriptLexer, CutsTextIntoTokens) {
+TEST_F(ResScriptLexerTest, CutsTextIntoTokens) {
     struct Case {
         const char* text;
         Tokens tokens;
@@ -51,14 +52,12 @@ TEST(ResScriptLexer, CutsTextIntoTokens) {
                                                        {47, "sprite"}, {48, "mesh"}}},
     };
     for (const Case& c : cases) {
-        FakeHge hge;
         EXPECT_EQ(c.tokens, Lex(c.text)) << c.text;
-        EXPECT_EQ(0, hge.refs);
+        EXPECT_EQ(0, engine().refs);
     }
 }
 
-TEST(ResScriptLexer, CountsLineFeedsBetweenTokensOnly) {
-    FakeHge hge;
+TEST_F(ResScriptLexerTest, CountsLineFeedsBetweenTokensOnly) {
     int lines = 0;
     Lex("a\r\nb ; c\n\n\"q\nr\"\n", &lines);
     // The line break that ends the unterminated quoted text is not counted.
@@ -67,8 +66,7 @@ TEST(ResScriptLexer, CountsLineFeedsBetweenTokensOnly) {
     EXPECT_EQ(1, lines);
 }
 
-TEST(ResScriptLexer, ValueReaders) {
-    FakeHge hge;
+TEST_F(ResScriptLexerTest, ValueReaders) {
     struct Case {
         const char* text;
         int i;
@@ -99,8 +97,7 @@ TEST(ResScriptLexer, ValueReaders) {
     }
 }
 
-TEST(ResScriptLexer, PutBackRereadsTheSameToken) {
-    FakeHge hge;
+TEST_F(ResScriptLexerTest, PutBackRereadsTheSameToken) {
     ResScriptLexer lexer("t.res", "  \"a b\"\nSprite");
     EXPECT_EQ(TTSTRING, lexer.NextToken());
     lexer.PutBack();
@@ -112,8 +109,7 @@ TEST(ResScriptLexer, PutBackRereadsTheSameToken) {
     EXPECT_EQ(2, lexer.Line());
 }
 
-TEST(ResScriptLexer, ReportsWithScriptNameLineAndToken) {
-    FakeHge hge;
+TEST_F(ResScriptLexerTest, ReportsWithScriptNameLineAndToken) {
     ResScriptLexer lexer("data/a.res", "\n\nfoo");
     lexer.NextToken();
     lexer.ReportError("Unrecognized resource specificator ", ".");
@@ -121,11 +117,10 @@ TEST(ResScriptLexer, ReportsWithScriptNameLineAndToken) {
     lexer.ReportError("'}' missed, ", " encountered.");
     EXPECT_EQ((std::vector<std::string>{"data/a.res, line 3: Unrecognized resource specificator 'foo'.",
                                         "data/a.res, line 3: '}' missed, '<EOF>' encountered."}),
-              hge.log);
+              engine().log);
 }
 
-TEST(ResScriptLexer, CutsOverlongTokensAndReadsOnPastThem) {
-    FakeHge hge;
+TEST_F(ResScriptLexerTest, CutsOverlongTokensAndReadsOnPastThem) {
     for (const std::string& quote : {std::string(), std::string("\"")}) {
         const std::string text = quote + std::string(300, 'x') + quote + " next";
         ResScriptLexer lexer("t.res", text.c_str());
