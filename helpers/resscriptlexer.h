@@ -81,7 +81,7 @@ inline bool IsParameterToken(int kind) { return kind >= TTPAR_FILENAME && kind <
 class ResScriptLexer {
 public:
     // Longest token text kept; a longer token is read whole and cut to this.
-    static const int kMaxToken = 127;
+    static constexpr int kMaxToken = 127;
 
     // Both texts stay owned by the caller and must outlive the lexer.
     ResScriptLexer(const char* script_name, const char* text);
