@@ -18,9 +18,9 @@ class hgeAnimation : public hgeSprite {
 public:
     // A frame count below 1 is taken as 1.
     hgeAnimation(HTEXTURE tex, int nframes, float fps, float x, float y, float w, float h);
-    hgeAnimation(const hgeAnimation& anim);
+    hgeAnimation(const hgeAnimation& anim) = default;
     hgeAnimation& operator=(const hgeAnimation& anim) = default;
-    ~hgeAnimation() override;
+    ~hgeAnimation() override = default;
 
     void Start();
     void Halt() { playing = false; }
