@@ -74,14 +74,15 @@ public:
 
 private:
     void Load(const char* filename, bool mipmap);
-    void ReadLine(const std::string& line, const std::string& folder, bool mipmap, bool* stop);
+    // False when reading stops: the bitmap could not be loaded.
+    bool ReadLine(const std::string& line, const std::string& folder, bool mipmap);
     void ReadChar(const std::string& line);
-    // The glyph drawn for a byte: its own, else that of '?', else null.
-    const hgeSprite* Lookup(unsigned char c) const;
-    hgeSprite* LookupForDraw(unsigned char c);
+    // The glyph drawn for a byte: its own, else that of '?', else null;
+    // code receives the byte whose glyph it is.
+    hgeSprite* Lookup(unsigned char c, unsigned char* code) const;
     float LineWidth(const char* begin, const char* end) const;
     void DrawLines(float x, float y, int align, const char* str, unsigned limit);
-    void DrawInBox(float x, float y, float w, float h, int align, unsigned limit);
+    void DrawInBox(float x, float y, float w, float h, int align, unsigned limit);  // text in buffer
 
     static HGE* hge;
     static char buffer[4096];
