@@ -60,7 +60,7 @@ Target rt { size = 320, 200 zbuffer = true }
 Target rt0 { }
 Sprite empty { }
 Sprite a { texture = tex rect = 1, 2, 30, 40 hotspot = 15, 20 blendmode = COLORADD, NOZWRITE
-           color = 80FF0000 zorder = 0.25 flip = true, false resgroup = 2 }
+           color = C0FF0000 zorder = 0.25 flip = true, false resgroup = 2 }
 Sprite b : a { rect = 5, 6, 7, 8 }
 Sprite c { blendmode = ALPHAADD }
 Animation walk { texture = tex frames = 8 fps = 24.5 mode = REVERSE, PINGPONG rect = 0, 0, 16, 16 }
@@ -105,14 +105,14 @@ StringTable text { filename = "text.txt" }
     EXPECT_EQ(0.5f, empty->z);
     RSprite* a = Desc<RSprite>(rm, RES_SPRITE, "a");
     EXPECT_EQ(3, a->blend);
-    EXPECT_EQ(0x80FF0000u, a->color);
+    EXPECT_EQ(0xC0FF0000u, a->color);
     EXPECT_TRUE(a->bXFlip);
     EXPECT_FALSE(a->bYFlip);
     RSprite* b = Desc<RSprite>(rm, RES_SPRITE, "b");
     EXPECT_STREQ("b", b->name);
     EXPECT_STREQ("tex", b->texname);
     EXPECT_EQ(2, b->resgroup);
-    EXPECT_EQ(0x80FF0000u, b->color);
+    EXPECT_EQ(0xC0FF0000u, b->color);
     EXPECT_EQ(3, b->blend);
     EXPECT_EQ(0.25f, b->z);
     EXPECT_EQ(15.0f, b->hotx);
@@ -169,19 +169,20 @@ TEST_F(ResourceLibraryTest, ScriptErrorsAreReportedAndParsingGoesOn) {
         "Sprite a { rect = 1, 2, 3, 4 frames = 3 fps = 2 zorder = 0.75 }\n"  // 1
         "Sprite a { rect = 9, 9, 9, 9 }\n"                                     // 2
         "Sprite b : nobase { blendmode = COLORADD, LOOP, ZWRITE }\n"           // 3
-        "Sprite c \"{\" }\n"                                                   // 4
-        "garbage more garbage\n"                                               // 5
+        "garbage more garbage\n"                                               // 4
+        "Sprite c \"{\" } garbage\n"                                           // 5
         "Sprite d { color = FF00FF00\n"                                        // 6
         "Texture d { filename = d.png }\n"                                     // 7
         "Sprite e { 12 junk } Sprite f { }\n"                                  // 8
         "Sprite g {");                                                         // 9
     EXPECT_EQ((std::vector<std::string>{
                   "a.res, line 1: Unsupported resource parameter 'frames'.",
+                  "a.res, line 1: Unsupported resource parameter 'fps'.",
                   "a.res, line 2: Resource 'a' of the same type already has been defined.",
                   "a.res, line 3: Base resource 'nobase' is not defined.",
                   "a.res, line 3: Unsupported value 'LOOP'.",
-                  "a.res, line 4: Illegal resource syntax, '{' found; '{' expected.",
-                  "a.res, line 5: Unrecognized resource specificator 'garbage'.",
+                  "a.res, line 4: Unrecognized resource specificator 'garbage'.",
+                  "a.res, line 5: Illegal resource syntax, '{' found; '{' expected.",
                   "a.res, line 7: '}' missed, 'Texture' encountered.",
                   "a.res, line 8: Unsupported resource parameter '12'.",
                   "a.res, line 9: '}' missed, '<EOF>' encountered.",
@@ -319,7 +320,7 @@ TEST_F(ResourceLibraryTest, CreatedObjectsCarryTheirParameters) {
     engine().images["a.png"] = {64, 64};
     engine().files["a.res"] = R"(
 Texture ta { filename = a.png }
-Sprite s { texture = ta rect = 16, 0, 16, 32 hotspot = 8, 16 color = 80FF0000 zorder = 0.25 blendmode = COLORADD
+Sprite s { texture = ta rect = 16, 0, 16, 32 hotspot = 8, 16 color = C0FF0000 zorder = 0.25 blendmode = COLORADD
            flip = true, false }
 Animation walk { texture = ta rect = 0, 0, 16, 16 frames = 4 fps = 8 mode = REVERSE }
 Distortion water { texture = ta rect = 0, 0, 64, 64 mesh = 3, 3 color = FF00FF00 zorder = 0.1 }
@@ -329,7 +330,7 @@ Sprite plain { }
     hgeResourceLibrary rm("a.res");
     hgeSprite* s = rm.Sprite("s");
     ASSERT_NE(nullptr, s);
-    EXPECT_EQ(0x80FF0000u, s->VertexColor(2));
+    EXPECT_EQ(0xC0FF0000u, s->VertexColor(2));
     EXPECT_EQ(0.25f, s->VertexZ(3));
     EXPECT_EQ(3, s->Blend());
     float x, y, w, h;
@@ -346,7 +347,7 @@ Sprite plain { }
     hgeAnimation* walk = rm.Animation("walk");
     ASSERT_NE(nullptr, walk);
     EXPECT_EQ(4, walk->FrameCount());
-    EXPECT_EQ(1, walk->PlayMode());
+    EXPECT_EQ(5, walk->PlayMode());
     EXPECT_EQ(nullptr, rm.Animation("s"));
 
     hgeDistortionGrid* water = rm.DistortionGrid("water");
