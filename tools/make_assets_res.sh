@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Generates the small media files that the sample resource scripts
-# (assets/data/res/static.res and dynamic.res) name: pictures, sounds, a
-# tracker module and a particle-system file. The outputs are committed; run
-# this again only to change them.
+# (assets/data/res/static.res and dynamic.res) name: pictures, sounds and a
+# tracker module. The scripts also use the system font and cursor and the
+# particle files that tools/make_assets_helpers.sh makes. The outputs are
+# committed; run this again only to change them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 img="$root/assets/data/images/res"
 snd="$root/assets/data/sounds/res"
 mus="$root/assets/data/music/res"
-psi="$root/assets/data/particles/res"
-mkdir -p "$img" "$snd" "$mus" "$psi"
+mkdir -p "$img" "$snd" "$mus"
 
 # PNGs without time stamps, so that a second run gives the same bytes.
 png() { convert "${@:1:$#-1}" -strip -define png:exclude-chunks=date,time "${@: -1}"; }
@@ -28,18 +28,17 @@ png -size 128x32 xc:none -fill '#f08020' \
     -draw 'circle 16,24 16,18' -draw 'circle 48,14 48,8' -draw 'circle 80,8 80,2' -draw 'circle 112,14 112,8' \
     "$img/hero_walk.png"
 
-# Water for the distortion grid, and a soft spark for particles.
+# Water for the distortion grid.
 png -size 64x64 gradient:'#2060c0-#90e0ff' "$img/water.png"
-png -size 16x16 radial-gradient:'white-none' "$img/spark.png"
 
 # A click, and an ambient loop for streaming.
-sox -q -n -r 22050 -c 1 -b 16 "$snd/click.wav" synth 0.08 sine 1200 fade 0 0.08 0.05
+sox -D -q -n -r 22050 -c 1 -b 16 "$snd/click.wav" synth 0.08 sine 1200 fade 0 0.08 0.05
 ffmpeg -v error -y -f lavfi -i 'sine=frequency=220:duration=1.5:sample_rate=22050' \
        -af 'volume=0.3,afade=t=in:d=0.2,afade=t=out:st=1.2:d=0.3' -c:a libvorbis -q:a 2 -map_metadata -1 \
        -fflags +bitexact "$snd/ambience.ogg"
 
-python3 - "$mus/theme.mod" "$psi/sparkle.psi" <<'PY'
-import math, struct, sys
+python3 - "$mus/theme.mod" <<'PY'
+import struct, sys
 
 def module(path):
     # A 4-channel ProTracker module: one square-wave sample, one pattern
@@ -63,21 +62,6 @@ def module(path):
     out += rows + sample
     open(path, "wb").write(out)
 
-def particles(path):
-    # The 128-byte little-endian particle-system record.
-    f = lambda *v: struct.pack("<%df" % len(v), *v)
-    record = struct.pack("<Ii", 0, 40)             # sprite slot, emission per second
-    record += f(-1.0, 0.6, 1.2, 0.0, math.pi * 2)  # lifetime, particle life min/max, direction, spread
-    record += struct.pack("<B3x", 0)               # relative
-    record += f(40, 90, 20, 60, -10, 10, -20, 20)  # speed, gravity, radial, tangential (min/max)
-    record += f(1.0, 0.2, 0.1, 0.0, 3.0, 0.5)      # size start/end/var, spin start/end/var
-    record += f(1.0, 0.9, 0.5, 1.0)                # colour at birth
-    record += f(1.0, 0.3, 0.1, 0.0)                # colour at death
-    record += f(0.1, 0.2)                          # colour and alpha variation
-    assert len(record) == 128
-    open(path, "wb").write(record)
-
 module(sys.argv[1])
-particles(sys.argv[2])
 PY
 echo "Generated the sample resource media under assets/data."
