@@ -1,6 +1,8 @@
 // The sample game's resource scripts, loaded whole through the resource
 // library from the source tree's asset folder.
+#include "engine/core/engine.h"
 #include "fake_hge.h"
+#include "helpers/engine_ref.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgedistort.h"
 #include "helpers/hgefont.h"
@@ -92,6 +94,33 @@ TEST_F(SampleResourcesTest, StaticAndDynamicScriptsLoadAndPreloadWhole) {
     dyn.UnloadGroup(10);
     EXPECT_EQ(0u, sparkTexture->handle);
     EXPECT_NE(0u, dyn.FindDesc(RES_TEXTURE, "water_texture")->handle);
+}
+
+// The same scripts on the headless engine: every picture, sound and
+// module decodes.
+TEST(SampleResourcesOnEngine, EveryResourceLoadsOnTheHeadlessEngine) {
+    helpers::SetEngineFactory(nullptr);
+    testing_support::TempDir tmp;
+    HGE* hge = hgeCreate(HGE_VERSION);
+    ASSERT_NE(nullptr, hge);
+    hge->System_SetState(HGE_LOGFILE, (tmp / "engine.log").c_str());
+    hge->System_SetState(HGE_WINDOWED, true);
+    ASSERT_TRUE(hge->System_Initiate()) << hge->System_GetErrorMessage();
+    static_cast<engine::Engine*>(hge)->Files().SetProgramFolder(std::string(LARKSPUR_SOURCE_DIR) + "/");
+    {
+        hgeResourceLibrary st("assets/data/res/static.res");
+        hgeResourceLibrary dyn("assets/data/res/dynamic.res");
+        EXPECT_TRUE(st.PreloadGroup(0));
+        EXPECT_TRUE(dyn.PreloadGroup(0));
+        EXPECT_EQ(128, hge->Texture_GetWidth(st.Texture("tiles")));
+        EXPECT_EQ(32, hge->Texture_GetHeight(dyn.Texture("hero_texture")));
+        EXPECT_NE(0u, st.Music("theme"));
+        EXPECT_NE(nullptr, st.Font("system_font")->Glyph('a'));
+    }
+    hge->System_Shutdown();
+    hge->Release();
+    const std::string log = testing_support::ReadFile(tmp / "engine.log");
+    EXPECT_EQ(std::string::npos, log.find("can't")) << log;
 }
 
 }  // namespace
