@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)routed;
     FakeHge& engine = FakeHge::Instance();
     engine.ResetState();
+    engine.readsDisk = false;
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     {

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)routed;
     FakeHge& engine = FakeHge::Instance();
     engine.ResetState();
+    engine.readsDisk = false;
     engine.files["fuzz.txt"] = std::string(reinterpret_cast<const char*>(data), size);
     hgeTextTable table("fuzz.txt");
     const std::string names(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
