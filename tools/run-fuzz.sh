@@ -14,6 +14,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 declare -A seeds=(
   [fuzz_resscript]="assets/data/res helpers/fuzz/seeds/resscript"
   [fuzz_strings]="assets/data/res"
+  [fuzz_font]="helpers/fuzz/seeds/font assets/system/font"
+  [fuzz_particles]="helpers/fuzz/seeds/particles"
 )
 cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
 
