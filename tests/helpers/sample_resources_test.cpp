@@ -34,8 +34,8 @@ protected:
             engine().files[name] = bytes;
             if (entry.path().extension() == ".png" && bytes.size() >= 24) {
                 auto be32 = [&](std::size_t at) {
-                    return int(static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16 |
-                               static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
+                    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+                    return int(b[0] << 24 | b[1] << 16 | b[2] << 8 | b[3]);
                 };
                 engine().images[name] = {be32(16), be32(20)};
             }
