@@ -17,9 +17,6 @@ declare -A seeds=(
   [fuzz_font]="helpers/fuzz/seeds/font assets/system/font"
   [fuzz_particles]="helpers/fuzz/seeds/particles"
 )
-for target in "${!seeds[@]}"; do
-  [ -f "helpers/fuzz/$target.cpp" ] || unset "seeds[$target]"
-done
 cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -30,9 +27,9 @@ for target in "${!seeds[@]}"; do
   log="build-fuzz/$target.log"
   # shellcheck disable=SC2086
   if ! "build-fuzz/helpers/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$corpus" ${seeds[$target]} >"$log" 2>&1; then
+      -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" ${seeds[$target]} >"$log" 2>&1; then
     tail -n 80 "$log"
-    echo "$target failed; the input that failed is named in $log"
+    echo "$target failed; the failing input was saved in build-fuzz/"
     exit 1
   fi
   tail -n 4 "$log"

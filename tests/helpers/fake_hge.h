@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -60,6 +61,10 @@ public:
         held.clear();
         mouseOver = true;
         lockFails = false;
+        readsDisk = true;
+        calls.clear();
+        handles.clear();
+        nextHandle = 1000;
     }
 
     // Test set-up helpers.
@@ -87,6 +92,7 @@ public:
     std::map<HTEXTURE, Texture> textures;
     std::map<std::string, std::pair<int, int>> images;  // loadable image name -> size
     std::map<std::string, std::string> files;           // Resource_Load contents; others read from disk
+    bool readsDisk = true;                              // false: only `files` exist
     std::vector<hgeQuad> quads;
     std::vector<std::string> log;
     std::deque<float> randomValues;                     // fractions of the range for the next draws
@@ -99,6 +105,12 @@ public:
     std::set<int> down, up, held;
     bool mouseOver = true;
     bool lockFails = false;
+    // Sound and target loads, frees and settings, such as "Effect_Load a.wav",
+    // "Music_SetAmplification 50" or "Target_Free"; loads succeed for files
+    // that Resource_Load finds.
+    std::vector<std::string> calls;
+    std::map<std::uint64_t, std::string> handles;  // live sound and target handles -> file name
+    std::uint64_t nextHandle = 1000;
 
     void Release() override { --refs; }
 
@@ -133,7 +145,9 @@ public:
         if (it != files.end()) {
             data = it->second;
         } else {
-            std::ifstream in(filename ? filename : "", std::ios::binary);
+            std::error_code error;
+            if (!readsDisk || !filename || !std::filesystem::is_regular_file(filename, error)) return nullptr;
+            std::ifstream in(filename, std::ios::binary);
             if (!in) return nullptr;
             data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
@@ -169,15 +183,17 @@ public:
     float Timer_GetDelta() override { return 0; }
     int Timer_GetFPS() override { return 0; }
 
-    HEFFECT Effect_Load(const char*, DWORD) override { return 0; }
-    void Effect_Free(HEFFECT) override {}
+    HEFFECT Effect_Load(const char* filename, DWORD) override { return LoadHandle("Effect_Load", filename); }
+    void Effect_Free(HEFFECT eff) override { FreeHandle("Effect_Free", eff); }
     HCHANNEL Effect_Play(HEFFECT) override { return 0; }
     HCHANNEL Effect_PlayEx(HEFFECT, int, int, float, bool) override { return 0; }
-    HMUSIC Music_Load(const char*, DWORD) override { return 0; }
-    void Music_Free(HMUSIC) override {}
-    void Music_SetAmplification(HMUSIC, int) override {}
-    HSTREAM Stream_Load(const char*, DWORD) override { return 0; }
-    void Stream_Free(HSTREAM) override {}
+    HMUSIC Music_Load(const char* filename, DWORD) override { return LoadHandle("Music_Load", filename); }
+    void Music_Free(HMUSIC mus) override { FreeHandle("Music_Free", mus); }
+    void Music_SetAmplification(HMUSIC, int ampl) override {
+        calls.push_back("Music_SetAmplification " + std::to_string(ampl));
+    }
+    HSTREAM Stream_Load(const char* filename, DWORD) override { return LoadHandle("Stream_Load", filename); }
+    void Stream_Free(HSTREAM stream) override { FreeHandle("Stream_Free", stream); }
     HCHANNEL Stream_Play(HSTREAM, bool, int) override { return 0; }
     void Channel_Pause(HCHANNEL) override {}
     void Channel_Resume(HCHANNEL) override {}
@@ -210,8 +226,13 @@ public:
     void Gfx_Clear(DWORD) override {}
     void Gfx_RenderLine(float, float, float, float, DWORD, float) override {}
     void Gfx_RenderQuad(const hgeQuad* quad) override { quads.push_back(*quad); }
-    HTARGET Target_Create(int, int, bool) override { return 0; }
-    void Target_Free(HTARGET) override {}
+    HTARGET Target_Create(int width, int height, bool zbuffer) override {
+        calls.push_back("Target_Create " + std::to_string(width) + " " + std::to_string(height) +
+                        (zbuffer ? " z" : ""));
+        handles[nextHandle] = "target";
+        return nextHandle++;
+    }
+    void Target_Free(HTARGET target) override { FreeHandle("Target_Free", target); }
     HTEXTURE Texture_Create(int width, int height) override { return AddTexture(width, height, 0); }
     HTEXTURE Texture_Load(const char* filename, DWORD, bool mipmap) override {
         loads.push_back(filename ? filename : "");
@@ -243,6 +264,21 @@ public:
 
 private:
     FakeHge() = default;
+
+    std::uint64_t LoadHandle(const char* call, const char* filename) {
+        const std::string name = filename ? filename : "";
+        calls.push_back(call + (" " + name));
+        void* data = Resource_Load(filename, nullptr);
+        if (!data) return 0;
+        Resource_Free(data);
+        handles[nextHandle] = name;
+        return nextHandle++;
+    }
+    void FreeHandle(const char* call, std::uint64_t handle) {
+        auto it = handles.find(handle);
+        calls.push_back(call + (" " + (it == handles.end() ? std::string("<stale>") : it->second)));
+        if (it != handles.end()) handles.erase(it);
+    }
 };
 
 // Routes every helper object's engine reference to the fake engine and
