@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test (the OpenGL ones on a
-# virtual display).
+# UndefinedBehaviorSanitizer, runs each fuzz target for a short while
+# (FUZZ_SECONDS, default 30; 0 skips them), then runs every test (the OpenGL
+# ones on a virtual display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang
 jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARKSPUR_SANITIZE=ON -DLARKSPUR_BENCH=ON
 cmake --build build-test -j "$jobs"
+fuzz_seconds=${FUZZ_SECONDS:-30}
+if [ "$fuzz_seconds" != 0 ]; then
+  JOBS=$jobs bash tools/run-fuzz.sh "$fuzz_seconds"
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
