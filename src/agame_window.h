@@ -6,7 +6,12 @@
 #include "engine/hge.h"
 #include "object.h"
 
+#include <memory>
 #include <string>
+#include <vector>
+
+class IScreen;
+class ISceneWork;
 
 class AGameWindow : public Object {
 public:
@@ -24,6 +29,23 @@ public:
     virtual bool FocusGain() = 0;
     virtual bool GfxRestore() = 0;
     virtual bool QueryExit() = 0;
+
+    // The current screen, possibly none.
+    static std::shared_ptr<IScreen> GetCurrentScreen();
+    static void SetCurrentScreen(const std::shared_ptr<IScreen>& screen);
+
+    // The scene-work stack; the top is the last pushed.
+    static void PushSceneWork(const std::shared_ptr<ISceneWork>& work);
+    static std::shared_ptr<ISceneWork> TopSceneWork();
+    // Removes that work, wherever the works it pushed have put it.
+    static void PopSceneWork(const std::shared_ptr<ISceneWork>& work);
+
+    // Calls the script handler of the first of Escape and F1 to F12 released
+    // in this frame; nothing when the console key was released or on the
+    // splash screen.
+    static void HandleHotkeys();
+    // Drops every input event pending in the engine.
+    static void DrainInputEvents();
 
     static HGE* ms_hge;
     static AGameWindow* ms_gameWindow;
@@ -45,6 +67,9 @@ extern const std::string g_iniFileName;
 extern float g_fadeTime;
 extern std::string g_gameTitle;
 extern bool g_closeWindow;
+extern std::string g_exitHandlerName;
+extern std::shared_ptr<IScreen> g_currentScreen;
+extern std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;
 
 // The installation's settings file, relative to the program folder.
 extern const char* const kInitialConfigPath;
