@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lua_support.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
