@@ -1,4 +1,6 @@
+#include "common.h"
 #include "debug.h"
+#include "null_hge.h"
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
@@ -6,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -102,6 +106,37 @@ TEST_F(LuaBridgeDeathTest, FatalPathsEndTheProcessWithCodeOne) {
         double d = 0;
         EXPECT_EXIT(lua_call_function(c.name, c.signature, &d), ::testing::ExitedWithCode(1), c.message) << c.name;
     }
+}
+
+// Writes each log line to a file, as the engine's log does.
+class FileLogHge : public testing_support::NullHge {
+public:
+    explicit FileLogHge(std::string path) : path_(std::move(path)) {}
+    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        std::FILE* file = std::fopen(path_.c_str(), "a");
+        va_list args;
+        va_start(args, format);
+        std::vfprintf(file, format, args);
+        va_end(args);
+        std::fputc('\n', file);
+        std::fclose(file);
+    }
+
+private:
+    std::string path_;
+};
+
+TEST_F(LuaBridgeDeathTest, FatalStopIsAlsoLogged) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child keeps this test's folder
+    const std::string log = dir_ / "fatal.log";
+    EXPECT_EXIT(
+        {
+            FileLogHge hge(log);
+            g_hge = &hge;
+            lua_call_function("broken", "");
+        },
+        ::testing::ExitedWithCode(1), "error running function `broken': script broke");
+    EXPECT_EQ(testing_support::ReadFile(log), "error running function `broken': script broke\n");
 }
 
 TEST_F(LuaBridge, PanicHandlerThrowsTheMessage) {
