@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "iscreen.h"
 #include "lua_support.h"
+#include "managers/resourse_manager.h"
 #include "player.h"
 #include "scene_work.h"
 
@@ -20,7 +21,11 @@ const char* const kSplashScreenId = "g_splash_screens";
 
 Game::Game(HGE* hge) : AGameWindow(hge, "GameWindow"), m_hge(hge) {}
 
-Game::~Game() { lua_shutdown(); }
+Game::~Game() {
+    delete g_resourceManager;
+    g_resourceManager = nullptr;
+    lua_shutdown();
+}
 
 bool Game::PreInit() { return true; }
 

@@ -23,6 +23,10 @@
 #include <vector>
 
 class LuaEventListener;
+class hgeSprite;
+class hgeAnimation;
+class hgeFont;
+class hgeParticleSystem;
 
 extern lua_State* g_luaState;
 // The scheduled script function being run, "" when none runs.
@@ -103,5 +107,12 @@ int lua_get_field_int(lua_State* L, const char* field, int def);
 std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def);
 bool lua_get_field_bool(lua_State* L, const char* field, bool def);
 hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def);
+// Resources by name from the resource manager: the empty name, a value that
+// is not a name, or no resource manager yet give the default (null or 0).
+hgeSprite* lua_get_field_sprite(lua_State* L, const char* field);
+HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def);
+hgeAnimation* lua_get_field_animation(lua_State* L, const char* field);
+hgeFont* lua_get_field_font(lua_State* L, const char* field);
+hgeParticleSystem* lua_get_field_particles(lua_State* L, const char* field, hgeParticleSystem* def);
 // The types of the game state's stack values, top first; "" when empty.
 std::string lua_get_stack();

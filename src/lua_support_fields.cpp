@@ -3,6 +3,7 @@
 #include "common.h"
 #include "debug.h"
 #include "lua_support.h"
+#include "managers/resourse_manager.h"
 
 namespace {
 
@@ -90,6 +91,49 @@ hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def) {
     const bool present = FieldText(L, text);
     lua_pop(L, 1);
     return hgeFloatColor(present ? static_cast<DWORD>(StrToIntAuto(text)) : def);
+}
+
+namespace {
+
+// The resource named by a field, from the resource manager's getter; `def`
+// for a missing field, a value that is not a name, no resource manager yet,
+// and `none` for the empty name.
+template <typename T, typename Get>
+T FieldResource(lua_State* L, const char* field, T def, T none, Get get) {
+    lua_getfield(L, -1, field);
+    std::string name;
+    const bool present = FieldText(L, name);
+    lua_pop(L, 1);
+    if (!present || g_resourceManager == nullptr) return def;
+    if (name.empty()) return none;
+    return get(name);
+}
+
+}  // namespace
+
+hgeSprite* lua_get_field_sprite(lua_State* L, const char* field) {
+    return FieldResource<hgeSprite*>(L, field, nullptr, nullptr,
+                                     [](const std::string& name) { return g_resourceManager->GetSprite(name); });
+}
+
+HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def) {
+    return FieldResource<HEFFECT>(L, field, def, 0,
+                                  [](const std::string& name) { return g_resourceManager->GetEffect(name, 0); });
+}
+
+hgeAnimation* lua_get_field_animation(lua_State* L, const char* field) {
+    return FieldResource<hgeAnimation*>(L, field, nullptr, nullptr,
+                                        [](const std::string& name) { return g_resourceManager->GetAnimation(name); });
+}
+
+hgeFont* lua_get_field_font(lua_State* L, const char* field) {
+    return FieldResource<hgeFont*>(L, field, nullptr, nullptr,
+                                   [](const std::string& name) { return g_resourceManager->GetFont(name); });
+}
+
+hgeParticleSystem* lua_get_field_particles(lua_State* L, const char* field, hgeParticleSystem* def) {
+    return FieldResource<hgeParticleSystem*>(
+        L, field, def, nullptr, [](const std::string& name) { return g_resourceManager->GetParticleSystem(name); });
 }
 
 std::string lua_get_stack() {

@@ -3,7 +3,7 @@
 #include "agame_window.h"
 #include "common.h"
 #include "debug.h"
-#include "fake_hge.h"
+#include "controlled_hge.h"
 #include "fake_screen.h"
 #include "larkspur_game.h"
 #include "lua_support.h"
@@ -49,7 +49,7 @@ protected:
         old_dir_ = ::getcwd(buffer, sizeof(buffer));
         testing_support::WriteFile(*dir_ / "assets/data/scripts/system/g_user_data.lua", kScript);
         EXPECT_EQ(::chdir(dir_->Path().c_str()), 0);
-        hge_ = new FakeHge();
+        hge_ = new ControlledHge();
         hge_->SetIni(kInitialConfigPath, "game", "pack_password", "secret");
         hge_->SetIni(kInitialConfigPath, "settings", "trophies", "false");
         hge_->SetIni("player.ini", "settings", "exit_game_window_handler", "CloseGameWindowHandler");
@@ -87,13 +87,13 @@ protected:
 
     static testing_support::TempDir* dir_;
     static std::string old_dir_;
-    static FakeHge* hge_;
+    static ControlledHge* hge_;
     static Game* game_;
 };
 
 testing_support::TempDir* GameWindow::dir_ = nullptr;
 std::string GameWindow::old_dir_;
-FakeHge* GameWindow::hge_ = nullptr;
+ControlledHge* GameWindow::hge_ = nullptr;
 Game* GameWindow::game_ = nullptr;
 
 TEST_F(GameWindow, InitLeavesTheUpdateWorkThePlayerAndAnEmptyStack) {

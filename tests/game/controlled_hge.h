@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class FakeHge : public testing_support::NullHge {
+class ControlledHge : public testing_support::NullHge {
 public:
     void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
         va_list args;
