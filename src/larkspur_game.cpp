@@ -16,6 +16,8 @@ namespace {
 
 const char* const kPackFile = "assets.dat";
 const char* const kSplashScreenId = "g_splash_screens";
+const char* const kStaticResources = "assets/data/res/static.res";
+const char* const kDynamicResources = "assets/data/res/dynamic.res";
 
 }  // namespace
 
@@ -41,6 +43,7 @@ bool Game::Init() {
     m_firstScreenAfterSplash = m_hge->Ini_GetString("splash_screens", "first_screen_id_after_splash_screen", "");
 
     m_player = new Player("Tovan", "1", 0);
+    ResourseManager::Init(kStaticResources, kDynamicResources);
 
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");

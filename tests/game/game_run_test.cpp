@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using testing_support::Exists;
 using testing_support::GameFolder;
@@ -14,17 +15,24 @@ namespace {
 
 const char* const kUserDataScript = "/assets/data/scripts/system/g_user_data.lua";
 
-// A program folder with installation settings of the given version and a
-// user-data script; no pack.
+// A program folder with installation settings and a user-data script; no
+// pack. Its title is its own, so games of tests run side by side are not
+// taken for copies of one game.
 struct ScriptedGame {
-    explicit ScriptedGame(const std::string& script, const std::string& version = "3") {
-        WriteFile(game.InitialConfigPath(), "[game]\ntitle=Scripted\nversion=" + version +
-                                                "\n[settings]\nfull_screen=false\n");
+    explicit ScriptedGame(const std::string& script) {
+        static int serial = 0;
+        title = "Scripted " + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        WriteSettings("");
         WriteFile(game.ProgramDir() + kUserDataScript, script);
     }
-    std::string Player() const { return game.PlayerDir("Scripted"); }
+    void WriteSettings(const std::string& gameSection) {
+        WriteFile(game.InitialConfigPath(), "[game]\ntitle=" + title + "\nversion=3\n" + gameSection +
+                                                "[settings]\nfull_screen=false\n");
+    }
+    std::string Player() const { return game.PlayerDir(title); }
     std::string Log() const { return ReadFile(Player() + "game.log"); }
     GameFolder game{false};
+    std::string title;
 };
 
 TEST(GameRun, SampleGameStartsRunsAndEnds) {
@@ -34,6 +42,7 @@ TEST(GameRun, SampleGameStartsRunsAndEnds) {
     const std::string log = ReadFile(game.PlayerDir() + "game.log");
     EXPECT_NE(log.find("Config version: 1"), std::string::npos) << log;
     EXPECT_EQ(log.find("pack"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
 }
 
@@ -48,6 +57,29 @@ TEST(GameRun, UserDataScriptRunsThroughLuasOwnLibraries) {
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(ReadFile(record), "ran table nil");
     EXPECT_NE(scripted.Log().find("Config version: 3"), std::string::npos);
+}
+
+TEST(GameRun, PackIsOpenedWithThePassPhraseOfTheInstallationSettings) {
+    // The resource scripts live only in an encrypted pack.
+    const struct {
+        const char* setting;
+        bool readable;
+    } cases[] = {{"pack_password=secret\n", true}, {"", false}, {"pack_password=wrong\n", false}};
+    for (const auto& c : cases) {
+        ScriptedGame scripted("g_user_data = {}\n");
+        testing_support::TempDir staging;
+        WriteFile(staging / "assets/data/res/static.res", "Sprite s { }\n");
+        WriteFile(staging / "assets/data/res/dynamic.res", "Sprite d { }\n");
+        const auto zip = testing_support::RunProcess(
+            "/usr/bin/zip", {"-q", "-r", "-P", "secret", scripted.game.ProgramDir() + "/assets.dat", "assets"}, {}, 30,
+            staging.Path());
+        ASSERT_EQ(zip.exit_code, 0) << zip.output;
+        scripted.WriteSettings(c.setting);
+        const auto run = scripted.game.Run();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        const bool missing = scripted.Log().find("static.res' not found") != std::string::npos;
+        EXPECT_EQ(missing, !c.readable) << c.setting << scripted.Log();
+    }
 }
 
 TEST(GameRun, StartFailuresOfTheScriptsEndTheGame) {

@@ -7,6 +7,7 @@
 #include "fake_screen.h"
 #include "larkspur_game.h"
 #include "lua_support.h"
+#include "managers/resourse_manager.h"
 #include "player.h"
 #include "scene_work.h"
 #include "test_support.h"
@@ -103,6 +104,7 @@ TEST_F(GameWindow, InitLeavesTheUpdateWorkThePlayerAndAnEmptyStack) {
     EXPECT_TRUE(g_moreGamesFlag);
     ASSERT_EQ(g_sceneWorks.size(), 1u);
     EXPECT_NE(dynamic_cast<SceneWorkUpdate*>(g_sceneWorks[0].get()), nullptr);
+    EXPECT_NE(g_resourceManager, nullptr);
     ASSERT_NE(g_player, nullptr);
     EXPECT_NE(g_player->Describe().find("name - Tovan episode - 1 money - 0."), std::string::npos);
     EXPECT_EQ(hge_->log.back(), "Config version: ");
