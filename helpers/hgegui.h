@@ -88,6 +88,9 @@ public:
     int Tick(float dt);
 
 private:
+    hgeGUIObject* Last() const;
+    // Passes this frame's button edges, wheel and movement to one object;
+    // true as soon as one call reports an action.
     bool RouteInput(hgeGUIObject* ctrl);
     void MoveFocus(bool forward);
 

@@ -1,18 +1,60 @@
-// Sound: effects, streams, music and channels over a mixer, played on the
-// sound device or, without one, advanced by the engine clock.
+// Sound: effects, streams, music and channels over the mixer. With a sound
+// device, SDL's audio thread drives the mixer; without one (headless, no
+// device, or sound turned off) the engine clock does, through Advance, so
+// every call still decodes, times and reports. A lock keeps the mixer's
+// callers apart from the audio thread.
 #pragma once
 
+#include "engine/audio/mixer.h"
+#include "engine/audio/sdl/sdl_audio_output.h"
 #include "engine/hge.h"
+#include "engine/system/handle_pool.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 class Audio {
 public:
-    virtual ~Audio() = default;
-    // Called by the main loop once per turn with the time step.
-    virtual void Advance(double /*seconds*/) {}
+    // Opens the sound device when `use_device`; on failure `error` says why
+    // and sound goes on silently.
+    explicit Audio(bool use_device, std::string* error = nullptr);
+    ~Audio();
+
+    bool HasDevice() const { return output_.IsOpen(); }
+
+    // Called by the main loop once per turn with the time step; moves the
+    // channels on when no device does.
+    void Advance(double seconds);
     // HGE_FXVOLUME, HGE_MUSVOLUME and HGE_STREAMVOLUME, 0 to 100.
-    virtual void SetVolumes(int /*effects*/, int /*music*/, int /*streams*/) {}
+    void SetVolumes(int effects, int music, int streams);
+
+    // Loading takes the file's bytes; failures return 0 with the reason.
+    HEFFECT LoadEffect(std::vector<unsigned char> bytes, std::string* error);
+    HSTREAM LoadStream(std::vector<unsigned char> bytes, std::string* error);
+    HMUSIC LoadMusic(const std::vector<unsigned char>& bytes, std::string* error);
+    void FreeMusic(HMUSIC music);
+    void SetMusicAmplification(HMUSIC music, int amplification);
+    int MusicAmplification(HMUSIC music) const;   // -1 for no such music
+
+    // Everything else passes to the mixer under the lock.
+    template <typename F>
+    auto WithMixer(F&& f) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return f(mixer_);
+    }
+
+private:
+    struct Music;
+
+    std::mutex mutex_;
+    Mixer mixer_;
+    SdlAudioOutput output_;
+    HandlePool<Music> music_;
+    double pending_frames_ = 0;   // the part of a frame Advance has not mixed yet
+    std::vector<float> scratch_;
 };
 
 }  // namespace engine

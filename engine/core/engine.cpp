@@ -102,7 +102,10 @@ void Engine::System_SetState(hgeBoolState state, bool value) {
     switch (state) {
     case HGE_WINDOWED: ApplyWindowed(value); break;
     case HGE_ZBUFFER: if (!initiated_) zbuffer_ = value; break;
-    case HGE_TEXTUREFILTER: texture_filter_ = value; break;
+    case HGE_TEXTUREFILTER:
+        texture_filter_ = value;
+        if (graphics_) graphics_->SetTextureFilter(value);
+        break;
     case HGE_USESOUND: if (!initiated_) use_sound_ = value; break;
     case HGE_DONTSUSPEND: dont_suspend_ = value; break;
     case HGE_HIDEMOUSE:

@@ -1,27 +1,99 @@
 #include "engine/core/engine.h"
 
 #include "engine/gfx/graphics.h"
+#include "engine/gfx/image_codec.h"
+#include "engine/platform/platform.h"
+
+#include <cstdio>
 
 namespace engine {
 
 bool Engine::Gfx_BeginScene(HTARGET target) { return graphics_ && graphics_->BeginScene(target); }
+
 void Engine::Gfx_EndScene() {
     if (graphics_) graphics_->EndScene();
 }
+
 void Engine::Gfx_Clear(DWORD color) {
     if (graphics_) graphics_->Clear(color);
 }
-void Engine::Gfx_RenderLine(float, float, float, float, DWORD, float) {}
-void Engine::Gfx_RenderQuad(const hgeQuad*) {}
-void Engine::System_Snapshot(const char*) {}
-HTARGET Engine::Target_Create(int, int, bool) { return 0; }
-void Engine::Target_Free(HTARGET) {}
-HTEXTURE Engine::Texture_Create(int, int) { return 0; }
-HTEXTURE Engine::Texture_Load(const char*, DWORD, bool) { return 0; }
-void Engine::Texture_Free(HTEXTURE) {}
-int Engine::Texture_GetWidth(HTEXTURE, bool) { return 0; }
-int Engine::Texture_GetHeight(HTEXTURE, bool) { return 0; }
-DWORD* Engine::Texture_Lock(HTEXTURE, bool, int, int, int, int) { return nullptr; }
-void Engine::Texture_Unlock(HTEXTURE) {}
+
+void Engine::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) {
+    if (graphics_) graphics_->RenderLine(x1, y1, x2, y2, color, z);
+}
+
+void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
+    if (graphics_ && quad) graphics_->RenderQuad(*quad);
+}
+
+void Engine::System_Snapshot(const char* filename) {
+    if (!graphics_) return;
+    std::string path;
+    if (filename && *filename) {
+        path = files_.MakePath(filename);
+    } else {
+        for (int i = 1; i < 1000 && path.empty(); ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot%03d.bmp", i);
+            const std::string candidate = files_.MakePath(name);
+            if (!platform::PathExists(candidate)) path = candidate;
+        }
+        if (path.empty()) {
+            System_Log("System_Snapshot: no free snapshot name is left");
+            return;
+        }
+    }
+    Image picture;
+    if (!graphics_->ReadPicture(&picture) || !WriteBmp(path, picture)) {
+        System_Log("System_Snapshot: can't write %s", path.c_str());
+    }
+}
+
+HTARGET Engine::Target_Create(int width, int height, bool zbuffer) {
+    if (!graphics_) return 0;
+    const HTARGET target = graphics_->CreateTarget(width, height, zbuffer);
+    if (!target) System_Log("Target_Create: can't create a %dx%d render target", width, height);
+    return target;
+}
+
+void Engine::Target_Free(HTARGET target) {
+    if (graphics_) graphics_->FreeTarget(target);
+}
+
+HTEXTURE Engine::Texture_Create(int width, int height) {
+    if (!graphics_) return 0;
+    const HTEXTURE tex = graphics_->CreateTexture(width, height);
+    if (!tex) System_Log("Texture_Create: can't create a %dx%d texture", width, height);
+    return tex;
+}
+
+HTEXTURE Engine::Texture_Load(const char* filename, DWORD, bool mipmap) {
+    if (!graphics_ || !filename) return 0;
+    std::vector<unsigned char> data;
+    if (!files_.Load(filename, &data)) {
+        System_Log("Texture_Load: can't find %s", filename);
+        return 0;
+    }
+    std::string error;
+    const HTEXTURE tex = graphics_->LoadTexture(data.data(), data.size(), mipmap, &error);
+    if (!tex) System_Log("Texture_Load: can't load %s: %s", filename, error.c_str());
+    return tex;
+}
+
+void Engine::Texture_Free(HTEXTURE tex) {
+    if (graphics_) graphics_->FreeTexture(tex);
+}
+
+int Engine::Texture_GetWidth(HTEXTURE tex, bool) { return graphics_ ? graphics_->TextureWidth(tex) : 0; }
+
+int Engine::Texture_GetHeight(HTEXTURE tex, bool) { return graphics_ ? graphics_->TextureHeight(tex) : 0; }
+
+DWORD* Engine::Texture_Lock(HTEXTURE tex, bool read_only, int left, int top, int width, int height) {
+    return graphics_ ? graphics_->LockTexture(tex, read_only, left, top, width, height) : nullptr;
+}
+
+void Engine::Texture_Unlock(HTEXTURE tex) {
+    if (graphics_) graphics_->UnlockTexture(tex);
+}
 
 }  // namespace engine

@@ -83,7 +83,6 @@ bool Engine::System_Initiate() {
         window_.reset();
         return false;
     }
-    graphics_ = Graphics::Create(*window_);
     CreateDevices();
     ApplyVolumes();
     InstallCloseSignals();
@@ -105,7 +104,6 @@ void Engine::System_Shutdown() {
     shut_down_ = true;
     initiated_ = false;
     ReleaseDevices();
-    graphics_.reset();
     if (window_) window_->Close();
     window_.reset();
     files_.RemoveAllPacks();
@@ -142,7 +140,7 @@ bool Engine::RunOneTurn() {
         g_close_signal = 0;
         close_requested_ = true;
     }
-    if (input_) input_->PollScripted(timer_.Time() + timer_.FixedStep());
+    if (input_) input_->PollScripted(timer_.Time() + timer_.FixedStep(), relay);
 
     if (close_requested_) {
         close_requested_ = false;

@@ -1,30 +1,76 @@
-// Keyboard and mouse state per frame, fed by the window's events (or by a
-// scripted source when headless).
+// Keyboard and mouse state per frame. The window's SDL events feed it, and so
+// does a scripted source (timed key, character, mouse and focus events) that
+// lets tests and headless runs drive the game. Key codes are the Windows
+// virtual-key codes; characters are Windows-1252 bytes; the mouse is in
+// logical picture coordinates.
 #pragma once
 
 #include "engine/hge.h"
+#include "engine/input/input_script.h"
 
-#include <memory>
+#include <deque>
 
 union SDL_Event;
 
 namespace engine {
 
 class Window;
+struct WindowEvents;
 
 class Input {
 public:
-    explicit Input(Window& window) : window_(window) {}
-    virtual ~Input() = default;
+    explicit Input(Window& window);
 
     // Called by the main loop: at the start of each turn, for each window
-    // event, then once the events are in.
-    virtual void NewFrame() {}
-    virtual void HandleEvent(const SDL_Event&) {}
-    virtual void PollScripted(double /*now*/) {}
+    // event, then with the clock time of the coming frame.
+    void NewFrame();
+    void HandleEvent(const SDL_Event& event);
+    void PollScripted(double now, WindowEvents& events);
 
-protected:
+    // The scripted source; empty unless a test or LARKSPUR_INPUT_SCRIPT fills it.
+    InputScript& Script() { return script_; }
+
+    // Input as the devices deliver it; the SDL events and the script both
+    // come through here.
+    void KeyDown(int vk, bool repeat);
+    void KeyUp(int vk);
+    void Character(int chr);     // one Windows-1252 byte, with no key of its own
+    void MouseMove(float x, float y);
+    void MouseWheel(int notches);
+    void SetMouseInside(bool inside) { mouse_inside_ = inside; }
+
+    // The interface's queries.
+    void GetMousePos(float* x, float* y) const;
+    void SetMousePos(float x, float y);
+    int GetMouseWheel() const { return wheel_; }
+    bool IsMouseOver() const;
+    bool IsKeyDown(int vk) const { return InRange(vk) && pressed_[vk]; }
+    bool IsKeyUp(int vk) const { return InRange(vk) && released_[vk]; }
+    bool GetKeyState(int vk) const { return InRange(vk) && held_[vk]; }
+    int GetKey() const { return key_; }
+    int GetChar() const { return chr_; }
+    bool GetEvent(hgeInputEvent* event);
+
+private:
+    static bool InRange(int vk) { return vk > 0 && vk < 256; }
+    static bool IsMouseButton(int vk) { return vk == HGEK_LBUTTON || vk == HGEK_RBUTTON || vk == HGEK_MBUTTON; }
+    int Flags() const;
+    void Push(int type, int key, int flags, int chr, int wheel);
+    // The character a key gives by itself when its down event is scripted.
+    int ScriptedCharFor(int vk) const;
+
     Window& window_;
+    InputScript script_;
+    bool held_[256] = {};
+    bool pressed_[256] = {};
+    bool released_[256] = {};
+    int key_ = 0;
+    int chr_ = 0;
+    int wheel_ = 0;
+    float mouse_x_ = 0, mouse_y_ = 0;
+    bool mouse_inside_;
+    int sdl_mods_ = 0;            // lock keys as SDL reports them
+    std::deque<hgeInputEvent> events_;
 };
 
 }  // namespace engine

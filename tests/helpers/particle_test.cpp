@@ -234,3 +234,18 @@ TEST(ParticleSeedTest, SameSeedOnTheEngineGivesSameBirths) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticleTest, SampleSparkleFileRuns) {
+    hgeParticleSystem ps(LARKSPUR_SOURCE_DIR "/assets/particles/sparkle.psi", sprite());
+    EXPECT_EQ(ps.info.nEmission, 120);
+    EXPECT_FLOAT_EQ(ps.info.fLifetime, -1.0f);
+    ps.StartAt(100, 100);
+    for (int i = 0; i < 60; ++i) ps.Tick(1.0f / 60);
+    EXPECT_GT(ps.AliveCount(), 50);
+    ps.Draw();
+    EXPECT_EQ(engine().TakeQuads().size(), static_cast<std::size_t>(ps.AliveCount()));
+}
+
+}  // namespace

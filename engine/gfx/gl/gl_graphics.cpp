@@ -2,33 +2,284 @@
 
 #include "engine/window/window.h"
 
-#include <GL/gl.h>
-
 namespace engine {
 
-bool GlGraphics::BeginScene(HTARGET) {
+namespace {
+
+void SetFilter(Texture& tex, bool linear) {
+    const int wanted = linear ? 1 : 0;
+    if (tex.gl_filter == wanted) return;
+    tex.gl_filter = wanted;
+    GLint min_filter = linear ? GL_LINEAR : GL_NEAREST;
+    if (tex.mipmap) min_filter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+}
+
+// Texture colour plus vertex colour, alpha multiplied; or both multiplied.
+void SetColorMode(bool add) {
+    if (!add) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        return;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+}
+
+}  // namespace
+
+GlGraphics::GlGraphics(Window& window, bool zbuffer) : window_(window), zbuffer_(zbuffer) {
+    gl_.Load();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    vertices_.reserve(4 * 4096);
+}
+
+GlGraphics::~GlGraphics() { ReleaseAll(); }
+
+void GlGraphics::SetupView(int width, int height) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // Top-left origin; depth 0 is nearest, 1 farthest.
+    glOrtho(0, width, height, 0, 0, -1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+bool GlGraphics::BeginScene(HTARGET handle) {
     if (in_scene_) return false;
+    Target* target = nullptr;
+    if (handle) {
+        target = FindTarget(handle);
+        if (!target) return false;
+    }
     in_scene_ = true;
-    // Letterbox bars stay black; the picture is drawn inside the viewport.
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const Viewport v = window_.GetViewport();
-    glViewport(v.x, v.y, v.width, v.height);
-    glScissor(v.x, v.y, v.width, v.height);
-    glEnable(GL_SCISSOR_TEST);
+    target_ = target;
+    run_open_ = false;
+    if (target) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, target->gl_framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, target->width, target->height);
+        SetupView(target->width, target->height);
+    } else {
+        frame_draw_calls_ = 0;
+        if (gl_.HasFramebuffers()) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        // Letterbox bars stay black; the picture is drawn inside the viewport.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Viewport v = window_.GetViewport();
+        glViewport(v.x, v.y, v.width, v.height);
+        glScissor(v.x, v.y, v.width, v.height);
+        glEnable(GL_SCISSOR_TEST);
+        SetupView(window_.LogicalWidth(), window_.LogicalHeight());
+    }
+    if (target ? target->zbuffer : zbuffer_) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     return true;
 }
 
 void GlGraphics::EndScene() {
     if (!in_scene_) return;
+    Flush();
+    run_open_ = false;
     in_scene_ = false;
+    if (target_) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        target_ = nullptr;
+        return;
+    }
     window_.Present();
 }
 
 void GlGraphics::Clear(DWORD color) {
+    if (!in_scene_) return;
+    Flush();
     glClearColor(GETR(color) / 255.0f, GETG(color) / 255.0f, GETB(color) / 255.0f, GETA(color) / 255.0f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    run_open_ = false;
+}
+
+void GlGraphics::StartRun(bool lines, const Texture* tex, int blend) {
+    if (run_open_ && run_lines_ == lines && run_texture_ == tex && run_blend_ == blend) return;
+    Flush();
+    run_open_ = true;
+    run_lines_ = lines;
+    run_texture_ = tex;
+    run_blend_ = blend;
+    if (tex) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, tex->gl_name);
+        SetFilter(const_cast<Texture&>(*tex), FilterLinear());
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    SetColorMode((blend & BLEND_COLORADD) != 0);
+    glBlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+    glDepthMask((blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
+}
+
+void GlGraphics::AddVertex(const hgeVertex& v) {
+    Vertex out;
+    out.x = v.x;
+    out.y = v.y;
+    out.z = v.z;
+    out.rgba[0] = static_cast<std::uint8_t>(GETR(v.col));
+    out.rgba[1] = static_cast<std::uint8_t>(GETG(v.col));
+    out.rgba[2] = static_cast<std::uint8_t>(GETB(v.col));
+    out.rgba[3] = static_cast<std::uint8_t>(GETA(v.col));
+    out.u = v.tx;
+    out.v = v.ty;
+    vertices_.push_back(out);
+}
+
+void GlGraphics::RenderQuad(const hgeQuad& quad) {
+    if (!in_scene_) return;
+    StartRun(false, FindTexture(quad.tex), quad.blend);
+    for (const hgeVertex& v : quad.v) AddVertex(v);
+}
+
+void GlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) {
+    if (!in_scene_) return;
+    StartRun(true, nullptr, BLEND_DEFAULT);
+    // Through pixel centres, so a line on whole coordinates covers whole pixels.
+    AddVertex({x1 + 0.5f, y1 + 0.5f, z, color, 0, 0});
+    AddVertex({x2 + 0.5f, y2 + 0.5f, z, color, 0, 0});
+}
+
+void GlGraphics::Flush() {
+    if (vertices_.empty()) return;
+    const Vertex* v = vertices_.data();
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &v->x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
+    glDrawArrays(run_lines_ ? GL_LINES : GL_QUADS, 0, static_cast<GLsizei>(vertices_.size()));
+    ++frame_draw_calls_;
+    vertices_.clear();
+}
+
+bool GlGraphics::UploadTexture(Texture& tex) {
+    Flush();
+    run_open_ = false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    tex.gl_name = name;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (tex.mipmap) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    tex.gl_filter = -1;
+    SetFilter(tex, FilterLinear());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 tex.pixels.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlGraphics::UpdateTexture(Texture& tex, int left, int top, int width, int height) {
+    Flush();
+    run_open_ = false;
+    glBindTexture(GL_TEXTURE_2D, tex.gl_name);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, tex.width);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    tex.pixels.data() + static_cast<std::size_t>(top) * tex.width + left);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void GlGraphics::ReleaseTexture(Texture& tex) {
+    if (run_texture_ == &tex) {
+        Flush();
+        run_open_ = false;
+        run_texture_ = nullptr;
+    }
+    if (tex.gl_name) {
+        GLuint name = tex.gl_name;
+        glDeleteTextures(1, &name);
+        tex.gl_name = 0;
+    }
+}
+
+bool GlGraphics::PrepareTarget(Target& target, Texture& picture) {
+    if (!gl_.HasFramebuffers() || !picture.gl_name) return false;
+    Flush();
+    GLuint fbo = 0;
+    gl_.GenFramebuffers(1, &fbo);
+    target.gl_framebuffer = fbo;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.gl_name, 0);
+    if (target.zbuffer) {
+        GLuint depth = 0;
+        gl_.GenRenderbuffers(1, &depth);
+        target.gl_depth = depth;
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, depth);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, target.width, target.height);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->gl_framebuffer : 0);
+    return complete;
+}
+
+void GlGraphics::ReleaseTarget(Target& target) {
+    if (target_ == &target) {
+        Flush();
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        target_ = nullptr;
+    }
+    if (target.gl_framebuffer) {
+        GLuint fbo = target.gl_framebuffer;
+        gl_.DeleteFramebuffers(1, &fbo);
+        target.gl_framebuffer = 0;
+    }
+    if (target.gl_depth) {
+        GLuint depth = target.gl_depth;
+        gl_.DeleteRenderbuffers(1, &depth);
+        target.gl_depth = 0;
+    }
+}
+
+bool GlGraphics::ReadPicture(Image* out) {
+    Flush();
+    if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Inside a scene the picture is still in the back buffer; after it, on screen.
+    glReadBuffer(in_scene_ && !target_ ? GL_BACK : GL_FRONT);
+    const Viewport v = window_.GetViewport();
+    out->width = v.width;
+    out->height = v.height;
+    out->pixels.assign(static_cast<std::size_t>(v.width) * v.height, 0);
+    std::vector<DWORD> rows(out->pixels.size());
+    glReadPixels(v.x, v.y, v.width, v.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    const bool ok = glGetError() == GL_NO_ERROR;
+    for (int y = 0; y < v.height; ++y) {
+        const DWORD* src = rows.data() + static_cast<std::size_t>(v.height - 1 - y) * v.width;
+        DWORD* dst = out->pixels.data() + static_cast<std::size_t>(y) * v.width;
+        for (int x = 0; x < v.width; ++x) dst[x] = src[x] | 0xFF000000u;
+    }
+    if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, target_->gl_framebuffer);
+    return ok && v.width > 0 && v.height > 0;
 }
 
 }  // namespace engine

@@ -1,0 +1,34 @@
+// A texture and a render target as the drawing back ends keep them.
+#pragma once
+
+#include "engine/hge.h"
+
+#include <vector>
+
+namespace engine {
+
+struct Texture {
+    int width = 0;
+    int height = 0;
+    bool mipmap = false;
+    // The CPU copy, rows top to bottom, 0xAARRGGBB, pitch = width.
+    std::vector<DWORD> pixels;
+
+    bool locked = false;
+    bool lock_read_only = true;
+    int lock_left = 0, lock_top = 0, lock_width = 0, lock_height = 0;
+
+    unsigned gl_name = 0;         // OpenGL texture, 0 for none
+    int gl_filter = -1;           // filtering last set on it: -1 unset, 0 nearest, 1 linear
+};
+
+struct Target {
+    int width = 0;
+    int height = 0;
+    bool zbuffer = false;
+    HTEXTURE texture = 0;         // the colour picture, in the texture pool
+    unsigned gl_framebuffer = 0;
+    unsigned gl_depth = 0;
+};
+
+}  // namespace engine

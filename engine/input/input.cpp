@@ -1,0 +1,204 @@
+#include "engine/input/input.h"
+
+#include "engine/input/key_table.h"
+#include "engine/input/windows_1252.h"
+#include "engine/window/window.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+Input::Input(Window& window) : window_(window), mouse_inside_(window.IsHeadless()) {}
+
+void Input::NewFrame() {
+    std::fill(std::begin(pressed_), std::end(pressed_), false);
+    std::fill(std::begin(released_), std::end(released_), false);
+    key_ = chr_ = wheel_ = 0;
+    events_.clear();
+}
+
+int Input::Flags() const {
+    int flags = 0;
+    if (held_[HGEK_SHIFT]) flags |= HGEINP_SHIFT;
+    if (held_[HGEK_CTRL]) flags |= HGEINP_CTRL;
+    if (held_[HGEK_ALT]) flags |= HGEINP_ALT;
+    if (sdl_mods_ & KMOD_CAPS) flags |= HGEINP_CAPSLOCK;
+    if (sdl_mods_ & KMOD_NUM) flags |= HGEINP_NUMLOCK;
+    return flags;
+}
+
+void Input::Push(int type, int key, int flags, int chr, int wheel) {
+    hgeInputEvent e;
+    e.type = type;
+    e.key = key;
+    e.flags = flags;
+    e.chr = chr;
+    e.wheel = wheel;
+    e.x = mouse_x_;
+    e.y = mouse_y_;
+    events_.push_back(e);
+}
+
+void Input::KeyDown(int vk, bool repeat) {
+    if (!InRange(vk)) return;
+    if (!repeat) {
+        pressed_[vk] = true;
+        held_[vk] = true;
+    }
+    key_ = vk;
+    if (IsMouseButton(vk)) {
+        Push(INPUT_MBUTTONDOWN, vk, Flags(), 0, 0);
+        return;
+    }
+    // Windows gives control characters with these keys, and Ctrl+letter
+    // gives the letter's code & 0x1F; other characters come as text.
+    int chr = ControlCharForKey(vk);
+    if (!chr && held_[HGEK_CTRL] && !held_[HGEK_ALT] && vk >= HGEK_A && vk <= HGEK_Z) chr = vk & 0x1F;
+    if (chr) chr_ = chr;
+    Push(INPUT_KEYDOWN, vk, Flags() | (repeat ? HGEINP_REPEAT : 0), chr, 0);
+}
+
+void Input::KeyUp(int vk) {
+    if (!InRange(vk)) return;
+    held_[vk] = false;
+    released_[vk] = true;
+    Push(IsMouseButton(vk) ? INPUT_MBUTTONUP : INPUT_KEYUP, vk, Flags(), 0, 0);
+}
+
+void Input::Character(int chr) {
+    if (chr <= 0 || chr > 255) return;
+    chr_ = chr;
+    // The character belongs to the key pressed just before it, as on Windows.
+    if (!events_.empty() && events_.back().type == INPUT_KEYDOWN && events_.back().chr == 0) {
+        events_.back().chr = chr;
+        return;
+    }
+    Push(INPUT_KEYDOWN, 0, Flags(), chr, 0);
+}
+
+void Input::MouseMove(float x, float y) {
+    mouse_x_ = x;
+    mouse_y_ = y;
+    Push(INPUT_MOUSEMOVE, 0, Flags(), 0, 0);
+}
+
+void Input::MouseWheel(int notches) {
+    if (notches == 0) return;
+    wheel_ += notches;
+    Push(INPUT_MOUSEWHEEL, 0, Flags(), 0, notches);
+}
+
+void Input::GetMousePos(float* x, float* y) const {
+    if (x) *x = mouse_x_;
+    if (y) *y = mouse_y_;
+}
+
+void Input::SetMousePos(float x, float y) {
+    mouse_x_ = x;
+    mouse_y_ = y;
+    if (SDL_Window* window = static_cast<SDL_Window*>(window_.NativeHandle())) {
+        window_.LogicalToWindow(&x, &y);
+        SDL_WarpMouseInWindow(window, static_cast<int>(x), static_cast<int>(y));
+    }
+}
+
+bool Input::IsMouseOver() const {
+    return mouse_inside_ && mouse_x_ >= 0 && mouse_y_ >= 0 && mouse_x_ < window_.LogicalWidth() &&
+           mouse_y_ < window_.LogicalHeight();
+}
+
+bool Input::GetEvent(hgeInputEvent* event) {
+    if (events_.empty()) return false;
+    if (event) *event = events_.front();
+    events_.pop_front();
+    // Whoever drains the events has taken the frame's input.
+    if (events_.empty()) key_ = chr_ = wheel_ = 0;
+    return true;
+}
+
+void Input::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        sdl_mods_ = e.key.keysym.mod;
+        const int vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+        if (e.type == SDL_KEYDOWN) {
+            KeyDown(vk, e.key.repeat != 0);
+        } else {
+            KeyUp(vk);
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        // With Ctrl (and no Alt, which together make AltGr) Windows gives control characters only.
+        if (held_[HGEK_CTRL] && !held_[HGEK_ALT]) break;
+        for (char c : Utf8ToWindows1252(e.text.text)) Character(static_cast<unsigned char>(c));
+        break;
+    case SDL_MOUSEMOTION: {
+        float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+        window_.WindowToLogical(&x, &y);
+        mouse_inside_ = true;
+        MouseMove(x, y);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int vk = e.button.button == SDL_BUTTON_LEFT    ? HGEK_LBUTTON
+                       : e.button.button == SDL_BUTTON_RIGHT ? HGEK_RBUTTON
+                       : e.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON
+                                                               : 0;
+        float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+        window_.WindowToLogical(&x, &y);
+        mouse_x_ = x;
+        mouse_y_ = y;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            KeyDown(vk, false);
+        } else {
+            KeyUp(vk);
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        MouseWheel(notches);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_ENTER) mouse_inside_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_inside_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
+int Input::ScriptedCharFor(int vk) const {
+    if (held_[HGEK_CTRL] || held_[HGEK_ALT]) return 0;
+    if (vk >= HGEK_A && vk <= HGEK_Z) return held_[HGEK_SHIFT] ? vk : vk + ('a' - 'A');
+    if ((vk >= HGEK_0 && vk <= HGEK_9) || vk == HGEK_SPACE) return vk;
+    return 0;
+}
+
+void Input::PollScripted(double now, WindowEvents& events) {
+    script_.Deliver(now, [&](const InputScript::Event& e) {
+        using Kind = InputScript::Kind;
+        switch (e.kind) {
+        case Kind::kKeyDown:
+        case Kind::kKeyRepeat:
+            KeyDown(e.key, e.kind == Kind::kKeyRepeat);
+            if (int chr = ScriptedCharFor(e.key)) Character(chr);
+            break;
+        case Kind::kKeyUp: KeyUp(e.key); break;
+        case Kind::kChar: Character(e.key); break;
+        case Kind::kMove:
+            mouse_inside_ = true;
+            MouseMove(e.x, e.y);
+            break;
+        case Kind::kWheel: MouseWheel(e.key); break;
+        case Kind::kFocus: events.OnFocusChange(e.key != 0); break;
+        case Kind::kClose: events.OnCloseRequest(); break;
+        }
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+// Sound through the engine interface, headless: files through the resource
+// layer, channels moved on by the engine clock, volumes from the states.
+#include "engine_fixture.h"
+#include "sound_files.h"
+
+#include "engine/audio/audio.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using test_sounds::Ogg;
+using test_sounds::Sine;
+using test_sounds::Wav;
+
+void Save(const std::string& path, const std::vector<unsigned char>& bytes) {
+    testing_support::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A four-channel module with one empty pattern and no samples.
+std::vector<unsigned char> EmptyModule() {
+    std::vector<unsigned char> mod(1084 + 1024, 0);
+    std::memcpy(mod.data(), "test", 4);
+    mod[950] = 1;      // song length
+    mod[951] = 127;
+    std::memcpy(mod.data() + 1080, "M.K.", 4);
+    return mod;
+}
+
+class AudioEngineTest : public EngineTest {
+protected:
+    engine::Audio& Sound() { return *eng_->GetAudio(); }
+};
+
+TEST_F(AudioEngineTest, LoadsThroughTheResourceLayerAndLogsBadFiles) {
+    Save(tmp_ / "fx.wav", Wav(22050, 1, 16, 2205, Sine));
+    Save(tmp_ / "music.ogg", Ogg(44100, 2, 4410, Sine));
+    Save(tmp_ / "song.mod", EmptyModule());
+    testing_support::WriteFile(tmp_ / "bad.ogg", "OggS broken");
+    testing_support::WriteFile(tmp_ / "bad.mod", "no module");
+
+    const HEFFECT fx = hge_->Effect_Load((tmp_ / "fx.wav").c_str());
+    ASSERT_NE(fx, 0u);
+    const HCHANNEL channel = hge_->Effect_Play(fx);
+    EXPECT_FLOAT_EQ(hge_->Channel_GetLength(channel), 0.1f);
+    const HSTREAM stream = hge_->Stream_Load((tmp_ / "music.ogg").c_str());
+    ASSERT_NE(stream, 0u);
+    EXPECT_FLOAT_EQ(hge_->Channel_GetLength(hge_->Stream_Play(stream, false)), 0.1f);
+    EXPECT_EQ(hge_->Stream_Play(0, false), 0u);
+
+    const HMUSIC music = hge_->Music_Load((tmp_ / "song.mod").c_str());
+    ASSERT_NE(music, 0u);
+    hge_->Music_SetAmplification(music, 70);
+    EXPECT_EQ(Sound().MusicAmplification(music), 70);
+    hge_->Music_Free(music);
+    hge_->Music_Free(music);
+    hge_->Music_SetAmplification(music, 10);
+
+    EXPECT_EQ(hge_->Effect_Load((tmp_ / "bad.ogg").c_str()), 0u);
+    EXPECT_EQ(hge_->Stream_Load((tmp_ / "bad.ogg").c_str()), 0u);
+    EXPECT_EQ(hge_->Effect_Load((tmp_ / "none.wav").c_str()), 0u);
+    EXPECT_EQ(hge_->Music_Load((tmp_ / "bad.mod").c_str()), 0u);
+    EXPECT_EQ(hge_->Effect_Load(nullptr), 0u);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Effect_Load: can't load " + (tmp_ / "bad.ogg")), std::string::npos) << log;
+    EXPECT_NE(log.find("Stream_Load: can't load " + (tmp_ / "bad.ogg")), std::string::npos) << log;
+    EXPECT_NE(log.find("Effect_Load: can't find " + (tmp_ / "none.wav")), std::string::npos) << log;
+    EXPECT_NE(log.find("Music_Load: can't load " + (tmp_ / "bad.mod")), std::string::npos) << log;
+}
+
+TEST_F(AudioEngineTest, StreamVolumeStateReachesAPlayingStream) {
+    Save(tmp_ / "dc.wav", Wav(44100, 1, 16, 44100, [](long, int) { return 0.5f; }));
+    const HCHANNEL channel = hge_->Stream_Play(hge_->Stream_Load((tmp_ / "dc.wav").c_str()), true, 100);
+    ASSERT_NE(channel, 0u);
+    hge_->System_SetState(HGE_STREAMVOLUME, 50);
+    float out[2];
+    Sound().WithMixer([&](engine::Mixer& m) { return m.Mix(out, 1), 0; });
+    EXPECT_NEAR(out[0], 0.25f, 1e-3);
+}
+
+HCHANNEL g_channel = 0;
+int g_frames_playing = 0;
+
+bool CountPlayingFrames() {
+    HGE* hge = hgeCreate(HGE_VERSION);
+    if (hge->Channel_IsPlaying(g_channel)) ++g_frames_playing;
+    const bool done = hge->Timer_GetTime() >= 0.5f;
+    hge->Release();
+    return done;
+}
+
+class ClockedAudioTest : public AudioEngineTest {
+protected:
+    void Configure() override { setenv("LARKSPUR_TIMESTEP", "0.01", 1); }
+    void TearDown() override {
+        unsetenv("LARKSPUR_TIMESTEP");
+        AudioEngineTest::TearDown();
+    }
+};
+
+TEST_F(ClockedAudioTest, WithoutADeviceChannelsFollowTheEngineClock) {
+    EXPECT_FALSE(Sound().HasDevice());
+    Save(tmp_ / "fx.wav", Wav(44100, 1, 16, 4410 * 2, Sine));   // 0.2 s
+    g_channel = hge_->Effect_Play(hge_->Effect_Load((tmp_ / "fx.wav").c_str()));
+    ASSERT_NE(g_channel, 0u);
+    g_frames_playing = 0;
+    hge_->System_SetState(HGE_FRAMEFUNC, CountPlayingFrames);
+    hge_->System_Start();
+    // Checked after each 10 ms step: playing after steps 1..19, done after the 20th.
+    EXPECT_EQ(g_frames_playing, 19);
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// Input: the key table, characters, per-frame edges and events, and scripted
+// input driving the headless main loop.
+#include "engine_fixture.h"
+
+#include "engine/input/input.h"
+#include "engine/input/key_table.h"
+#include "engine/input/windows_1252.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Input;
+
+TEST(KeyTable, SdlKeysGiveWindowsVirtualKeys) {
+    struct Case {
+        SDL_Keycode key;
+        SDL_Scancode scancode;
+        int vk;
+    };
+    const Case cases[] = {
+        {SDLK_a, SDL_SCANCODE_A, 65}, {SDLK_z, SDL_SCANCODE_Z, 90},
+        {SDLK_q, SDL_SCANCODE_A, 81},   // AZERTY: the layout's letter wins
+        {SDLK_0, SDL_SCANCODE_0, 48}, {SDLK_9, SDL_SCANCODE_9, 57},
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8}, {SDLK_TAB, SDL_SCANCODE_TAB, 9},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 13}, {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16}, {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16},
+        {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 17}, {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
+        {SDLK_LALT, SDL_SCANCODE_LALT, 18}, {SDLK_RALT, SDL_SCANCODE_RALT, 18},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27}, {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
+        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 33}, {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 34},
+        {SDLK_END, SDL_SCANCODE_END, 35}, {SDLK_HOME, SDL_SCANCODE_HOME, 36},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, 37}, {SDLK_UP, SDL_SCANCODE_UP, 38},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39}, {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
+        {SDLK_INSERT, SDL_SCANCODE_INSERT, 45}, {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
+        {SDLK_F1, SDL_SCANCODE_F1, 112}, {SDLK_F12, SDL_SCANCODE_F12, 123},
+        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 186}, {SDLK_EQUALS, SDL_SCANCODE_EQUALS, 187},
+        {SDLK_COMMA, SDL_SCANCODE_COMMA, 188}, {SDLK_MINUS, SDL_SCANCODE_MINUS, 189},
+        {SDLK_PERIOD, SDL_SCANCODE_PERIOD, 190}, {SDLK_SLASH, SDL_SCANCODE_SLASH, 191},
+        {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 192}, {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 219},
+        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 221},
+        {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 222}, {SDLK_KP_5, SDL_SCANCODE_KP_5, 0x65},
+        {SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::VirtualKeyFromSdl(c.key, c.scancode), c.vk) << c.vk;
+}
+
+TEST(KeyTable, ScriptNames) {
+    EXPECT_EQ(engine::VirtualKeyFromName("a"), HGEK_A);
+    EXPECT_EQ(engine::VirtualKeyFromName("7"), HGEK_7);
+    EXPECT_EQ(engine::VirtualKeyFromName("f11"), HGEK_F11);
+    EXPECT_EQ(engine::VirtualKeyFromName("Enter"), HGEK_ENTER);
+    EXPECT_EQ(engine::VirtualKeyFromName("LBUTTON"), HGEK_LBUTTON);
+    EXPECT_EQ(engine::VirtualKeyFromName("192"), HGEK_GRAVE);
+    EXPECT_EQ(engine::VirtualKeyFromName("0x41"), HGEK_A);
+    EXPECT_EQ(engine::VirtualKeyFromName("F13"), 0);
+    EXPECT_EQ(engine::VirtualKeyFromName("300"), 0);
+    EXPECT_EQ(engine::VirtualKeyFromName("nokey"), 0);
+}
+
+TEST(Windows1252, ConvertsUtf8AndDropsTheRest) {
+    EXPECT_EQ(engine::Utf8ToWindows1252("aZ ~"), "aZ ~");
+    EXPECT_EQ(engine::Utf8ToWindows1252("\xC3\xA9\xC3\xBF\xC2\xA0"), "\xE9\xFF\xA0");          // é ÿ nbsp
+    EXPECT_EQ(engine::Utf8ToWindows1252("\xE2\x82\xAC\xE2\x80\x94\xC5\x93"), "\x80\x97\x9C");   // € — œ
+    EXPECT_EQ(engine::Utf8ToWindows1252("\xE4\xB8\xADx\xF0\x9F\x98\x80"), "x");   // CJK and emoji dropped
+    EXPECT_EQ(engine::Utf8ToWindows1252("\xC3" "a\x80" "b"), "ab");                // broken sequences
+}
+
+class InputTest : public EngineTest {
+protected:
+    Input& In() { return *eng_->GetInput(); }
+
+    static SDL_Event Key(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = scancode;
+        e.key.repeat = repeat;
+        return e;
+    }
+
+    static SDL_Event Text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        return e;
+    }
+
+    std::vector<hgeInputEvent> Drain() {
+        std::vector<hgeInputEvent> out;
+        hgeInputEvent e;
+        while (hge_->Input_GetEvent(&e)) out.push_back(e);
+        return out;
+    }
+};
+
+TEST_F(InputTest, EdgesLastOneFrameAndStateLastsWhileHeld) {
+    In().NewFrame();
+    In().HandleEvent(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
+    EXPECT_TRUE(hge_->Input_KeyDown(HGEK_A));
+    EXPECT_TRUE(hge_->Input_GetKeyState(HGEK_A));
+    EXPECT_FALSE(hge_->Input_KeyUp(HGEK_A));
+    EXPECT_EQ(hge_->Input_GetKey(), HGEK_A);
+
+    In().NewFrame();
+    EXPECT_FALSE(hge_->Input_KeyDown(HGEK_A));
+    EXPECT_TRUE(hge_->Input_GetKeyState(HGEK_A));
+    EXPECT_EQ(hge_->Input_GetKey(), 0);
+    // Auto-repeat: the key again, but no new press.
+    In().HandleEvent(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, true));
+    EXPECT_EQ(hge_->Input_GetKey(), HGEK_A);
+    EXPECT_FALSE(hge_->Input_KeyDown(HGEK_A));
+    hgeInputEvent e;
+    ASSERT_TRUE(hge_->Input_GetEvent(&e));
+    EXPECT_EQ(e.type, INPUT_KEYDOWN);
+    EXPECT_TRUE(e.flags & HGEINP_REPEAT);
+
+    In().NewFrame();
+    In().HandleEvent(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+    EXPECT_TRUE(hge_->Input_KeyUp(HGEK_A));
+    EXPECT_FALSE(hge_->Input_GetKeyState(HGEK_A));
+    for (int bad : {0, -1, 256, 1000}) {
+        EXPECT_FALSE(hge_->Input_KeyDown(bad));
+        EXPECT_FALSE(hge_->Input_GetKeyState(bad));
+    }
+}
+
+TEST_F(InputTest, CharactersFollowWindows) {
+    struct Case {
+        std::vector<SDL_Event> events;
+        int chr;
+    };
+    const Case cases[] = {
+        {{Key(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E), Text("\xC3\xA9")}, 0xE9},
+        {{Key(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E), Text("\xE2\x82\xAC")}, 0x80},
+        {{Key(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE)}, 8},
+        {{Key(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB)}, 9},
+        {{Key(SDL_KEYDOWN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER)}, 13},
+        {{Key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)}, 27},
+        {{Key(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL), Key(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C), Text("c")}, 3},
+        {{Key(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5)}, 0},
+        {{Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT)}, 0},
+    };
+    for (const Case& c : cases) {
+        In().NewFrame();
+        for (const SDL_Event& e : c.events) In().HandleEvent(e);
+        EXPECT_EQ(hge_->Input_GetChar(), c.chr);
+        const auto events = Drain();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().chr, c.chr) << "the character rides on its key's event";
+        In().HandleEvent(Key(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL));
+    }
+}
+
+TEST_F(InputTest, DrainingEventsEmptiesTheFramesKeyCharAndWheel) {
+    In().NewFrame();
+    In().KeyDown(HGEK_X, false);
+    In().Character('x');
+    In().MouseWheel(-2);
+    In().MouseMove(10, 20);
+    EXPECT_EQ(hge_->Input_GetKey(), HGEK_X);
+    EXPECT_EQ(hge_->Input_GetChar(), 'x');
+    EXPECT_EQ(hge_->Input_GetMouseWheel(), -2);
+    const auto events = Drain();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, INPUT_KEYDOWN);
+    EXPECT_EQ(events[0].chr, 'x');
+    EXPECT_EQ(events[1].type, INPUT_MOUSEWHEEL);
+    EXPECT_EQ(events[1].wheel, -2);
+    EXPECT_EQ(events[2].type, INPUT_MOUSEMOVE);
+    EXPECT_EQ(events[2].x, 10);
+    EXPECT_EQ(events[2].y, 20);
+    EXPECT_EQ(hge_->Input_GetKey(), 0);
+    EXPECT_EQ(hge_->Input_GetChar(), 0);
+    EXPECT_EQ(hge_->Input_GetMouseWheel(), 0);
+    EXPECT_TRUE(hge_->Input_GetKeyState(HGEK_X)) << "held keys stay held";
+}
+
+TEST_F(InputTest, MouseIsInLogicalCoordinates) {
+    hge_->Input_SetMousePos(512, 384);
+    float x = 0, y = 0;
+    hge_->Input_GetMousePos(&x, &y);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 384);
+    EXPECT_TRUE(hge_->Input_IsMouseOver());
+    hge_->Input_SetMousePos(1100, 10);
+    EXPECT_FALSE(hge_->Input_IsMouseOver());
+}
+
+TEST_F(InputTest, ScriptErrorsNameTheLine) {
+    const char* bad[] = {"x down A", "1 down NOPE", "1 jump", "1 move 10", "1 focus maybe", "1 char 300",
+                         "1 down A extra"};
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_FALSE(In().Script().Load(std::string("# header\n0 down A\n") + text, &error)) << text;
+        EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+    }
+    EXPECT_TRUE(In().Script().Empty()) << "a bad script adds nothing";
+}
+
+// What each frame of a scripted run saw.
+struct FrameSeen {
+    float time;
+    bool a_down, a_held, a_up;
+    int key, chr, wheel;
+    float mx, my;
+    bool lbutton_down;
+};
+std::vector<FrameSeen> g_frames;
+int g_focus_lost = 0;
+
+bool RecordFrame() {
+    HGE* hge = hgeCreate(HGE_VERSION);
+    FrameSeen f{};
+    f.time = hge->Timer_GetTime();
+    f.a_down = hge->Input_KeyDown(HGEK_A);
+    f.a_held = hge->Input_GetKeyState(HGEK_A);
+    f.a_up = hge->Input_KeyUp(HGEK_A);
+    f.key = hge->Input_GetKey();
+    f.chr = hge->Input_GetChar();
+    f.wheel = hge->Input_GetMouseWheel();
+    hge->Input_GetMousePos(&f.mx, &f.my);
+    f.lbutton_down = hge->Input_KeyDown(HGEK_LBUTTON);
+    g_frames.push_back(f);
+    hge->Release();
+    return false;
+}
+
+bool CountFocusLost() {
+    ++g_focus_lost;
+    return false;
+}
+
+class ScriptedRunTest : public InputTest {
+protected:
+    void Configure() override { setenv("LARKSPUR_TIMESTEP", "0.01", 1); }
+    void TearDown() override {
+        unsetenv("LARKSPUR_TIMESTEP");
+        InputTest::TearDown();
+    }
+};
+
+TEST_F(ScriptedRunTest, ScriptDrivesTheMainLoop) {
+    std::string error;
+    ASSERT_TRUE(In().Script().Load("0.05 press A\n"
+                                   "0.10 text h\xC3\xA9\n"
+                                   "0.20 click 100 200\n"
+                                   "+0.1 wheel -2\n"
+                                   "0.40 focus lost\n"
+                                   "0.50 focus gained\n"
+                                   "0.60 close\n",
+                                   &error))
+        << error;
+    g_frames.clear();
+    g_focus_lost = 0;
+    hge_->System_SetState(HGE_FRAMEFUNC, RecordFrame);
+    hge_->System_SetState(HGE_FOCUSLOSTFUNC, CountFocusLost);
+    ASSERT_TRUE(hge_->System_Start());
+    ASSERT_FALSE(g_frames.empty());
+    EXPECT_LT(g_frames.back().time, 0.62f) << "close ended the loop";
+    EXPECT_EQ(g_focus_lost, 1);
+
+    auto frame_at = [&](auto pred) {
+        for (std::size_t i = 0; i < g_frames.size(); ++i) {
+            if (pred(g_frames[i])) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int a = frame_at([](const FrameSeen& f) { return f.a_down; });
+    ASSERT_GE(a, 0);
+    EXPECT_NEAR(g_frames[a].time, 0.05f, 0.011f);
+    EXPECT_EQ(g_frames[a].key, HGEK_A);
+    EXPECT_EQ(g_frames[a].chr, 'a');
+    EXPECT_TRUE(g_frames[a + 1].a_up);
+    EXPECT_FALSE(g_frames[a + 1].a_held);
+
+    const int h = frame_at([](const FrameSeen& f) { return f.chr == 'h'; });
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(g_frames[h + 1].chr, 0xE9) << "one character per frame";
+
+    const int click = frame_at([](const FrameSeen& f) { return f.lbutton_down; });
+    ASSERT_GE(click, 0);
+    EXPECT_EQ(g_frames[click].mx, 100);
+    EXPECT_EQ(g_frames[click].my, 200);
+    const int wheel = frame_at([](const FrameSeen& f) { return f.wheel != 0; });
+    ASSERT_GE(wheel, 0);
+    EXPECT_EQ(g_frames[wheel].wheel, -2);
+    EXPECT_NEAR(g_frames[wheel].time, 0.30f, 0.011f);
+
+    // No frames ran while the focus was away.
+    EXPECT_EQ(frame_at([](const FrameSeen& f) { return f.time > 0.415f && f.time < 0.495f; }), -1);
+}
+
+TEST_F(ScriptedRunTest, ScriptFileFromTheEnvironment) {
+    hge_->System_Shutdown();
+    testing_support::WriteFile(tmp_ / "input.txt", "0.02 press ESCAPE\n0.05 close\n");
+    setenv("LARKSPUR_INPUT_SCRIPT", (tmp_ / "input.txt").c_str(), 1);
+    ASSERT_TRUE(hge_->System_Initiate());
+    unsetenv("LARKSPUR_INPUT_SCRIPT");
+    g_frames.clear();
+    hge_->System_SetState(HGE_FRAMEFUNC, RecordFrame);
+    hge_->System_Start();
+    bool escape = false;
+    for (const FrameSeen& f : g_frames) escape |= f.key == HGEK_ESCAPE && f.chr == 27;
+    EXPECT_TRUE(escape);
+    EXPECT_NE(Log().find("Input script: "), std::string::npos);
+}
+
+}  // namespace
