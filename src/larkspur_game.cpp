@@ -27,12 +27,14 @@ Game::~Game() {
     delete g_resourceManager;
     g_resourceManager = nullptr;
     lua_shutdown();
+    ReleaseDebug();
 }
 
 bool Game::PreInit() { return true; }
 
 bool Game::Init() {
     InitCommon(m_hge);
+    InitDebug();
     AttachPack();
     lua_init();
     CheckSettingsVersion();

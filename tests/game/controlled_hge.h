@@ -49,6 +49,10 @@ public:
         pendingEvents.pop_front();
         return true;
     }
+    // Every texture loads, as a 128 x 96 image.
+    HTEXTURE Texture_Load(const char*, DWORD, bool) override { return 1; }
+    int Texture_GetWidth(HTEXTURE, bool) override { return 128; }
+    int Texture_GetHeight(HTEXTURE, bool) override { return 96; }
     bool Gfx_BeginScene(HTARGET) override {
         ++scenes;
         return true;

@@ -1,5 +1,6 @@
 // The built game run headless on the sample game or on a program folder
 // whose scripts record what ran.
+#include "system_assets.h"
 #include "test_support.h"
 
 #include <cstdio>
@@ -24,6 +25,7 @@ struct ScriptedGame {
         title = "Scripted " + std::to_string(::getpid()) + "-" + std::to_string(++serial);
         WriteSettings("");
         WriteFile(game.ProgramDir() + kUserDataScript, script);
+        LinkSystemAssets(game.ProgramDir());
     }
     void WriteSettings(const std::string& gameSection) {
         WriteFile(game.InitialConfigPath(), "[game]\ntitle=" + title + "\nversion=3\n" + gameSection +

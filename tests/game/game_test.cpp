@@ -10,6 +10,7 @@
 #include "managers/resourse_manager.h"
 #include "player.h"
 #include "scene_work.h"
+#include "system_assets.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ protected:
         char buffer[4096];
         old_dir_ = ::getcwd(buffer, sizeof(buffer));
         testing_support::WriteFile(*dir_ / "assets/data/scripts/system/g_user_data.lua", kScript);
+        LinkSystemAssets(dir_->Path());
         EXPECT_EQ(::chdir(dir_->Path().c_str()), 0);
         hge_ = new ControlledHge();
         hge_->SetIni(kInitialConfigPath, "game", "pack_password", "secret");

@@ -1,5 +1,6 @@
 // Start-up of the built game, run as a separate process in a program folder
 // of its own with its own player data folder.
+#include "system_assets.h"
 #include "test_support.h"
 
 #include <chrono>
@@ -59,6 +60,7 @@ TEST(Startup, SecondCopyRaisesTheFirstAndCreatesNothing) {
     GameFolder first(false);
     WriteFile(first.InitialConfigPath(), "[game]\ntitle=" + title + "\n");
     WriteFile(first.ProgramDir() + userData, "g_user_data = {}\n");
+    LinkSystemAssets(first.ProgramDir());
     testing_support::ProcessResult first_run;
     // A real clock: the first copy runs for a few seconds.
     std::thread runner([&] { first_run = first.Run(4, {{"LARKSPUR_TIMESTEP", ""}}); });
@@ -70,6 +72,7 @@ TEST(Startup, SecondCopyRaisesTheFirstAndCreatesNothing) {
     GameFolder second(false);
     WriteFile(second.InitialConfigPath(), "[game]\ntitle=" + title + "\n");
     WriteFile(second.ProgramDir() + userData, "g_user_data = {}\n");
+    LinkSystemAssets(second.ProgramDir());
     auto second_run = second.Run();
     runner.join();
 
