@@ -5,6 +5,7 @@
 #include "debug.h"
 #include "controlled_hge.h"
 #include "fake_screen.h"
+#include "helpers/hgeanimation.h"
 #include "larkspur_game.h"
 #include "lua_support.h"
 #include "managers/resourse_manager.h"
@@ -57,9 +58,13 @@ protected:
         hge_->SetIni(kInitialConfigPath, "settings", "trophies", "false");
         hge_->SetIni("player.ini", "settings", "exit_game_window_handler", "CloseGameWindowHandler");
         hge_->System_SetState(HGE_INIFILE, "player.ini");
-        // The suite's game makes the process's player.
+        // The suite's game makes the process's player and debug resources.
         delete g_player;
         g_player = nullptr;
+        ReleaseDebug();
+        delete g_systemCursor;
+        g_systemCursor = nullptr;
+        g_debugInitCount = 0;
         game_ = new Game(hge_);
         game_->Init();
     }
