@@ -27,9 +27,9 @@ struct ScriptedGame {
         WriteFile(game.ProgramDir() + kUserDataScript, script);
         LinkSystemAssets(game.ProgramDir());
     }
-    void WriteSettings(const std::string& gameSection) {
+    void WriteSettings(const std::string& gameSection, const std::string& settingsSection = "") {
         WriteFile(game.InitialConfigPath(), "[game]\ntitle=" + title + "\nversion=3\n" + gameSection +
-                                                "[settings]\nfull_screen=false\n");
+                                                "[settings]\nfull_screen=false\n" + settingsSection);
     }
     std::string Player() const { return game.PlayerDir(title); }
     std::string Log() const { return ReadFile(Player() + "game.log"); }
@@ -118,6 +118,68 @@ TEST(GameRun, NewSettingsVersionDropsSavedTablesAndPlayerSettings) {
         EXPECT_TRUE(Exists(player + "table.tbl.bak"));
         EXPECT_EQ(ReadFile(player + "config.ini"), changed ? ReadFile(scripted.game.InitialConfigPath()) : mine);
     }
+}
+
+// Handlers that write a line to the file RECORD names each time they run.
+const char* const kRecordingScript = R"(
+g_user_data = {}
+local record = assert(io.open(os.getenv('RECORD'), 'w'))
+local function note(text) record:write(text, '\n') record:flush() end
+function escape_button_push() note('escape') end
+for n = 1, 12 do _G['f' .. n .. '_button_push'] = function() note('f' .. n) end end
+function f5_button_push() error('key handler broke', 0) end
+function CloseGameWindowHandler() note('exit handler') end
+function SaveUserData() note('save') end
+)";
+
+struct InputRun {
+    testing_support::ProcessResult result;
+    std::string record;
+    std::string log;
+};
+
+InputRun RunWithInput(ScriptedGame& scripted, const std::string& input, double seconds = 0.6) {
+    const std::string record = scripted.game.DataHome() + "/record.txt";
+    const std::string script = scripted.game.DataHome() + "/input.txt";
+    WriteFile(script, input);
+    InputRun run;
+    run.result = scripted.game.Run(seconds, {{"RECORD", record}, {"LARKSPUR_INPUT_SCRIPT", script}});
+    run.record = ReadFile(record);
+    run.log = scripted.Log();
+    return run;
+}
+
+TEST(GameRun, FunctionKeysAndTheExitHandler) {
+    ScriptedGame scripted(kRecordingScript);
+    const auto run = RunWithInput(scripted,
+                                  "0.05 press F1\n"
+                                  "0.10 down ESCAPE\n0.10 down F3\n"
+                                  "0.12 up F3\n0.12 up ESCAPE\n"   // the same frame: Escape only
+                                  "0.15 down 192\n0.15 down F2\n"
+                                  "0.17 up F2\n0.17 up 192\n"      // with the console key: none
+                                  "0.20 press F12\n"
+                                  "0.25 close\n"       // the handler keeps the window open
+                                  "0.30 press F11\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
+    EXPECT_EQ(run.record, "f1\nescape\nf12\nexit handler\nf11\n");
+}
+
+TEST(GameRun, WithoutAnExitHandlerClosingSavesAndEnds) {
+    ScriptedGame scripted(kRecordingScript);
+    scripted.WriteSettings("", "exit_game_window_handler=\n");
+    const auto run = RunWithInput(scripted, "0.05 close\n0.30 press F1\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
+    EXPECT_EQ(run.record, "save\n");
+}
+
+TEST(GameRun, ScriptErrorInAKeyHandlerEndsTheProcess) {
+    ScriptedGame scripted(kRecordingScript);
+    const auto run = RunWithInput(scripted, "0.05 press F5\n0.30 press F1\n");
+    EXPECT_EQ(run.result.exit_code, 1);
+    const std::string message = "error running function `f5_button_push': key handler broke";
+    EXPECT_NE(run.result.output.find(message), std::string::npos) << run.result.output;
+    EXPECT_NE(run.log.find(message), std::string::npos) << run.log;
+    EXPECT_EQ(run.record, "");
 }
 
 }  // namespace
