@@ -20,8 +20,17 @@ float g_fadeTime = 1.0f;
 std::string g_gameTitle;
 bool g_closeWindow = false;
 std::string g_exitHandlerName = "CloseGameWindowHandler";
+std::list<std::shared_ptr<IScreen>> g_screens;
+std::vector<std::shared_ptr<IScreen>> g_prevScreens;
 std::shared_ptr<IScreen> g_currentScreen;
+std::shared_ptr<IScreen> g_oldScreen;
+std::shared_ptr<IScreen> g_nextScreen;
+std::string g_nextScreenId;
+std::string g_fadeMode;
 std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;
+float g_fadeTimer = 0.0f;
+DWORD g_fadeAlpha = 0;
+bool g_fadeActive = false;
 
 const char* const kInitialConfigPath = "assets/system/all_user_initial_data/config.ini";
 
@@ -39,7 +48,11 @@ AGameWindow::AGameWindow(HGE* hge, const std::string& name) : Object(name) {
 }
 
 AGameWindow::~AGameWindow() {
+    g_prevScreens.clear();
     g_currentScreen.reset();
+    g_oldScreen.reset();
+    g_nextScreen.reset();
+    g_screens.clear();
     g_sceneWorks.clear();
     ms_gameWindow = nullptr;
 }
@@ -48,6 +61,8 @@ std::shared_ptr<IScreen> AGameWindow::GetCurrentScreen() { return g_currentScree
 
 void AGameWindow::SetCurrentScreen(const std::shared_ptr<IScreen>& screen) {
     CRUSH_ASSERT_TEXT(screen != nullptr, "Null pointer. Screen is NULL.", "screen");
+    g_currentScreen.reset();
+    g_oldScreen.reset();
     g_currentScreen = screen;
 }
 

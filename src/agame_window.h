@@ -6,6 +6,7 @@
 #include "engine/hge.h"
 #include "object.h"
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,8 +69,19 @@ extern float g_fadeTime;
 extern std::string g_gameTitle;
 extern bool g_closeWindow;
 extern std::string g_exitHandlerName;
+// Screens, their history and the change in progress.
+extern std::list<std::shared_ptr<IScreen>> g_screens;
+extern std::vector<std::shared_ptr<IScreen>> g_prevScreens;  // a stack: the last is the top
 extern std::shared_ptr<IScreen> g_currentScreen;
-extern std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;
+extern std::shared_ptr<IScreen> g_oldScreen;
+extern std::shared_ptr<IScreen> g_nextScreen;
+extern std::string g_nextScreenId;
+extern std::string g_fadeMode;
+extern std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;  // a stack: the last is the top
+// The screens' fade: timer in seconds, overlay colour and whether it shows.
+extern float g_fadeTimer;
+extern DWORD g_fadeAlpha;
+extern bool g_fadeActive;
 
 // The installation's settings file, relative to the program folder.
 extern const char* const kInitialConfigPath;

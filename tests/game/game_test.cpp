@@ -56,7 +56,6 @@ protected:
         hge_ = new ControlledHge();
         hge_->SetIni(kInitialConfigPath, "game", "pack_password", "secret");
         hge_->SetIni(kInitialConfigPath, "settings", "trophies", "false");
-        hge_->SetIni("player.ini", "settings", "exit_game_window_handler", "CloseGameWindowHandler");
         hge_->System_SetState(HGE_INIFILE, "player.ini");
         // The suite's game makes the process's player and debug resources.
         delete g_player;
@@ -116,6 +115,8 @@ TEST_F(GameWindow, InitLeavesTheUpdateWorkThePlayerAndAnEmptyStack) {
     EXPECT_NE(g_player->Describe().find("name - Tovan episode - 1 money - 0."), std::string::npos);
     EXPECT_EQ(hge_->log.back(), "Config version: ");
     EXPECT_EQ(g_keyNames.size(), 256u);
+    EXPECT_EQ(g_exitHandlerName, "CloseGameWindowHandler");  // the settings lack the key
+    EXPECT_NE(g_systemFont, nullptr);
 }
 
 TEST_F(GameWindow, FunctionKeysCallTheFirstReleasedHandlerOnly) {
