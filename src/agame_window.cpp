@@ -33,6 +33,7 @@ DWORD g_fadeAlpha = 0;
 bool g_fadeActive = false;
 
 const char* const kInitialConfigPath = "assets/system/all_user_initial_data/config.ini";
+const char* const kSplashScreenId = "g_splash_screens";
 
 namespace {
 // The program's icon resource number.
@@ -93,7 +94,7 @@ void AGameWindow::HandleHotkeys() {
     };
     if (ms_hge->Input_KeyUp(HGEK_GRAVE)) return;
     const std::shared_ptr<IScreen> screen = GetCurrentScreen();
-    if (screen && screen->GetId() == "g_splash_screens") return;
+    if (screen && screen->GetId() == kSplashScreenId) return;
     for (const auto& hotkey : kHotkeys) {
         if (ms_hge->Input_KeyUp(hotkey.key)) {
             lua_call_function(hotkey.handler, "");

@@ -83,5 +83,8 @@ extern float g_fadeTimer;
 extern DWORD g_fadeAlpha;
 extern bool g_fadeActive;
 
+// The splash screen's id: no function keys there, and closing ends the game at once.
+extern const char* const kSplashScreenId;
+
 // The installation's settings file, relative to the program folder.
 extern const char* const kInitialConfigPath;

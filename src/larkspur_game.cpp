@@ -15,7 +15,6 @@ bool g_moreGamesFlag = true;
 namespace {
 
 const char* const kPackFile = "assets.dat";
-const char* const kSplashScreenId = "g_splash_screens";
 const char* const kStaticResources = "assets/data/res/static.res";
 const char* const kDynamicResources = "assets/data/res/dynamic.res";
 
@@ -68,12 +67,9 @@ void Game::AttachPack() {
 
 void Game::CheckSettingsVersion() {
     const std::string userVersion = g_hge->Ini_GetString("game", "version", "");
-    const std::string current = HGE_GetStateString(g_hge, HGE_INIFILE);
-    g_hge->System_SetState(HGE_INIFILE, kInitialConfigPath);
-    g_trophiesFlag = StrToBool(g_hge->Ini_GetString("settings", "trophies", "true"));
-    g_moreGamesFlag = StrToBool(g_hge->Ini_GetString("settings", "more_games", "true"));
-    const std::string installVersion = g_hge->Ini_GetString("game", "version", "");
-    g_hge->System_SetState(HGE_INIFILE, current.c_str());
+    g_trophiesFlag = StrToBool(ReadInitialSetting("settings", "trophies", "true"));
+    g_moreGamesFlag = StrToBool(ReadInitialSetting("settings", "more_games", "true"));
+    const std::string installVersion = ReadInitialSetting("game", "version", "");
 
     if (userVersion != installVersion) {
         const std::string folder = GetUserDataPath(HGE_GetStateString(g_hge, HGE_TITLE));
@@ -89,7 +85,8 @@ void Game::CheckSettingsVersion() {
         if (!platform::CopyFileOverwrite(kInitialConfigPath, folder + "config.ini")) {
             CRUSH("can't copy config.ini to user folder.");
         }
-        g_hge->System_SetState(HGE_INIFILE, current.c_str());
+        // Read again: the player's settings are the fresh copy now.
+        g_hge->System_SetState(HGE_INIFILE, HGE_GetStateString(g_hge, HGE_INIFILE).c_str());
     }
     g_hge->System_Log("Config version: %s", installVersion.c_str());
 }
@@ -111,23 +108,17 @@ bool Game::Render() {
     return false;
 }
 
-void Game::FireEvent(const char* name) {
-    if (g_player == nullptr) return;
-    Event event(name, "");
-    g_player->DispatchEvent(&event);
-}
-
 bool Game::FocusLost() {
     if (g_hge == nullptr) return false;
     g_hge->Channel_PauseAll();
-    FireEvent("HGE_FOCUS_LOST");
+    FireEvent("HGE_FOCUS_LOST", "");
     return false;
 }
 
 bool Game::FocusGain() {
     if (g_hge == nullptr) return false;
     g_hge->Channel_ResumeAll();
-    FireEvent("HGE_FOCUS_GAIN");
+    FireEvent("HGE_FOCUS_GAIN", "");
     return false;
 }
 

@@ -28,7 +28,6 @@ private:
     // Replaces the player's settings and drops the saved tables when the
     // installation's settings version differs from the player's.
     void CheckSettingsVersion();
-    void FireEvent(const char* name);
 
     HGE* m_hge;
     Player* m_player = nullptr;

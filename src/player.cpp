@@ -24,3 +24,9 @@ void Player::RemoveListener(const std::string& name, IEventListener* listener) {
 }
 
 void Player::DispatchEvent(Event* event) { m_dispatcher.DispatchEvent(event); }
+
+void FireEvent(const std::string& name, const std::string& text) {
+    if (g_player == nullptr) return;
+    Event event(name, text);
+    g_player->DispatchEvent(&event);
+}

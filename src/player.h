@@ -25,3 +25,6 @@ private:
 
 // The player of the process; null until the first Player is made.
 extern Player* g_player;
+
+// Dispatches an event without a sender through the player, when there is one.
+void FireEvent(const std::string& name, const std::string& text);

@@ -54,12 +54,6 @@ void RunStatement(const std::string& statement) {
     }
 }
 
-void Fire(const std::string& name, const std::string& text) {
-    if (g_player == nullptr) return;
-    Event event(name, text);
-    g_player->DispatchEvent(&event);
-}
-
 }  // namespace
 
 float UserDataLuaTableWrapper::GetFloat(const std::string& key) {
@@ -93,15 +87,15 @@ std::string UserDataLuaTableWrapper::GetString(const std::string& key) {
 
 void UserDataLuaTableWrapper::SetInt(const std::string& key, int value, int increment) {
     RunStatement(std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + std::to_string(value));
-    Fire("CHANGE_USER_PROPERTY", key);
+    FireEvent("CHANGE_USER_PROPERTY", key);
     if (key == "money" && increment > 0) {
         const int total = TruncateToInt(GetFloat("money_total"));
         SetInt("money_total", TruncateToInt(static_cast<double>(total) + increment), increment);
-        Fire("USER_ADD_MONEY", std::to_string(increment));
+        FireEvent("USER_ADD_MONEY", std::to_string(increment));
     }
 }
 
 void UserDataLuaTableWrapper::SetString(const std::string& key, const std::string& value) {
     RunStatement(std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + QuoteForLua(value));
-    Fire("CHANGE_USER_PROPERTY", key);
+    FireEvent("CHANGE_USER_PROPERTY", key);
 }
