@@ -117,12 +117,16 @@ void lua_shutdown() {
 void lua_fatal_error(lua_State* L, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::vector<char> text(length > 0 ? static_cast<std::size_t>(length) + 1 : 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
     va_end(args);
-    std::fputs(buffer, stderr);
+    std::fputs(text.data(), stderr);
     std::fflush(stderr);
-    if (g_hge != nullptr) g_hge->System_Log("%s", buffer);
+    if (g_hge != nullptr) g_hge->System_Log("%s", text.data());
     if (L != nullptr) lua_close(L);
     if (L == g_luaState) g_luaState = nullptr;
     std::exit(1);

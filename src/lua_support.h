@@ -68,7 +68,9 @@ std::string HGE_GetStateString(HGE* hge, hgeStringState state);
 bool HGE_GetStateBool(HGE* hge, hgeBoolState state);
 
 // Runs a C function for Lua: a C++ exception it throws is kept and raised as
-// a Lua error whose value is the exception's text.
+// a Lua error whose value is the exception's text. Such a function reports
+// its failures by throwing, never by raising Lua errors itself (luaL_check*,
+// lua_error), which would skip the destructors of its C++ objects.
 int lua_call_guarded(lua_State* L, lua_CFunction function);
 template <lua_CFunction F>
 int lua_guarded(lua_State* L) {
