@@ -12,9 +12,8 @@ protected:
         return "g_user_data = {}\n"
                "fired = ''\n"
                "function note(name, ...) fired = fired .. name .. '(' .. table.concat({...}, ' ') .. ') ' end\n"
-               "function kinds(i, s, b, f) fired = fired .. math.type_of(i, s, b, f) end\n"
-               "math.type_of = function(...) local r = {} for _, v in ipairs({...}) do"
-               " r[#r + 1] = type(v) .. '=' .. tostring(v) end return table.concat(r, ',') end\n"
+               "function kinds(...) local r = {} for _, v in ipairs({...}) do"
+               " r[#r + 1] = type(v) .. '=' .. tostring(v) end fired = fired .. table.concat(r, ',') end\n"
                "function broken() error('in a callback', 0) end\n";
     }
     void SetUp() override {
