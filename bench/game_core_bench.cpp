@@ -4,6 +4,7 @@
 #include "common.h"
 #include "larkspur_game.h"
 #include "lua_support.h"
+#include "scene_work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,12 +57,15 @@ BENCHMARK(SignatureCall);
 void BareLoopFrame(benchmark::State& state) {
     EnterProgramFolder();
     ::setenv("LARKSPUR_HEADLESS", "1", 1);
-    // One engine and one game window for the whole process.
+    // One engine and one game window for the whole process, with what a
+    // frame touches: the common engine pointer, Lua and the update work.
     static HGE* hge = hgeCreate(HGE_VERSION);
     static Game* game = nullptr;
     if (game == nullptr) {
         game = new Game(hge);
-        game->Init();
+        InitCommon(hge);
+        lua_init();
+        AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
     }
     for (auto _ : state) {
         AGameWindow::HandleHotkeys();
