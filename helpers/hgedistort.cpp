@@ -61,10 +61,14 @@ void hgeDistortionGrid::SetSourceRect(float x, float y, float w, float h) {
     srcY = y;
     srcW = w;
     srcH = h;
+    // Without a texture (or with one the engine no longer knows) the
+    // rectangle's own size stands in for the texture's.
     float texW = w, texH = h;
-    if (quad.tex) {
-        texW = static_cast<float>(hge->Texture_GetWidth(quad.tex));
-        texH = static_cast<float>(hge->Texture_GetHeight(quad.tex));
+    const int tw = quad.tex ? hge->Texture_GetWidth(quad.tex) : 0;
+    const int th = quad.tex ? hge->Texture_GetHeight(quad.tex) : 0;
+    if (tw > 0 && th > 0) {
+        texW = static_cast<float>(tw);
+        texH = static_cast<float>(th);
     }
     cellW = w / static_cast<float>(cols - 1);
     cellH = h / static_cast<float>(rows - 1);

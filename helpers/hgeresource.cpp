@@ -211,8 +211,10 @@ HSTREAM hgeResourceLibrary::Stream(const char* name, int group) {
 }
 
 hgeTextTable* hgeResourceLibrary::TextTable(const char* name, int group) {
-    return reinterpret_cast<hgeTextTable*>(FindOrRegister<RStringTable>(RES_STRTABLE, name, group,
-                                                                        [](RStringTable* rc) { return rc->Get(nullptr); }));
+    // The table is made even from a file that cannot be read.
+    const ResHandle handle =
+        FindOrRegister<RStringTable>(RES_STRTABLE, name, group, [](RStringTable* rc) { return rc->Get(nullptr); });
+    return reinterpret_cast<hgeTextTable*>(handle);
 }
 
 HTARGET hgeResourceLibrary::RenderTarget(const char* name) { return GetByName(RES_TARGET, name); }

@@ -65,6 +65,9 @@ public:
 
     void AddDesc(int kind, ResDesc* desc);
     ResDesc* FindDesc(int kind, const char* name) const;
+    // The head of a kind's list (the entry added last), or null; walk on
+    // through each entry's next.
+    ResDesc* FirstDesc(int kind) const { return kind >= 0 && kind < RES_KINDS ? res[kind] : nullptr; }
 
 private:
     void ParseScript(ResScriptLexer* including, const char* scriptname);

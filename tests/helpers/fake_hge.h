@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -60,6 +61,7 @@ public:
         held.clear();
         mouseOver = true;
         lockFails = false;
+        readsDisk = true;
         calls.clear();
         handles.clear();
         nextHandle = 1000;
@@ -90,6 +92,7 @@ public:
     std::map<HTEXTURE, Texture> textures;
     std::map<std::string, std::pair<int, int>> images;  // loadable image name -> size
     std::map<std::string, std::string> files;           // Resource_Load contents; others read from disk
+    bool readsDisk = true;                              // false: only `files` exist
     std::vector<hgeQuad> quads;
     std::vector<std::string> log;
     std::deque<float> randomValues;                     // fractions of the range for the next draws
@@ -142,7 +145,9 @@ public:
         if (it != files.end()) {
             data = it->second;
         } else {
-            std::ifstream in(filename ? filename : "", std::ios::binary);
+            std::error_code error;
+            if (!readsDisk || !filename || !std::filesystem::is_regular_file(filename, error)) return nullptr;
+            std::ifstream in(filename, std::ios::binary);
             if (!in) return nullptr;
             data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
