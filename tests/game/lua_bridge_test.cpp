@@ -149,8 +149,16 @@ TEST_F(LuaBridge, PanicHandlerThrowsTheMessage) {
     }
 }
 
+// An hge function that calls back into the scripts, as event firing does.
+int CallingBack(lua_State*) {
+    lua_call_function("through_hge", "");
+    return 0;
+}
+
 TEST_F(LuaBridge, ExceptionOfAnHgeFunctionReachesEveryKindOfCallUnchanged) {
     RegisterThrowingFunction();
+    lua_register(g_luaState, "calling_back", lua_guarded<CallingBack>);
+    Run("function outer() calling_back() end");
     const int before = lua_gettop(g_luaState);
     auto expect_relayed = [&](const std::function<void()>& call, const char* what) {
         try {
@@ -183,6 +191,7 @@ TEST_F(LuaBridge, ExceptionOfAnHgeFunctionReachesEveryKindOfCallUnchanged) {
             UserDataLuaTableWrapper::SetInt("fresh", 1, 0);
         },
         "user-data setter");
+    expect_relayed([] { lua_call_function("outer", ""); }, "through two levels of scripts");
     EXPECT_TRUE(g_runningScheduledCallback.empty());
 }
 
