@@ -3,6 +3,11 @@
 #include "common.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
+#include "iscreen.h"
+#include "lua_support.h"
+#include "scene_work.h"
+
+#include <algorithm>
 
 HGE* AGameWindow::ms_hge = nullptr;
 AGameWindow* AGameWindow::ms_gameWindow = nullptr;
@@ -14,8 +19,21 @@ const std::string g_iniFileName = "config.ini";
 float g_fadeTime = 1.0f;
 std::string g_gameTitle;
 bool g_closeWindow = false;
+std::string g_exitHandlerName = "CloseGameWindowHandler";
+std::list<std::shared_ptr<IScreen>> g_screens;
+std::vector<std::shared_ptr<IScreen>> g_prevScreens;
+std::shared_ptr<IScreen> g_currentScreen;
+std::shared_ptr<IScreen> g_oldScreen;
+std::shared_ptr<IScreen> g_nextScreen;
+std::string g_nextScreenId;
+std::string g_fadeMode;
+std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;
+float g_fadeTimer = 0.0f;
+DWORD g_fadeAlpha = 0;
+bool g_fadeActive = false;
 
 const char* const kInitialConfigPath = "assets/system/all_user_initial_data/config.ini";
+const char* const kSplashScreenId = "g_splash_screens";
 
 namespace {
 // The program's icon resource number.
@@ -30,7 +48,66 @@ AGameWindow::AGameWindow(HGE* hge, const std::string& name) : Object(name) {
     ms_gameWindow = this;
 }
 
-AGameWindow::~AGameWindow() { ms_gameWindow = nullptr; }
+AGameWindow::~AGameWindow() {
+    g_prevScreens.clear();
+    g_currentScreen.reset();
+    g_oldScreen.reset();
+    g_nextScreen.reset();
+    g_screens.clear();
+    g_sceneWorks.clear();
+    ms_gameWindow = nullptr;
+}
+
+std::shared_ptr<IScreen> AGameWindow::GetCurrentScreen() { return g_currentScreen; }
+
+void AGameWindow::SetCurrentScreen(const std::shared_ptr<IScreen>& screen) {
+    CRUSH_ASSERT_TEXT(screen != nullptr, "Null pointer. Screen is NULL.", "screen");
+    g_currentScreen.reset();
+    g_oldScreen.reset();
+    g_currentScreen = screen;
+}
+
+void AGameWindow::PushSceneWork(const std::shared_ptr<ISceneWork>& work) {
+    CRUSH_ASSERT_TEXT(work != nullptr, "error", "sceneWork != NULL");
+    g_sceneWorks.push_back(work);
+}
+
+std::shared_ptr<ISceneWork> AGameWindow::TopSceneWork() {
+    return g_sceneWorks.empty() ? nullptr : g_sceneWorks.back();
+}
+
+void AGameWindow::PopSceneWork(const std::shared_ptr<ISceneWork>& work) {
+    auto found = std::find(g_sceneWorks.rbegin(), g_sceneWorks.rend(), work);
+    if (found != g_sceneWorks.rend()) g_sceneWorks.erase(std::next(found).base());
+}
+
+void AGameWindow::HandleHotkeys() {
+    static const struct {
+        int key;
+        const char* handler;
+    } kHotkeys[] = {
+        {HGEK_ESCAPE, "escape_button_push"}, {HGEK_F1, "f1_button_push"},   {HGEK_F2, "f2_button_push"},
+        {HGEK_F3, "f3_button_push"},         {HGEK_F4, "f4_button_push"},   {HGEK_F5, "f5_button_push"},
+        {HGEK_F6, "f6_button_push"},         {HGEK_F7, "f7_button_push"},   {HGEK_F8, "f8_button_push"},
+        {HGEK_F9, "f9_button_push"},         {HGEK_F10, "f10_button_push"}, {HGEK_F11, "f11_button_push"},
+        {HGEK_F12, "f12_button_push"},
+    };
+    if (ms_hge->Input_KeyUp(HGEK_GRAVE)) return;
+    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
+    if (screen && screen->GetId() == kSplashScreenId) return;
+    for (const auto& hotkey : kHotkeys) {
+        if (ms_hge->Input_KeyUp(hotkey.key)) {
+            lua_call_function(hotkey.handler, "");
+            return;
+        }
+    }
+}
+
+void AGameWindow::DrainInputEvents() {
+    hgeInputEvent event;
+    while (g_hge->Input_GetEvent(&event)) {
+    }
+}
 
 void AGameWindow::Start(const std::string& title) {
     CRUSH_ASSERT_TEXT(ms_hge != NULL, "assert", "ms_hge != NULL");
@@ -84,6 +161,7 @@ bool AGameWindow::FrameFunc() {
     CRUSH_ASSERT(ms_hge != NULL, "error");
     const float deltaTime = ms_hge->Timer_GetDelta();
     CRUSH_ASSERT(deltaTime != 0.f, "error");
+    HandleHotkeys();
     return ms_gameWindow->Frame(deltaTime);
 }
 

@@ -6,7 +6,13 @@
 #include "engine/hge.h"
 #include "object.h"
 
+#include <list>
+#include <memory>
 #include <string>
+#include <vector>
+
+class IScreen;
+class ISceneWork;
 
 class AGameWindow : public Object {
 public:
@@ -24,6 +30,23 @@ public:
     virtual bool FocusGain() = 0;
     virtual bool GfxRestore() = 0;
     virtual bool QueryExit() = 0;
+
+    // The current screen, possibly none.
+    static std::shared_ptr<IScreen> GetCurrentScreen();
+    static void SetCurrentScreen(const std::shared_ptr<IScreen>& screen);
+
+    // The scene-work stack; the top is the last pushed.
+    static void PushSceneWork(const std::shared_ptr<ISceneWork>& work);
+    static std::shared_ptr<ISceneWork> TopSceneWork();
+    // Removes that work, wherever the works it pushed have put it.
+    static void PopSceneWork(const std::shared_ptr<ISceneWork>& work);
+
+    // Calls the script handler of the first of Escape and F1 to F12 released
+    // in this frame; nothing when the console key was released or on the
+    // splash screen.
+    static void HandleHotkeys();
+    // Drops every input event pending in the engine.
+    static void DrainInputEvents();
 
     static HGE* ms_hge;
     static AGameWindow* ms_gameWindow;
@@ -45,6 +68,23 @@ extern const std::string g_iniFileName;
 extern float g_fadeTime;
 extern std::string g_gameTitle;
 extern bool g_closeWindow;
+extern std::string g_exitHandlerName;
+// Screens, their history and the change in progress.
+extern std::list<std::shared_ptr<IScreen>> g_screens;
+extern std::vector<std::shared_ptr<IScreen>> g_prevScreens;  // a stack: the last is the top
+extern std::shared_ptr<IScreen> g_currentScreen;
+extern std::shared_ptr<IScreen> g_oldScreen;
+extern std::shared_ptr<IScreen> g_nextScreen;
+extern std::string g_nextScreenId;
+extern std::string g_fadeMode;
+extern std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;  // a stack: the last is the top
+// The screens' fade: timer in seconds, overlay colour and whether it shows.
+extern float g_fadeTimer;
+extern DWORD g_fadeAlpha;
+extern bool g_fadeActive;
+
+// The splash screen's id: no function keys there, and closing ends the game at once.
+extern const char* const kSplashScreenId;
 
 // The installation's settings file, relative to the program folder.
 extern const char* const kInitialConfigPath;

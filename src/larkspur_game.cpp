@@ -1,32 +1,139 @@
 #include "larkspur_game.h"
 
 #include "common.h"
+#include "debug.h"
+#include "engine/platform/platform.h"
+#include "iscreen.h"
+#include "lua_support.h"
+#include "managers/resourse_manager.h"
+#include "player.h"
+#include "scene_work.h"
+
+bool g_trophiesFlag = true;
+bool g_moreGamesFlag = true;
+
+namespace {
+
+const char* const kPackFile = "assets.dat";
+const char* const kStaticResources = "assets/data/res/static.res";
+const char* const kDynamicResources = "assets/data/res/dynamic.res";
+
+}  // namespace
 
 Game::Game(HGE* hge) : AGameWindow(hge, "GameWindow"), m_hge(hge) {}
 
-Game::~Game() = default;
+Game::~Game() {
+    delete g_resourceManager;
+    g_resourceManager = nullptr;
+    lua_shutdown();
+    ReleaseDebug();
+}
 
 bool Game::PreInit() { return true; }
 
 bool Game::Init() {
     InitCommon(m_hge);
+    InitDebug();
+    AttachPack();
+    lua_init();
+    CheckSettingsVersion();
+
+    g_exitHandlerName = m_hge->Ini_GetString("settings", "exit_game_window_handler", g_exitHandlerName.c_str());
+    m_splashScript = m_hge->Ini_GetString("splash_screens", "lua_file", "");
+    m_splashTable = m_hge->Ini_GetString("splash_screens", "lua_table_name", "");
+    m_firstScreenAfterSplash = m_hge->Ini_GetString("splash_screens", "first_screen_id_after_splash_screen", "");
+
+    m_player = new Player("Tovan", "1", 0);
+    ResourseManager::Init(kStaticResources, kDynamicResources);
+
+    PushSceneWork(std::make_shared<SceneWorkUpdate>());
+    CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
 }
 
-bool Game::Frame(float) { return g_closeWindow; }
+std::string Game::ReadInitialSetting(const char* section, const char* key, const char* def) {
+    const std::string current = HGE_GetStateString(g_hge, HGE_INIFILE);
+    g_hge->System_SetState(HGE_INIFILE, kInitialConfigPath);
+    const std::string value = g_hge->Ini_GetString(section, key, def);
+    g_hge->System_SetState(HGE_INIFILE, current.c_str());
+    return value;
+}
 
-bool Game::Render() { return false; }
+void Game::AttachPack() {
+    // The pass phrase is the installation's; without one the pack is plain.
+    const std::string password = ReadInitialSetting("game", "pack_password", "");
+    g_hge->Resource_AttachPack(kPackFile, password.empty() ? nullptr : password.c_str());
+}
+
+void Game::CheckSettingsVersion() {
+    const std::string userVersion = g_hge->Ini_GetString("game", "version", "");
+    g_trophiesFlag = StrToBool(ReadInitialSetting("settings", "trophies", "true"));
+    g_moreGamesFlag = StrToBool(ReadInitialSetting("settings", "more_games", "true"));
+    const std::string installVersion = ReadInitialSetting("game", "version", "");
+
+    if (userVersion != installVersion) {
+        const std::string folder = GetUserDataPath(HGE_GetStateString(g_hge, HGE_TITLE));
+        // The names are collected first: deleting while enumerating would
+        // change what the enumeration walks.
+        std::vector<std::string> tables;
+        for (const char* name = g_hge->Resource_EnumFiles((folder + "*.tbl").c_str()); name != nullptr;
+             name = g_hge->Resource_EnumFiles()) {
+            tables.push_back(name);
+        }
+        for (const std::string& name : tables) platform::DeleteFile(folder + name);
+        platform::DeleteFile(folder + "config.ini");
+        if (!platform::CopyFileOverwrite(kInitialConfigPath, folder + "config.ini")) {
+            CRUSH("can't copy config.ini to user folder.");
+        }
+        // Read again: the player's settings are the fresh copy now.
+        g_hge->System_SetState(HGE_INIFILE, HGE_GetStateString(g_hge, HGE_INIFILE).c_str());
+    }
+    g_hge->System_Log("Config version: %s", installVersion.c_str());
+}
+
+bool Game::Frame(float dt) {
+    const std::shared_ptr<ISceneWork> work = TopSceneWork();
+    // A work may push others while it runs; the one that ran is the one removed.
+    if (work && work->Do(dt)) PopSceneWork(work);
+    return g_closeWindow;
+}
+
+bool Game::Render() {
+    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
+    if (!screen) return false;
+    m_hge->Gfx_BeginScene();
+    m_hge->Gfx_Clear(0);
+    screen->Render();
+    m_hge->Gfx_EndScene();
+    return false;
+}
 
 bool Game::FocusLost() {
-    if (g_hge) g_hge->Channel_PauseAll();
+    if (g_hge == nullptr) return false;
+    g_hge->Channel_PauseAll();
+    FireEvent("HGE_FOCUS_LOST", "");
     return false;
 }
 
 bool Game::FocusGain() {
-    if (g_hge) g_hge->Channel_ResumeAll();
+    if (g_hge == nullptr) return false;
+    g_hge->Channel_ResumeAll();
+    FireEvent("HGE_FOCUS_GAIN", "");
     return false;
 }
 
-bool Game::GfxRestore() { return true; }
+bool Game::GfxRestore() {
+    lua_call_function("ChangeVideoMode", "s", ToString(HGE_GetStateBool(m_hge, HGE_WINDOWED)).c_str());
+    return true;
+}
 
-bool Game::QueryExit() { return true; }
+bool Game::QueryExit() {
+    if (!g_exitHandlerName.empty()) {
+        const std::shared_ptr<IScreen> screen = GetCurrentScreen();
+        if (screen && screen->GetId() == kSplashScreenId) return true;
+        lua_call_function(g_exitHandlerName.c_str(), "");
+        return false;
+    }
+    lua_call_function("SaveUserData", "");
+    return true;
+}

@@ -3,6 +3,10 @@
 
 #include "agame_window.h"
 
+#include <string>
+
+class Player;
+
 class Game : public AGameWindow {
 public:
     explicit Game(HGE* hge);
@@ -18,5 +22,19 @@ public:
     bool QueryExit() override;
 
 private:
+    // A value of the installation's settings file, not the player's.
+    std::string ReadInitialSetting(const char* section, const char* key, const char* def);
+    void AttachPack();
+    // Replaces the player's settings and drops the saved tables when the
+    // installation's settings version differs from the player's.
+    void CheckSettingsVersion();
+
     HGE* m_hge;
+    Player* m_player = nullptr;
+    std::string m_splashScript;
+    std::string m_splashTable;
+    std::string m_firstScreenAfterSplash;
 };
+
+extern bool g_trophiesFlag;
+extern bool g_moreGamesFlag;

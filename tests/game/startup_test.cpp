@@ -1,5 +1,6 @@
 // Start-up of the built game, run as a separate process in a program folder
 // of its own with its own player data folder.
+#include "system_assets.h"
 #include "test_support.h"
 
 #include <chrono>
@@ -42,7 +43,8 @@ TEST(Startup, ExistingPlayerSettingsAreKeptAndMissingKeysTakeDefaults) {
     for (const auto& c : cases) {
         GameFolder game;
         const std::string config = game.PlayerDir() + "config.ini";
-        const std::string mine = std::string("[settings]\n") + c.full_screen_line + "; kept as it is\n";
+        // The installation's settings version, so that the player's file stays.
+        const std::string mine = std::string("[game]\nversion=1\n[settings]\n") + c.full_screen_line + "; kept as it is\n";
         WriteFile(config, mine);
         auto run = game.Run();
         ASSERT_EQ(run.exit_code, 0) << run.output;
@@ -54,8 +56,11 @@ TEST(Startup, ExistingPlayerSettingsAreKeptAndMissingKeysTakeDefaults) {
 TEST(Startup, SecondCopyRaisesTheFirstAndCreatesNothing) {
     // A title of its own, so that no other test's game is taken for the first copy.
     const std::string title = "Instance test " + std::to_string(::getpid());
+    const std::string userData = "/assets/data/scripts/system/g_user_data.lua";
     GameFolder first(false);
     WriteFile(first.InitialConfigPath(), "[game]\ntitle=" + title + "\n");
+    WriteFile(first.ProgramDir() + userData, "g_user_data = {}\n");
+    LinkSystemAssets(first.ProgramDir());
     testing_support::ProcessResult first_run;
     // A real clock: the first copy runs for a few seconds.
     std::thread runner([&] { first_run = first.Run(4, {{"LARKSPUR_TIMESTEP", ""}}); });
@@ -66,6 +71,8 @@ TEST(Startup, SecondCopyRaisesTheFirstAndCreatesNothing) {
 
     GameFolder second(false);
     WriteFile(second.InitialConfigPath(), "[game]\ntitle=" + title + "\n");
+    WriteFile(second.ProgramDir() + userData, "g_user_data = {}\n");
+    LinkSystemAssets(second.ProgramDir());
     auto second_run = second.Run();
     runner.join();
 

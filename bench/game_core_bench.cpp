@@ -1,0 +1,77 @@
+// Calls of script functions by signature, and the game's share of a frame of
+// the bare loop (function keys, the update work, no screen).
+#include "agame_window.h"
+#include "common.h"
+#include "larkspur_game.h"
+#include "lua_support.h"
+#include "scene_work.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const kFolders[] = {"assets", "assets/data", "assets/data/scripts", "assets/data/scripts/system"};
+const char* const kScript = "assets/data/scripts/system/g_user_data.lua";
+char g_folder[] = "/tmp/larkspur-bench-XXXXXX";
+
+void LeaveProgramFolder() {
+    std::remove(kScript);
+    for (int i = 3; i >= 0; --i) std::remove(kFolders[i]);
+    std::remove(g_folder);
+}
+
+// A program folder in /tmp with a user-data script that defines `half`,
+// removed when the program ends.
+void EnterProgramFolder() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (!::mkdtemp(g_folder) || ::chdir(g_folder) != 0) std::abort();
+    for (const char* dir : kFolders) ::mkdir(dir, 0755);
+    std::FILE* script = std::fopen(kScript, "w");
+    std::fputs("g_user_data = {}\nfunction half(s) return #s / 2 end\n", script);
+    std::fclose(script);
+    std::atexit(LeaveProgramFolder);
+}
+
+void SignatureCall(benchmark::State& state) {
+    EnterProgramFolder();
+    lua_init();
+    double result = 0;
+    for (auto _ : state) {
+        lua_call_function("half", "s>d", "abcd", &result);
+        lua_pop(g_luaState, 1);
+        benchmark::DoNotOptimize(result);
+    }
+    lua_shutdown();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(SignatureCall);
+
+void BareLoopFrame(benchmark::State& state) {
+    EnterProgramFolder();
+    ::setenv("LARKSPUR_HEADLESS", "1", 1);
+    // One engine and one game window for the whole process, with what a
+    // frame touches: the common engine pointer, Lua and the update work.
+    static HGE* hge = hgeCreate(HGE_VERSION);
+    static Game* game = nullptr;
+    if (game == nullptr) {
+        game = new Game(hge);
+        InitCommon(hge);
+        lua_init();
+        AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
+    }
+    for (auto _ : state) {
+        AGameWindow::HandleHotkeys();
+        benchmark::DoNotOptimize(game->Frame(0.01f));
+    }
+}
+BENCHMARK(BareLoopFrame);
+
+}  // namespace

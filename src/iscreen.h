@@ -1,0 +1,39 @@
+// The interface through which the screen registry and the scene works drive
+// a screen.
+#pragma once
+
+#include <string>
+
+class hgeGUIContainer;
+class IBackGround;
+class IDialogQueue;
+class Entity;
+
+class IScreen {
+public:
+    virtual ~IScreen() = default;
+
+    // The first six return true when their step is done.
+    virtual bool LoadResources(float dt) = 0;
+    virtual bool UpdateFadeIn(float dt) = 0;
+    virtual bool AnimationEnter(float dt) = 0;
+    virtual bool AnimationLeave(float dt) = 0;
+    virtual bool UpdateFadeOut(float dt) = 0;
+    virtual bool FreeResources(float dt) = 0;
+    virtual bool Update(float dt) = 0;
+    virtual void Render() = 0;
+    virtual void PostRender(const std::string& controlName) = 0;
+    virtual const std::string& GetId() const = 0;
+    virtual hgeGUIContainer* GetGui() = 0;
+    // -1 when no control has that name.
+    virtual int GetControlId(const std::string& controlName) const = 0;
+    virtual void Sync() = 0;
+    virtual bool HasOpenDialogs() = 0;
+    virtual void DialogOpened() = 0;
+    virtual void DialogClosed() = 0;
+    virtual std::string GetVisibleDialogNames() = 0;
+    virtual IBackGround* GetBackground() = 0;
+    virtual IDialogQueue* GetDialogQueue() = 0;
+    virtual void SaveGui() = 0;
+    virtual void OnEntityEvent(Entity* sender, const std::string& kind, const std::string& message) = 0;
+};

@@ -1,0 +1,157 @@
+// Readers of script-table fields: vectors, rectangles, numbers, texts,
+// flags and colours, and the description of the stack.
+#include "common.h"
+#include "debug.h"
+#include "lua_support.h"
+#include "managers/resourse_manager.h"
+
+namespace {
+
+// Element `n` of the table on the stack top, which must be a number.
+float RawNumber(lua_State* L, int n) {
+    lua_rawgeti(L, -1, n);
+    if (!lua_isnumber(L, -1)) CRUSH("not number");
+    const float value = static_cast<float>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    return value;
+}
+
+// The text of a field that is a string or a number; false for any other value.
+bool FieldText(lua_State* L, std::string& text) {
+    const int type = lua_type(L, -1);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
+    std::size_t length = 0;
+    const char* chars = lua_tolstring(L, -1, &length);
+    text.assign(chars, length);
+    return true;
+}
+
+}  // namespace
+
+hgeVector lua_get_field_vector(lua_State* L, const char* field, const hgeVector& def) {
+    lua_getfield(L, -1, field);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        return def;
+    }
+    if (!lua_istable(L, -1)) CRUSH("ERROR: not table.");
+    const float x = RawNumber(L, 1);
+    const float y = RawNumber(L, 2);
+    lua_pop(L, 1);
+    return hgeVector(x, y);
+}
+
+hgeBoundingRect lua_get_field_rect(lua_State* L, const char* field, const hgeBoundingRect& def) {
+    hgeBoundingRect result = def;
+    lua_getfield(L, -1, field);
+    if (lua_istable(L, -1)) {
+        const float x = RawNumber(L, 1);
+        const float y = RawNumber(L, 2);
+        const float w = RawNumber(L, 3);
+        const float h = RawNumber(L, 4);
+        result = hgeBoundingRect();
+        result.x1 = x;
+        result.y1 = y;
+        result.x2 = x + w;
+        result.y2 = y + h;
+    }
+    lua_pop(L, 1);
+    return result;
+}
+
+float lua_get_field_float(lua_State* L, const char* field, float def) {
+    lua_getfield(L, -1, field);
+    const float result = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : def;
+    lua_pop(L, 1);
+    return result;
+}
+
+int lua_get_field_int(lua_State* L, const char* field, int def) {
+    return TruncateToInt(lua_get_field_float(L, field, static_cast<float>(def)));
+}
+
+std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def) {
+    lua_getfield(L, -1, field);
+    std::string result;
+    if (!FieldText(L, result)) result = def;
+    lua_pop(L, 1);
+    return result;
+}
+
+bool lua_get_field_bool(lua_State* L, const char* field, bool def) {
+    lua_getfield(L, -1, field);
+    const bool result = lua_isnil(L, -1) ? def : lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return result;
+}
+
+hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def) {
+    lua_getfield(L, -1, field);
+    std::string text;
+    const bool present = FieldText(L, text);
+    lua_pop(L, 1);
+    return hgeFloatColor(present ? static_cast<DWORD>(StrToIntAuto(text)) : def);
+}
+
+namespace {
+
+// The resource named by a field, from the resource manager's getter; `def`
+// for a missing field, a value that is not a name, no resource manager yet,
+// and `none` for the empty name.
+template <typename T, typename Get>
+T FieldResource(lua_State* L, const char* field, T def, T none, Get get) {
+    lua_getfield(L, -1, field);
+    std::string name;
+    const bool present = FieldText(L, name);
+    lua_pop(L, 1);
+    if (!present || g_resourceManager == nullptr) return def;
+    if (name.empty()) return none;
+    return get(name);
+}
+
+}  // namespace
+
+hgeSprite* lua_get_field_sprite(lua_State* L, const char* field) {
+    return FieldResource<hgeSprite*>(L, field, nullptr, nullptr,
+                                     [](const std::string& name) { return g_resourceManager->GetSprite(name); });
+}
+
+HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def) {
+    return FieldResource<HEFFECT>(L, field, def, 0,
+                                  [](const std::string& name) { return g_resourceManager->GetEffect(name, 0); });
+}
+
+hgeAnimation* lua_get_field_animation(lua_State* L, const char* field) {
+    return FieldResource<hgeAnimation*>(L, field, nullptr, nullptr,
+                                        [](const std::string& name) { return g_resourceManager->GetAnimation(name); });
+}
+
+hgeFont* lua_get_field_font(lua_State* L, const char* field) {
+    return FieldResource<hgeFont*>(L, field, nullptr, nullptr,
+                                   [](const std::string& name) { return g_resourceManager->GetFont(name); });
+}
+
+hgeParticleSystem* lua_get_field_particles(lua_State* L, const char* field, hgeParticleSystem* def) {
+    return FieldResource<hgeParticleSystem*>(
+        L, field, def, nullptr, [](const std::string& name) { return g_resourceManager->GetParticleSystem(name); });
+}
+
+std::string lua_get_stack() {
+    lua_State* L = g_luaState;
+    std::string text;
+    if (L == nullptr) return text;
+    for (int index = lua_gettop(L); index >= 1; --index) {
+        switch (lua_type(L, index)) {
+            case LUA_TNONE: text += "NONE "; break;
+            case LUA_TNIL: text += "NIL "; break;
+            case LUA_TBOOLEAN: text += "BOOL "; break;
+            case LUA_TLIGHTUSERDATA: text += "LIGHTUSERDATA "; break;
+            case LUA_TNUMBER: text += "NUMBER "; break;
+            case LUA_TSTRING: text += "STRING "; break;
+            case LUA_TTABLE: text += "TABLE "; break;
+            case LUA_TFUNCTION: text += "FUNCTION "; break;
+            default: break;
+        }
+    }
+    return text;
+}

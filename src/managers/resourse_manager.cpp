@@ -1,0 +1,63 @@
+#include "managers/resourse_manager.h"
+
+#include "debug.h"
+#include "helpers/hgeresource.h"
+
+ResourseManager* g_resourceManager = nullptr;
+
+void ResourseManager::Init(const std::string& staticScript, const std::string& dynamicScript) {
+    if (g_resourceManager != nullptr) CRUSH("ERROR: second initialize of ResourceManager");
+    g_resourceManager = new ResourseManager(staticScript, dynamicScript);
+}
+
+ResourseManager::ResourseManager(const std::string& staticScript, const std::string& dynamicScript)
+    : Object("ResourseManager"),
+      m_static(new hgeResourceLibrary(staticScript.c_str())),
+      m_dynamic(new hgeResourceLibrary(dynamicScript.empty() ? nullptr : dynamicScript.c_str())) {}
+
+ResourseManager::~ResourseManager() {
+    m_dynamic.reset();
+    m_static.reset();
+}
+
+bool ResourseManager::IsStatic(const std::string& name) const {
+    // The static library takes no entries after its script is loaded (names
+    // it does not define go to the dynamic one), so its entries are the
+    // names of the static script.
+    for (int kind = 0; kind < RES_KINDS; ++kind) {
+        if (m_static->FindDesc(kind, name.c_str()) != nullptr) return true;
+    }
+    return false;
+}
+
+hgeResourceLibrary& ResourseManager::LibraryFor(const std::string& name) {
+    return IsStatic(name) ? *m_static : *m_dynamic;
+}
+
+HEFFECT ResourseManager::GetEffect(const std::string& name, int group) {
+    return LibraryFor(name).Effect(name.c_str(), group);
+}
+
+HSTREAM ResourseManager::GetStream(const std::string& name, int group) {
+    return LibraryFor(name).Stream(name.c_str(), group);
+}
+
+hgeSprite* ResourseManager::GetSprite(const std::string& name) { return LibraryFor(name).Sprite(name.c_str()); }
+
+hgeAnimation* ResourseManager::GetAnimation(const std::string& name) {
+    return LibraryFor(name).Animation(name.c_str());
+}
+
+hgeFont* ResourseManager::GetFont(const std::string& name) { return LibraryFor(name).Font(name.c_str()); }
+
+hgeParticleSystem* ResourseManager::GetParticleSystem(const std::string& name) {
+    return LibraryFor(name).ParticleSystem(name.c_str());
+}
+
+void ResourseManager::SwitchResources(const std::string& script) { m_dynamic->SwitchScript(script.c_str()); }
+
+bool ResourseManager::LoadResGroup(int group) { return m_dynamic->PreloadGroup(group); }
+
+bool ResourseManager::LoadStaticResGroup(int group) { return m_static->PreloadGroup(group); }
+
+void ResourseManager::FreeResGroup(int group) { m_dynamic->UnloadGroup(group); }

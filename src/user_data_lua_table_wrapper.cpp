@@ -1,0 +1,101 @@
+#include "user_data_lua_table_wrapper.h"
+
+#include "common.h"
+#include "debug.h"
+#include "lua_support.h"
+#include "player.h"
+
+#include <cstdio>
+
+const char* const USER_DATA_LUA_TABLE_NAME = "g_user_data";
+
+namespace {
+
+// Pushes the field of the key, following a dotted key through nested
+// tables; a missing step gives nil.
+void PushField(lua_State* L, const std::string& key) {
+    lua_getglobal(L, USER_DATA_LUA_TABLE_NAME);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        CRUSH("No USER_DATA_LUA_TABLE_NAME");
+    }
+    for (const std::string& part : SplitString(key, ".")) {
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, part.c_str());
+        } else {
+            lua_pushnil(L);
+        }
+        lua_remove(L, -2);
+    }
+}
+
+// A Lua string literal that reads back as exactly these bytes.
+std::string QuoteForLua(const std::string& text) {
+    std::string literal = "\"";
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            literal += static_cast<char>(c);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof(escape), "\\%03u", static_cast<unsigned>(c));
+            literal += escape;
+        }
+    }
+    return literal + "\"";
+}
+
+void RunStatement(const std::string& statement) {
+    lua_State* L = g_luaState;
+    if (luaL_loadbuffer(L, statement.data(), statement.size(), "=user data") != 0 ||
+        lua_protected_call(L, 0, 0) != 0) {
+        const std::string error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        CRUSH(error);
+    }
+}
+
+}  // namespace
+
+float UserDataLuaTableWrapper::GetFloat(const std::string& key) {
+    lua_State* L = g_luaState;
+    PushField(L, key);
+    const float value = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : 0.0f;
+    lua_pop(L, 1);
+    return value;
+}
+
+int UserDataLuaTableWrapper::GetInt(const std::string& key) {
+    lua_State* L = g_luaState;
+    PushField(L, key);
+    const int value = lua_isnumber(L, -1) ? TruncateToInt(lua_tonumber(L, -1)) : 0;
+    lua_pop(L, 1);
+    return value;
+}
+
+std::string UserDataLuaTableWrapper::GetString(const std::string& key) {
+    lua_State* L = g_luaState;
+    PushField(L, key);
+    std::string value;
+    if (lua_isstring(L, -1)) {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(L, -1, &length);
+        value.assign(text, length);
+    }
+    lua_pop(L, 1);
+    return value;
+}
+
+void UserDataLuaTableWrapper::SetInt(const std::string& key, int value, int increment) {
+    RunStatement(std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + std::to_string(value));
+    FireEvent("CHANGE_USER_PROPERTY", key);
+    if (key == "money" && increment > 0) {
+        const int total = TruncateToInt(GetFloat("money_total"));
+        SetInt("money_total", TruncateToInt(static_cast<double>(total) + increment), increment);
+        FireEvent("USER_ADD_MONEY", std::to_string(increment));
+    }
+}
+
+void UserDataLuaTableWrapper::SetString(const std::string& key, const std::string& value) {
+    RunStatement(std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + QuoteForLua(value));
+    FireEvent("CHANGE_USER_PROPERTY", key);
+}

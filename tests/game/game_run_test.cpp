@@ -1,0 +1,185 @@
+// The built game run headless on the sample game or on a program folder
+// whose scripts record what ran.
+#include "system_assets.h"
+#include "test_support.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using testing_support::Exists;
+using testing_support::GameFolder;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+const char* const kUserDataScript = "/assets/data/scripts/system/g_user_data.lua";
+
+// A program folder with installation settings and a user-data script; no
+// pack. Its title is its own, so games of tests run side by side are not
+// taken for copies of one game.
+struct ScriptedGame {
+    explicit ScriptedGame(const std::string& script) {
+        static int serial = 0;
+        title = "Scripted " + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        WriteSettings("");
+        WriteFile(game.ProgramDir() + kUserDataScript, script);
+        LinkSystemAssets(game.ProgramDir());
+    }
+    void WriteSettings(const std::string& gameSection, const std::string& settingsSection = "") {
+        WriteFile(game.InitialConfigPath(), "[game]\ntitle=" + title + "\nversion=3\n" + gameSection +
+                                                "[settings]\nfull_screen=false\n" + settingsSection);
+    }
+    std::string Player() const { return game.PlayerDir(title); }
+    std::string Log() const { return ReadFile(Player() + "game.log"); }
+    GameFolder game{false};
+    std::string title;
+};
+
+TEST(GameRun, SampleGameStartsRunsAndEnds) {
+    GameFolder game;
+    const auto run = game.Run(0.5);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string log = ReadFile(game.PlayerDir() + "game.log");
+    EXPECT_NE(log.find("Config version: 1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("pack"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+}
+
+TEST(GameRun, UserDataScriptRunsThroughLuasOwnLibraries) {
+    ScriptedGame scripted(
+        "g_user_data = {}\n"
+        "local f = assert(io.open(os.getenv('RECORD'), 'w'))\n"
+        "f:write('ran ', type(hge), ' ', tostring(next(hge)))\n"
+        "f:close()\n");
+    const std::string record = scripted.game.DataHome() + "/record.txt";
+    const auto run = scripted.game.Run(0.2, {{"RECORD", record}});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(ReadFile(record), "ran table nil");
+    EXPECT_NE(scripted.Log().find("Config version: 3"), std::string::npos);
+}
+
+TEST(GameRun, PackIsOpenedWithThePassPhraseOfTheInstallationSettings) {
+    // The resource scripts live only in an encrypted pack.
+    const struct {
+        const char* setting;
+        bool readable;
+    } cases[] = {{"pack_password=secret\n", true}, {"", false}, {"pack_password=wrong\n", false}};
+    for (const auto& c : cases) {
+        ScriptedGame scripted("g_user_data = {}\n");
+        testing_support::TempDir staging;
+        WriteFile(staging / "assets/data/res/static.res", "Sprite s { }\n");
+        WriteFile(staging / "assets/data/res/dynamic.res", "Sprite d { }\n");
+        const auto zip = testing_support::RunProcess(
+            "/usr/bin/zip", {"-q", "-r", "-P", "secret", scripted.game.ProgramDir() + "/assets.dat", "assets"}, {}, 30,
+            staging.Path());
+        ASSERT_EQ(zip.exit_code, 0) << zip.output;
+        scripted.WriteSettings(c.setting);
+        const auto run = scripted.game.Run();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        const bool missing = scripted.Log().find("static.res' not found") != std::string::npos;
+        EXPECT_EQ(missing, !c.readable) << c.setting << scripted.Log();
+    }
+}
+
+TEST(GameRun, StartFailuresOfTheScriptsEndTheGame) {
+    const struct {
+        const char* script;
+        const char* logged;
+    } cases[] = {
+        {nullptr, "):can't find file: 'assets/data/scripts/system/g_user_data.lua'.\n lua error: cannot open"},
+        {"g_user_data = {} error('broken start', 0)", "'.\n lua error: broken start"},
+        {"g_user_data = {} return 1, 2", "):Assert error: lua stack is different. \"\" == lua_get_stack()"},
+    };
+    for (const auto& c : cases) {
+        ScriptedGame scripted(c.script ? c.script : "");
+        if (!c.script) std::remove((scripted.game.ProgramDir() + kUserDataScript).c_str());
+        const auto run = scripted.game.Run();
+        EXPECT_EQ(run.exit_code, 1) << c.logged;
+        EXPECT_NE(scripted.Log().find(c.logged), std::string::npos) << scripted.Log();
+    }
+}
+
+TEST(GameRun, NewSettingsVersionDropsSavedTablesAndPlayerSettings) {
+    for (const char* playerVersion : {"2", "3"}) {
+        ScriptedGame scripted("g_user_data = {}\n");
+        const std::string player = scripted.Player();
+        const std::string mine = std::string("[game]\nversion=") + playerVersion + "\n[settings]\nfull_screen=false\n";
+        WriteFile(player + "config.ini", mine);
+        for (const char* name : {"save.tbl", "other.TBL", "keep.txt", "table.tbl.bak"}) WriteFile(player + name, "x");
+        const auto run = scripted.game.Run();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        const bool changed = std::string(playerVersion) != "3";
+        EXPECT_EQ(Exists(player + "save.tbl"), !changed) << playerVersion;
+        EXPECT_EQ(Exists(player + "other.TBL"), !changed) << playerVersion;
+        EXPECT_TRUE(Exists(player + "keep.txt"));
+        EXPECT_TRUE(Exists(player + "table.tbl.bak"));
+        EXPECT_EQ(ReadFile(player + "config.ini"), changed ? ReadFile(scripted.game.InitialConfigPath()) : mine);
+    }
+}
+
+// Handlers that write a line to the file RECORD names each time they run.
+const char* const kRecordingScript = R"(
+g_user_data = {}
+local record = assert(io.open(os.getenv('RECORD'), 'w'))
+local function note(text) record:write(text, '\n') record:flush() end
+function escape_button_push() note('escape') end
+for n = 1, 12 do _G['f' .. n .. '_button_push'] = function() note('f' .. n) end end
+function f5_button_push() error('key handler broke', 0) end
+function CloseGameWindowHandler() note('exit handler') end
+function SaveUserData() note('save') end
+)";
+
+struct InputRun {
+    testing_support::ProcessResult result;
+    std::string record;
+    std::string log;
+};
+
+InputRun RunWithInput(ScriptedGame& scripted, const std::string& input, double seconds = 0.6) {
+    const std::string record = scripted.game.DataHome() + "/record.txt";
+    const std::string script = scripted.game.DataHome() + "/input.txt";
+    WriteFile(script, input);
+    InputRun run;
+    run.result = scripted.game.Run(seconds, {{"RECORD", record}, {"LARKSPUR_INPUT_SCRIPT", script}});
+    run.record = ReadFile(record);
+    run.log = scripted.Log();
+    return run;
+}
+
+TEST(GameRun, FunctionKeysAndTheExitHandler) {
+    ScriptedGame scripted(kRecordingScript);
+    const auto run = RunWithInput(scripted,
+                                  "0.05 press F1\n"
+                                  "0.10 down ESCAPE\n0.10 down F3\n"
+                                  "0.12 up F3\n0.12 up ESCAPE\n"   // the same frame: Escape only
+                                  "0.15 down 192\n0.15 down F2\n"
+                                  "0.17 up F2\n0.17 up 192\n"      // with the console key: none
+                                  "0.20 press F12\n"
+                                  "0.25 close\n"       // the handler keeps the window open
+                                  "0.30 press F11\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
+    EXPECT_EQ(run.record, "f1\nescape\nf12\nexit handler\nf11\n");
+}
+
+TEST(GameRun, WithoutAnExitHandlerClosingSavesAndEnds) {
+    ScriptedGame scripted(kRecordingScript);
+    scripted.WriteSettings("", "exit_game_window_handler=\n");
+    const auto run = RunWithInput(scripted, "0.05 close\n0.30 press F1\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
+    EXPECT_EQ(run.record, "save\n");
+}
+
+TEST(GameRun, ScriptErrorInAKeyHandlerEndsTheProcess) {
+    ScriptedGame scripted(kRecordingScript);
+    const auto run = RunWithInput(scripted, "0.05 press F5\n0.30 press F1\n");
+    EXPECT_EQ(run.result.exit_code, 1);
+    const std::string message = "error running function `f5_button_push': key handler broke";
+    EXPECT_NE(run.result.output.find(message), std::string::npos) << run.result.output;
+    EXPECT_NE(run.log.find(message), std::string::npos) << run.log;
+    EXPECT_EQ(run.record, "");
+}
+
+}  // namespace
