@@ -42,6 +42,8 @@ private:
     void StartRun(bool lines, const Texture* tex, int blend);
     void AddVertex(const hgeVertex& v);
     void SetupView(int width, int height);
+    // Keeps the finished picture, since the back buffer is undefined once presented.
+    void KeepPicture();
 
     Window& window_;
     GlFunctions gl_;
@@ -49,6 +51,8 @@ private:
     bool in_scene_ = false;
     Target* target_ = nullptr;
     int frame_draw_calls_ = 0;
+    unsigned kept_picture_ = 0;   // texture holding the last presented picture
+    int kept_width_ = 0, kept_height_ = 0;
 
     std::vector<Vertex> vertices_;
     bool run_open_ = false;
