@@ -92,5 +92,3 @@ void BM_DecodeOggMinute(benchmark::State& state) {
 BENCHMARK(BM_SubmitQuadsHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubmitQuadsOpenGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOggMinute)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -40,3 +40,20 @@ void ToLower(std::string& text);
 std::vector<std::string> SplitString(const std::string& text, const std::string& separators);
 std::string EscapeBackslashes(const std::string& text);
 bool IsFileExists(const std::string& path);
+
+class hgeSprite;
+class hgeAnimation;
+
+// Hit tests of a point against sprites, animation frames and texture pixels.
+// Positions, scales and rotations are those the object is drawn with.
+hgeVector RotatePoint(const hgeVector& centre, const hgeVector& point, float angle);
+// The point relative to a sprite drawn at the origin, its rotation and scale undone.
+hgeVector ToLocalPoint(const hgeVector& origin, float scale, float rotation, const hgeVector& point);
+bool IsPointOnSprite(const hgeVector& point, const hgeSprite* sprite, const hgeVector& position, float scale,
+                     float rotation);
+bool IsPointOnAnimationFrame(const hgeVector& point, const hgeAnimation* animation, const hgeVector& position,
+                             float scale, float rotation);
+// A point outside the texture is not transparent.
+bool IsPixelTransparent(HTEXTURE texture, const hgeVector& point);
+// Tests the texture pixel at point - position (no source offset, no hot spot).
+bool IsSpritePixelTransparent(const hgeSprite* sprite, const hgeVector& position, const hgeVector& point);

@@ -33,3 +33,15 @@ private:
         if (!(expression))                                                                         \
             throw crush_exception(__FILE__, __LINE__, std::string("Assert error: ") + (message) + " " + (text)); \
     } while (0)
+
+class hgeFont;
+class hgeAnimation;
+
+extern hgeFont* g_systemFont;          // the developer font, from InitDebug to ReleaseDebug
+extern hgeAnimation* g_systemCursor;   // the system cursor animation, never deleted
+extern int g_debugInitCount;
+
+// Creates the system font and the system cursor animation; once per process.
+void InitDebug();
+// Deletes the system font.
+void ReleaseDebug();

@@ -28,7 +28,7 @@ std::vector<unsigned char> EmptyModule() {
     return mod;
 }
 
-class AudioEngineTest : public EngineTest {
+class AudioEngineTest : public StartedEngineTest {
 protected:
     engine::Audio& Sound() { return *eng_->GetAudio(); }
 };

@@ -21,7 +21,7 @@ void PinGlLibraries() {
     }
 }
 
-class GlDrawTest : public EngineTest {
+class GlDrawTest : public StartedEngineTest {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -29,14 +29,14 @@ protected:
         // Tests run headless by default; this one wants the real window.
         setenv("LARKSPUR_HEADLESS", "0", 1);
         PinGlLibraries();
-        EngineTest::SetUp();
+        StartedEngineTest::SetUp();
         if (HasFailure()) return;
         ASSERT_FALSE(eng_->IsHeadless());
         hge_->System_SetState(HGE_TEXTUREFILTER, false);
     }
 
     void TearDown() override {
-        EngineTest::TearDown();
+        StartedEngineTest::TearDown();
         setenv("LARKSPUR_HEADLESS", "1", 1);
     }
 

@@ -70,7 +70,7 @@ TEST(Windows1252, ConvertsUtf8AndDropsTheRest) {
     EXPECT_EQ(engine::Utf8ToWindows1252("\xC3" "a\x80" "b"), "ab");                // broken sequences
 }
 
-class InputTest : public EngineTest {
+class InputTest : public StartedEngineTest {
 protected:
     Input& In() { return *eng_->GetInput(); }
 

@@ -142,10 +142,32 @@ GameFolder::GameFolder(bool link_assets) : program_dir_(dir_ / "game") {
         ::chmod(Binary().c_str(), 0755);
     }
     if (link_assets) {
-        (void)!::symlink((std::string(LARKSPUR_SOURCE_DIR) + "/assets").c_str(), (program_dir_ + "/assets").c_str());
+        LinkSampleAssets();
         const std::string pack = std::string(LARKSPUR_GAME_DIR) + "/assets.dat";
         (void)!::symlink(pack.c_str(), (program_dir_ + "/assets.dat").c_str());
     }
+}
+
+void GameFolder::LinkSampleAssets() {
+    static int serial = 0;
+    title_ = "Larkspur test " + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    const std::string source = std::string(LARKSPUR_SOURCE_DIR) + "/assets";
+    // Link everything but the folders on the way to the installation settings.
+    const std::vector<std::string> path = {"", "/system", "/system/all_user_initial_data"};
+    for (std::size_t level = 0; level < path.size(); ++level) {
+        const std::string from = source + path[level];
+        const std::string to = program_dir_ + "/assets" + path[level];
+        MakeDirs(to);
+        const std::string keep = level + 1 < path.size() ? path[level + 1].substr(path[level].size() + 1) : "config.ini";
+        for (const std::string& name : ListFolder(from)) {
+            if (name != keep) (void)!::symlink((from + "/" + name).c_str(), (to + "/" + name).c_str());
+        }
+    }
+    std::string config = ReadFile(source + "/system/all_user_initial_data/config.ini");
+    const std::size_t at = config.find("\ntitle=");
+    const std::size_t end = config.find('\n', at + 1);
+    config.replace(at + 1, end - at - 1, "title=" + title_);
+    WriteFile(InitialConfigPath(), config);
 }
 
 ProcessResult GameFolder::Run(double game_seconds, std::map<std::string, std::string> env,

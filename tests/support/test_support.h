@@ -41,7 +41,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                          const std::string& working_folder = "");
 
 // A program folder holding the built game (hard-linked, so its own path is
-// this folder), a link to the sample game's asset tree unless told
+// this folder), the sample game's assets (linked, but for an installation
+// config.ini whose title is unique to this folder, so that games of tests
+// running side by side are not taken for copies of each other) unless told
 // otherwise, and a player data folder for XDG_DATA_HOME.
 class GameFolder {
 public:
@@ -50,14 +52,20 @@ public:
     std::string DataHome() const { return dir_ / "data"; }
     // The player folder of a title.
     std::string PlayerDir(const std::string& title) const { return DataHome() + "/Tarsel/" + title + "/"; }
+    std::string PlayerDir() const { return PlayerDir(title_); }
+    const std::string& Title() const { return title_; }
+    std::string InitialConfigPath() const { return program_dir_ + "/assets/system/all_user_initial_data/config.ini"; }
     std::string Binary() const { return program_dir_ + "/larkspur"; }
     // Runs the game headless with a fixed step for the given game seconds.
     ProcessResult Run(double game_seconds = 0.2, std::map<std::string, std::string> env = {},
                       double timeout_seconds = 60) const;
 
 private:
+    void LinkSampleAssets();
+
     TempDir dir_;
     std::string program_dir_;
+    std::string title_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,41 @@
+// Particle-system files: any bytes give a system that runs, moves, draws and
+// is pooled without a fault.
+#include "fake_hge.h"
+#include "helpers/hgeparticle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static FakeHge& engine = [] () -> FakeHge& {
+        helpers::SetEngineFactory(&FakeHge::Create);
+        return FakeHge::Instance();
+    }();
+    engine.files["particles/fuzz.psi"] = std::string(reinterpret_cast<const char*>(data), size);
+    {
+        auto sprite = std::make_shared<hgeSprite>(0, 0, 0, 8, 8);
+        hgeParticleSystem ps("particles/fuzz.psi", sprite);
+        ps.SetTracking(true);
+        ps.StartAt(100, 100);
+        for (float dt : {0.016f, 0.5f, 0.016f, 2.0f}) {
+            ps.Tick(dt);
+            ps.MoveOrigin(150, 90, dt > 1.0f);
+            ps.Draw();
+        }
+        hgeBoundingRect bounds;
+        ps.ScaledBounds(&bounds);
+
+        hgeParticlePool pool;
+        pool.Spawn(ps.info, 10, 10);
+        pool.Spawn(ps.info, 20, 20);
+        pool.Tick(0.1f);
+        pool.Draw();
+        pool.Tick(5.0f);
+    }
+    engine.quads.clear();
+    engine.log.clear();
+    engine.randomCalls.clear();
+    return 0;
+}

@@ -1,0 +1,90 @@
+// Start-up of the built game, run as a separate process in a program folder
+// of its own with its own player data folder.
+#include "test_support.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+using testing_support::Exists;
+using testing_support::GameFolder;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+}
+
+TEST(Startup, FirstStartCreatesThePlayerFolderWithSettingsAndLog) {
+    GameFolder game;
+    auto run = game.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string player = game.PlayerDir();
+    EXPECT_EQ(ReadFile(player + "config.ini"), ReadFile(game.InitialConfigPath()));
+    const std::string log = ReadFile(player + "game.log");
+    EXPECT_NE(log.find("Display: headless, 1024x768, windowed"), std::string::npos) << log;
+    EXPECT_EQ(Count(log, "Engine shut down."), 1u);
+}
+
+TEST(Startup, ExistingPlayerSettingsAreKeptAndMissingKeysTakeDefaults) {
+    struct Case {
+        const char* full_screen_line;
+        const char* mode;
+    } cases[] = {{"full_screen=TrUe\n", "full screen"},
+                 {"full_screen=yes\n", "windowed"},
+                 {"full_screen=\n", "windowed"},
+                 {"", "full screen"}};   // missing: full screen by default
+    for (const auto& c : cases) {
+        GameFolder game;
+        const std::string config = game.PlayerDir() + "config.ini";
+        const std::string mine = std::string("[settings]\n") + c.full_screen_line + "; kept as it is\n";
+        WriteFile(config, mine);
+        auto run = game.Run();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(ReadFile(config), mine);
+        EXPECT_NE(ReadFile(game.PlayerDir() + "game.log").find(c.mode), std::string::npos) << c.mode;
+    }
+}
+
+TEST(Startup, SecondCopyRaisesTheFirstAndCreatesNothing) {
+    // A title of its own, so that no other test's game is taken for the first copy.
+    const std::string title = "Instance test " + std::to_string(::getpid());
+    GameFolder first(false);
+    WriteFile(first.InitialConfigPath(), "[game]\ntitle=" + title + "\n");
+    testing_support::ProcessResult first_run;
+    // A real clock: the first copy runs for a few seconds.
+    std::thread runner([&] { first_run = first.Run(4, {{"LARKSPUR_TIMESTEP", ""}}); });
+    const std::string first_log = first.PlayerDir(title) + "game.log";
+    for (int i = 0; i < 400 && ReadFile(first_log).find("Display:") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    GameFolder second(false);
+    WriteFile(second.InitialConfigPath(), "[game]\ntitle=" + title + "\n");
+    auto second_run = second.Run();
+    runner.join();
+
+    EXPECT_EQ(second_run.exit_code, 0) << second_run.output;
+    EXPECT_FALSE(Exists(second.DataHome() + "/Tarsel")) << "the second copy made a player folder";
+    EXPECT_EQ(first_run.exit_code, 0) << first_run.output;
+    EXPECT_NE(ReadFile(first_log).find("Window raised for another copy of the game."), std::string::npos);
+}
+
+TEST(Startup, FailureIsLoggedShownAndEndsWithANonZeroCode) {
+    GameFolder game(false);   // no installation settings to copy
+    auto run = game.Run();
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string log = ReadFile(game.PlayerDir("no title...") + "game.log");
+    EXPECT_NE(log.find("):can't copy config.ini to user folder.\n"), std::string::npos) << log;
+    EXPECT_EQ(Count(log, "Engine shut down."), 0u);   // it never started
+    EXPECT_NE(run.output.find("Exception: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("):can't copy config.ini to user folder."), std::string::npos);
+    EXPECT_FALSE(Exists(game.PlayerDir("no title...") + "config.ini"));
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// An in-memory engine for unit tests of the helper classes: textures are
+// pixel vectors, drawn quads are recorded, files come from a map (or the
+// disk), input is set by the test, and random draws are scripted.
+// Header-only so that every test folder can use it.
+#pragma once
+
+#include "engine/hge.h"
+#include "helpers/engine_ref.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class FakeHge : public HGE {
+public:
+    struct Texture {
+        int width = 0, height = 0;
+        std::vector<DWORD> pixels;
+        std::string name;
+        bool mipmap = false;
+    };
+
+    static FakeHge& Instance() {
+        static FakeHge* engine = new FakeHge;  // outlives every static helper object
+        return *engine;
+    }
+    // The engine factory for helpers::SetEngineFactory.
+    static HGE* Create(int version) {
+        if (version != HGE_VERSION) return nullptr;
+        ++Instance().refs;
+        return &Instance();
+    }
+
+    void ResetState() {
+        refs = 0;
+        textures.clear();
+        images.clear();
+        files.clear();
+        quads.clear();
+        log.clear();
+        randomValues.clear();
+        randomCalls.clear();
+        loads.clear();
+        freed.clear();
+        nextTexture = 1;
+        mouseX = mouseY = 0;
+        wheel = 0;
+        key = chr = 0;
+        down.clear();
+        up.clear();
+        held.clear();
+        mouseOver = true;
+        lockFails = false;
+        readsDisk = true;
+        calls.clear();
+        handles.clear();
+        nextHandle = 1000;
+    }
+
+    // Test set-up helpers.
+    HTEXTURE AddTexture(int w, int h, DWORD fill = 0xFFFFFFFF) {
+        Texture t;
+        t.width = w;
+        t.height = h;
+        t.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill);
+        const HTEXTURE handle = nextTexture++;
+        textures[handle] = t;
+        return handle;
+    }
+    DWORD& Pixel(HTEXTURE tex, int x, int y) {
+        Texture& t = textures.at(tex);
+        return t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)];
+    }
+    // Quads drawn since the last call.
+    std::vector<hgeQuad> TakeQuads() {
+        std::vector<hgeQuad> out;
+        out.swap(quads);
+        return out;
+    }
+
+    int refs = 0;
+    std::map<HTEXTURE, Texture> textures;
+    std::map<std::string, std::pair<int, int>> images;  // loadable image name -> size
+    std::map<std::string, std::string> files;           // Resource_Load contents; others read from disk
+    bool readsDisk = true;                              // false: only `files` exist
+    std::vector<hgeQuad> quads;
+    std::vector<std::string> log;
+    std::deque<float> randomValues;                     // fractions of the range for the next draws
+    std::vector<std::pair<float, float>> randomCalls;   // every Random_Float range asked for
+    std::vector<std::string> loads;                     // every Texture_Load name
+    std::vector<HTEXTURE> freed;
+    HTEXTURE nextTexture = 1;
+    float mouseX = 0, mouseY = 0;
+    int wheel = 0, key = 0, chr = 0;
+    std::set<int> down, up, held;
+    bool mouseOver = true;
+    bool lockFails = false;
+    // Sound and target loads, frees and settings, such as "Effect_Load a.wav",
+    // "Music_SetAmplification 50" or "Target_Free"; loads succeed for files
+    // that Resource_Load finds.
+    std::vector<std::string> calls;
+    std::map<std::uint64_t, std::string> handles;  // live sound and target handles -> file name
+    std::uint64_t nextHandle = 1000;
+
+    void Release() override { --refs; }
+
+    bool System_Initiate() override { return true; }
+    void System_Shutdown() override {}
+    bool System_Start() override { return true; }
+    const char* System_GetErrorMessage() override { return ""; }
+    void System_Log(const char* format, ...) override {
+        char text[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        log.push_back(text);
+    }
+    bool System_Launch(const char*) override { return false; }
+    void System_Snapshot(const char*) override {}
+    void System_SetState(hgeBoolState, bool) override {}
+    void System_SetState(hgeFuncState, hgeCallback) override {}
+    void System_SetState(hgeHwndState, void*) override {}
+    void System_SetState(hgeIntState, int) override {}
+    void System_SetState(hgeStringState, const char*) override {}
+    bool System_GetState(hgeBoolState) override { return false; }
+    hgeCallback System_GetState(hgeFuncState) override { return nullptr; }
+    void* System_GetState(hgeHwndState) override { return nullptr; }
+    int System_GetState(hgeIntState) override { return 0; }
+    const char* System_GetState(hgeStringState) override { return ""; }
+
+    void* Resource_Load(const char* filename, DWORD* size) override {
+        std::string data;
+        auto it = files.find(filename ? filename : "");
+        if (it != files.end()) {
+            data = it->second;
+        } else {
+            std::error_code error;
+            if (!readsDisk || !filename || !std::filesystem::is_regular_file(filename, error)) return nullptr;
+            std::ifstream in(filename, std::ios::binary);
+            if (!in) return nullptr;
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        char* bytes = new char[data.size() + 1];
+        std::memcpy(bytes, data.data(), data.size());
+        bytes[data.size()] = 0;
+        if (size) *size = static_cast<DWORD>(data.size());
+        return bytes;
+    }
+    void Resource_Free(void* res) override { delete[] static_cast<char*>(res); }
+    bool Resource_AttachPack(const char*, const char*) override { return false; }
+    const char* Resource_MakePath(const char* filename) override { return filename ? filename : ""; }
+    const char* Resource_EnumFiles(const char*) override { return nullptr; }
+    const char* Resource_EnumFolders(const char*) override { return nullptr; }
+
+    int Ini_GetInt(const char*, const char*, int def_val) override { return def_val; }
+    float Ini_GetFloat(const char*, const char*, float def_val) override { return def_val; }
+    void Ini_SetString(const char*, const char*, const char*) override {}
+    const char* Ini_GetString(const char*, const char*, const char* def_val) override { return def_val; }
+
+    void Random_Seed(int) override {}
+    int Random_Int(int min, int) override { return min; }
+    float Random_Float(float min, float max) override {
+        randomCalls.emplace_back(min, max);
+        float f = 0.5f;
+        if (!randomValues.empty()) {
+            f = randomValues.front();
+            randomValues.pop_front();
+        }
+        return min + (max - min) * f;
+    }
+    float Timer_GetTime() override { return 0; }
+    float Timer_GetDelta() override { return 0; }
+    int Timer_GetFPS() override { return 0; }
+
+    HEFFECT Effect_Load(const char* filename, DWORD) override { return LoadHandle("Effect_Load", filename); }
+    void Effect_Free(HEFFECT eff) override { FreeHandle("Effect_Free", eff); }
+    HCHANNEL Effect_Play(HEFFECT) override { return 0; }
+    HCHANNEL Effect_PlayEx(HEFFECT, int, int, float, bool) override { return 0; }
+    HMUSIC Music_Load(const char* filename, DWORD) override { return LoadHandle("Music_Load", filename); }
+    void Music_Free(HMUSIC mus) override { FreeHandle("Music_Free", mus); }
+    void Music_SetAmplification(HMUSIC, int ampl) override {
+        calls.push_back("Music_SetAmplification " + std::to_string(ampl));
+    }
+    HSTREAM Stream_Load(const char* filename, DWORD) override { return LoadHandle("Stream_Load", filename); }
+    void Stream_Free(HSTREAM stream) override { FreeHandle("Stream_Free", stream); }
+    HCHANNEL Stream_Play(HSTREAM, bool, int) override { return 0; }
+    void Channel_Pause(HCHANNEL) override {}
+    void Channel_Resume(HCHANNEL) override {}
+    void Channel_Stop(HCHANNEL) override {}
+    void Channel_PauseAll() override {}
+    void Channel_ResumeAll() override {}
+    bool Channel_IsPlaying(HCHANNEL) override { return false; }
+    float Channel_GetLength(HCHANNEL) override { return 0; }
+    void Channel_SlideTo(HCHANNEL, float, int, int, float) override {}
+
+    void Input_GetMousePos(float* x, float* y) override {
+        *x = mouseX;
+        *y = mouseY;
+    }
+    void Input_SetMousePos(float x, float y) override {
+        mouseX = x;
+        mouseY = y;
+    }
+    int Input_GetMouseWheel() override { return wheel; }
+    bool Input_IsMouseOver() override { return mouseOver; }
+    bool Input_KeyDown(int k) override { return down.count(k) != 0; }
+    bool Input_KeyUp(int k) override { return up.count(k) != 0; }
+    bool Input_GetKeyState(int k) override { return held.count(k) != 0; }
+    int Input_GetKey() override { return key; }
+    int Input_GetChar() override { return chr; }
+    bool Input_GetEvent(hgeInputEvent*) override { return false; }
+
+    bool Gfx_BeginScene(HTARGET) override { return true; }
+    void Gfx_EndScene() override {}
+    void Gfx_Clear(DWORD) override {}
+    void Gfx_RenderLine(float, float, float, float, DWORD, float) override {}
+    void Gfx_RenderQuad(const hgeQuad* quad) override { quads.push_back(*quad); }
+    HTARGET Target_Create(int width, int height, bool zbuffer) override {
+        calls.push_back("Target_Create " + std::to_string(width) + " " + std::to_string(height) +
+                        (zbuffer ? " z" : ""));
+        handles[nextHandle] = "target";
+        return nextHandle++;
+    }
+    void Target_Free(HTARGET target) override { FreeHandle("Target_Free", target); }
+    HTEXTURE Texture_Create(int width, int height) override { return AddTexture(width, height, 0); }
+    HTEXTURE Texture_Load(const char* filename, DWORD, bool mipmap) override {
+        loads.push_back(filename ? filename : "");
+        auto it = images.find(filename ? filename : "");
+        if (it == images.end()) return 0;
+        const HTEXTURE tex = AddTexture(it->second.first, it->second.second);
+        textures[tex].name = it->first;
+        textures[tex].mipmap = mipmap;
+        return tex;
+    }
+    void Texture_Free(HTEXTURE tex) override {
+        freed.push_back(tex);
+        textures.erase(tex);
+    }
+    int Texture_GetWidth(HTEXTURE tex, bool) override {
+        auto it = textures.find(tex);
+        return it == textures.end() ? 0 : it->second.width;
+    }
+    int Texture_GetHeight(HTEXTURE tex, bool) override {
+        auto it = textures.find(tex);
+        return it == textures.end() ? 0 : it->second.height;
+    }
+    DWORD* Texture_Lock(HTEXTURE tex, bool, int left, int top, int, int) override {
+        auto it = textures.find(tex);
+        if (lockFails || it == textures.end()) return nullptr;
+        return &Pixel(tex, left, top);
+    }
+    void Texture_Unlock(HTEXTURE) override {}
+
+private:
+    FakeHge() = default;
+
+    std::uint64_t LoadHandle(const char* call, const char* filename) {
+        const std::string name = filename ? filename : "";
+        calls.push_back(call + (" " + name));
+        void* data = Resource_Load(filename, nullptr);
+        if (!data) return 0;
+        Resource_Free(data);
+        handles[nextHandle] = name;
+        return nextHandle++;
+    }
+    void FreeHandle(const char* call, std::uint64_t handle) {
+        auto it = handles.find(handle);
+        calls.push_back(call + (" " + (it == handles.end() ? std::string("<stale>") : it->second)));
+        if (it != handles.end()) handles.erase(it);
+    }
+};
+
+// Routes every helper object's engine reference to the fake engine and
+// checks that each reference taken was given back.
+class FakeEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine().ResetState();
+        helpers::SetEngineFactory(&FakeHge::Create);
+    }
+    void TearDown() override {
+        EXPECT_EQ(engine().refs, 0) << "engine references taken and not given back";
+        helpers::SetEngineFactory(nullptr);
+    }
+    static FakeHge& engine() { return FakeHge::Instance(); }
+};
