@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config zip
           libsdl2-dev libgl-dev liblua5.1-0-dev libtheora-dev libogg-dev libvorbis-dev
-          libzip-dev libxmp-dev libsfml-dev libstb-dev "$@")
+          libzip-dev zlib1g-dev libxmp-dev libsfml-dev libstb-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <zip.h>
+#include <zlib.h>
 
 namespace engine {
 
@@ -71,8 +72,19 @@ bool ZipPack::Read(const std::string& name, std::vector<unsigned char>* out) con
         }
         done += static_cast<zip_uint64_t>(n);
     }
-    // Closing checks the CRC; a wrong password shows up here as well.
     if (zip_fclose(file) != 0) ok = false;
+    // A wrong password passes the one-byte check of the traditional zip
+    // encryption one time in 256 and then decrypts to garbage: the checksum
+    // of what was read tells.
+    if (ok && (st.valid & ZIP_STAT_CRC)) {
+        uLong crc = crc32(0L, Z_NULL, 0);
+        for (zip_uint64_t pos = 0; pos < st.size;) {
+            const uInt chunk = static_cast<uInt>(std::min<zip_uint64_t>(st.size - pos, 1u << 30));
+            crc = crc32(crc, out->data() + pos, chunk);
+            pos += chunk;
+        }
+        ok = crc == st.crc;
+    }
     if (!ok) out->clear();
     return ok;
 }
