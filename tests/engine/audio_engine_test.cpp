@@ -75,7 +75,7 @@ TEST_F(AudioEngineTest, StreamVolumeStateReachesAPlayingStream) {
     ASSERT_NE(channel, 0u);
     hge_->System_SetState(HGE_STREAMVOLUME, 50);
     float out[2];
-    Sound().WithMixer([&](engine::Mixer& m) { return m.Mix(out, 1), 0; });
+    Sound().WithMixer([&](engine::Mixer& m) { m.Mix(out, 1); });
     EXPECT_NEAR(out[0], 0.25f, 1e-3);
 }
 

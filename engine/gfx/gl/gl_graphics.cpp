@@ -148,7 +148,7 @@ void GlGraphics::Clear(DWORD color) {
     run_open_ = false;
 }
 
-void GlGraphics::StartRun(bool lines, const Texture* tex, int blend) {
+void GlGraphics::StartRun(bool lines, Texture* tex, int blend) {
     if (run_open_ && run_lines_ == lines && run_texture_ == tex && run_blend_ == blend) return;
     Flush();
     run_open_ = true;
@@ -158,7 +158,7 @@ void GlGraphics::StartRun(bool lines, const Texture* tex, int blend) {
     if (tex) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, tex->gl_name);
-        SetFilter(const_cast<Texture&>(*tex), FilterLinear());
+        SetFilter(*tex, FilterLinear());
     } else {
         glDisable(GL_TEXTURE_2D);
     }

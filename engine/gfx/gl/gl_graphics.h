@@ -39,7 +39,7 @@ private:
     };
 
     void Flush();
-    void StartRun(bool lines, const Texture* tex, int blend);
+    void StartRun(bool lines, Texture* tex, int blend);
     void AddVertex(const hgeVertex& v);
     void SetupView(int width, int height);
     // Keeps the finished picture, since the back buffer is undefined once presented.
@@ -57,7 +57,7 @@ private:
     std::vector<Vertex> vertices_;
     bool run_open_ = false;
     bool run_lines_ = false;
-    const Texture* run_texture_ = nullptr;
+    Texture* run_texture_ = nullptr;
     int run_blend_ = 0;
 };
 
