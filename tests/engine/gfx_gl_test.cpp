@@ -148,6 +148,21 @@ TEST_F(GlDrawTest, BatchesRunsAndUploadsWritableLocks) {
     EXPECT_TRUE(NearColor(At(35, 35), 0xFFFFFF00));
 }
 
+TEST_F(GlDrawTest, TextureFilterStateSwitchesBetweenNearestAndLinear) {
+    const HTEXTURE black_white = Texture(2, 1, {0xFF000000, 0xFFFFFFFF});
+    for (bool linear : {false, true}) {
+        hge_->System_SetState(HGE_TEXTUREFILTER, linear);
+        ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+        hge_->Gfx_Clear(0);
+        // u 0.25..0.75 across 100 pixels: the middle falls between the two texels.
+        Quad(0, 0, 100, 10, black_white, 0xFFFFFFFF, BLEND_DEFAULT, 0.25f, 0.75f);
+        hge_->Gfx_EndScene();
+        Snap();
+        EXPECT_TRUE(NearColor(At(10, 5), linear ? 0xFF1A1A1A : 0xFF000000)) << linear;
+        EXPECT_TRUE(NearColor(At(49, 5), linear ? 0xFF7C7C7C : 0xFF000000)) << linear;
+    }
+}
+
 bool g_restored = false;
 bool OnRestore() {
     g_restored = true;
