@@ -6,6 +6,13 @@
 
 namespace engine {
 
+namespace {
+
+// Pitches outside this range are taken as its ends.
+float ClampPitch(float pitch) { return std::clamp(pitch, 1.0f / 64, 64.0f); }
+
+}  // namespace
+
 // A playing sound: an effect's samples or a stream's decoder, with its
 // position in source frames and its slide.
 struct Mixer::Channel {
@@ -122,7 +129,7 @@ HCHANNEL Mixer::PlayEffect(HEFFECT handle, int volume, int pan, float pitch, boo
     c->loop = loop;
     c->volume = std::clamp(volume, 0, 100) / 100.0f;
     c->pan = std::clamp(pan, -100, 100) / 100.0f;
-    c->pitch = pitch > 0 ? pitch : 1.0f;
+    c->pitch = pitch > 0 ? ClampPitch(pitch) : 1.0f;
     return Start(std::move(c));
 }
 
@@ -168,9 +175,11 @@ void Mixer::SlideTo(HCHANNEL handle, double seconds, int volume, int pan, float 
     if (!c) return;
     c->volume_to = volume == -1 ? c->volume : volume == -2 ? 0.0f : std::clamp(volume, 0, 100) / 100.0f;
     c->pan_to = pan == -101 ? c->pan : std::clamp(pan, -100, 100) / 100.0f;
-    c->pitch_to = pitch == -1 || pitch <= 0 ? c->pitch : pitch;
+    c->pitch_to = pitch == -1 || !(pitch > 0) ? c->pitch : ClampPitch(pitch);
     c->stop_after_slide = volume == -2;
-    const std::int64_t frames = static_cast<std::int64_t>(std::llround(seconds * kRate));
+    // Up to a day; a longer or broken time is taken as a day.
+    const double wanted = seconds * kRate;
+    const std::int64_t frames = wanted > 0 ? static_cast<std::int64_t>(std::llround(std::min(wanted, 86400.0 * kRate))) : 0;
     if (frames <= 0) {
         if (c->stop_after_slide) {
             channels_.Remove(handle);

@@ -6,21 +6,19 @@ namespace engine {
 
 namespace {
 
-// Applies `f` to the mixer, or gives `fallback` when sound is not started.
-template <typename R, typename F>
-R OnMixer(Audio* audio, R fallback, F&& f) {
-    return audio ? audio->WithMixer(std::forward<F>(f)) : fallback;
+// The file's bytes through the packs and the disk; logs a missing file.
+bool ReadSoundFile(Engine& engine, const char* operation, const char* filename, std::vector<unsigned char>* bytes) {
+    if (!filename) return false;
+    if (engine.Files().Load(filename, bytes)) return true;
+    engine.System_Log("%s: can't find %s", operation, filename);
+    return false;
 }
 
 }  // namespace
 
 HEFFECT Engine::Effect_Load(const char* filename, DWORD) {
-    if (!audio_ || !filename) return 0;
     std::vector<unsigned char> bytes;
-    if (!files_.Load(filename, &bytes)) {
-        System_Log("Effect_Load: can't find %s", filename);
-        return 0;
-    }
+    if (!audio_ || !ReadSoundFile(*this, "Effect_Load", filename, &bytes)) return 0;
     std::string error;
     const HEFFECT effect = audio_->LoadEffect(std::move(bytes), &error);
     if (!effect) System_Log("Effect_Load: can't load %s: %s", filename, error.c_str());
@@ -28,23 +26,19 @@ HEFFECT Engine::Effect_Load(const char* filename, DWORD) {
 }
 
 void Engine::Effect_Free(HEFFECT eff) {
-    OnMixer(audio_.get(), 0, [&](Mixer& m) { return m.FreeEffect(eff), 0; });
+    if (audio_) audio_->WithMixer([&](Mixer& m) { m.FreeEffect(eff); });
 }
 
 HCHANNEL Engine::Effect_Play(HEFFECT eff) { return Effect_PlayEx(eff, 100, 0, 1.0f, false); }
 
 HCHANNEL Engine::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop) {
-    return OnMixer(audio_.get(), HCHANNEL(0),
-                   [&](Mixer& m) { return m.PlayEffect(eff, volume, pan, pitch, loop); });
+    if (!audio_) return 0;
+    return audio_->WithMixer([&](Mixer& m) { return m.PlayEffect(eff, volume, pan, pitch, loop); });
 }
 
 HMUSIC Engine::Music_Load(const char* filename, DWORD) {
-    if (!audio_ || !filename) return 0;
     std::vector<unsigned char> bytes;
-    if (!files_.Load(filename, &bytes)) {
-        System_Log("Music_Load: can't find %s", filename);
-        return 0;
-    }
+    if (!audio_ || !ReadSoundFile(*this, "Music_Load", filename, &bytes)) return 0;
     std::string error;
     const HMUSIC music = audio_->LoadMusic(bytes, &error);
     if (!music) System_Log("Music_Load: can't load %s: %s", filename, error.c_str());
@@ -60,12 +54,8 @@ void Engine::Music_SetAmplification(HMUSIC mus, int ampl) {
 }
 
 HSTREAM Engine::Stream_Load(const char* filename, DWORD) {
-    if (!audio_ || !filename) return 0;
     std::vector<unsigned char> bytes;
-    if (!files_.Load(filename, &bytes)) {
-        System_Log("Stream_Load: can't find %s", filename);
-        return 0;
-    }
+    if (!audio_ || !ReadSoundFile(*this, "Stream_Load", filename, &bytes)) return 0;
     std::string error;
     const HSTREAM stream = audio_->LoadStream(std::move(bytes), &error);
     if (!stream) System_Log("Stream_Load: can't load %s: %s", filename, error.c_str());
@@ -73,43 +63,45 @@ HSTREAM Engine::Stream_Load(const char* filename, DWORD) {
 }
 
 void Engine::Stream_Free(HSTREAM stream) {
-    OnMixer(audio_.get(), 0, [&](Mixer& m) { return m.FreeStream(stream), 0; });
+    if (audio_) audio_->WithMixer([&](Mixer& m) { m.FreeStream(stream); });
 }
 
 HCHANNEL Engine::Stream_Play(HSTREAM stream, bool loop, int volume) {
-    return OnMixer(audio_.get(), HCHANNEL(0), [&](Mixer& m) { return m.PlayStream(stream, loop, volume); });
+    if (!audio_) return 0;
+    return audio_->WithMixer([&](Mixer& m) { return m.PlayStream(stream, loop, volume); });
 }
 
 void Engine::Channel_Pause(HCHANNEL chn) {
-    OnMixer(audio_.get(), 0, [&](Mixer& m) { return m.Pause(chn), 0; });
+    if (audio_) audio_->WithMixer([&](Mixer& m) { m.Pause(chn); });
 }
 
 void Engine::Channel_Resume(HCHANNEL chn) {
-    OnMixer(audio_.get(), 0, [&](Mixer& m) { return m.Resume(chn), 0; });
+    if (audio_) audio_->WithMixer([&](Mixer& m) { m.Resume(chn); });
 }
 
 void Engine::Channel_Stop(HCHANNEL chn) {
-    OnMixer(audio_.get(), 0, [&](Mixer& m) { return m.Stop(chn), 0; });
+    if (audio_) audio_->WithMixer([&](Mixer& m) { m.Stop(chn); });
 }
 
 void Engine::Channel_PauseAll() {
-    OnMixer(audio_.get(), 0, [&](Mixer& m) { return m.PauseAll(), 0; });
+    if (audio_) audio_->WithMixer([](Mixer& m) { m.PauseAll(); });
 }
 
 void Engine::Channel_ResumeAll() {
-    OnMixer(audio_.get(), 0, [&](Mixer& m) { return m.ResumeAll(), 0; });
+    if (audio_) audio_->WithMixer([](Mixer& m) { m.ResumeAll(); });
 }
 
 bool Engine::Channel_IsPlaying(HCHANNEL chn) {
-    return OnMixer(audio_.get(), false, [&](Mixer& m) { return m.IsPlaying(chn); });
+    return audio_ && audio_->WithMixer([&](Mixer& m) { return m.IsPlaying(chn); });
 }
 
 float Engine::Channel_GetLength(HCHANNEL chn) {
-    return OnMixer(audio_.get(), 0.0f, [&](Mixer& m) { return static_cast<float>(m.Length(chn)); });
+    if (!audio_) return 0;
+    return static_cast<float>(audio_->WithMixer([&](Mixer& m) { return m.Length(chn); }));
 }
 
 void Engine::Channel_SlideTo(HCHANNEL chn, float time, int volume, int pan, float pitch) {
-    OnMixer(audio_.get(), 0, [&](Mixer& m) { return m.SlideTo(chn, time, volume, pan, pitch), 0; });
+    if (audio_) audio_->WithMixer([&](Mixer& m) { m.SlideTo(chn, time, volume, pan, pitch); });
 }
 
 }  // namespace engine

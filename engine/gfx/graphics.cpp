@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxTextureSide = 16384;
+constexpr int kMaxTextureSide = 8192;
 
 bool SizeInRange(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;

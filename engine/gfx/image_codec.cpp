@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 // Images wider or taller than this are refused rather than allocated.
-constexpr int kMaxImageSide = 16384;
+constexpr int kMaxImageSide = 8192;
 
 void Put16(unsigned char* p, unsigned v) {
     p[0] = static_cast<unsigned char>(v);

@@ -5,6 +5,7 @@
 #include "engine/input/windows_1252.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -46,7 +47,7 @@ bool InputScript::Load(const std::string& text, std::string* error) {
         };
         const bool relative = time_word[0] == '+';
         double time = 0;
-        if (!ParseNumber(relative ? time_word.substr(1) : time_word, &time) || time < 0) {
+        if (!ParseNumber(relative ? time_word.substr(1) : time_word, &time) || !std::isfinite(time) || time < 0) {
             return fail("bad time \"" + time_word + "\"");
         }
         if (relative) time += last_time;
@@ -117,7 +118,9 @@ bool InputScript::Load(const std::string& text, std::string* error) {
             }
         } else if (verb == "wheel") {
             double n = 0;
-            if (!(words >> arg) || !ParseNumber(arg, &n)) return fail("wheel needs a number of notches");
+            if (!(words >> arg) || !ParseNumber(arg, &n) || std::fabs(n) > 1000) {
+                return fail("wheel needs a number of notches");
+            }
             e.kind = Kind::kWheel;
             e.key = static_cast<int>(n);
             parsed.push_back(e);

@@ -5,6 +5,8 @@
 
 #include "engine/audio/audio.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -28,7 +30,7 @@ std::vector<unsigned char> EmptyModule() {
     return mod;
 }
 
-class AudioEngineTest : public EngineTest {
+class AudioEngineTest : public StartedEngineTest {
 protected:
     engine::Audio& Sound() { return *eng_->GetAudio(); }
 };
@@ -75,7 +77,7 @@ TEST_F(AudioEngineTest, StreamVolumeStateReachesAPlayingStream) {
     ASSERT_NE(channel, 0u);
     hge_->System_SetState(HGE_STREAMVOLUME, 50);
     float out[2];
-    Sound().WithMixer([&](engine::Mixer& m) { return m.Mix(out, 1), 0; });
+    Sound().WithMixer([&](engine::Mixer& m) { m.Mix(out, 1); });
     EXPECT_NEAR(out[0], 0.25f, 1e-3);
 }
 
@@ -109,6 +111,31 @@ TEST_F(ClockedAudioTest, WithoutADeviceChannelsFollowTheEngineClock) {
     hge_->System_Start();
     // Checked after each 10 ms step: playing after steps 1..19, done after the 20th.
     EXPECT_EQ(g_frames_playing, 19);
+}
+
+}  // namespace
+
+namespace {
+
+// The device path: SDL's audio thread drives the mixer (on SDL's silent
+// "dummy" driver, which needs no sound card).
+TEST(AudioDevice, TheAudioThreadPlaysChannelsToTheirEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    engine::Audio audio(true, &error);
+    unsetenv("SDL_AUDIODRIVER");
+    if (!audio.HasDevice()) GTEST_SKIP() << error;
+    const HEFFECT effect = audio.LoadEffect(Wav(44100, 1, 16, 4410, Sine), &error);
+    ASSERT_NE(effect, 0u) << error;
+    const HCHANNEL channel = audio.WithMixer([&](engine::Mixer& m) { return m.PlayEffect(effect, 100, 0, 1, false); });
+    audio.Advance(10.0);   // no effect: the device keeps the time
+    EXPECT_TRUE(audio.WithMixer([&](engine::Mixer& m) { return m.IsPlaying(channel); }));
+    bool playing = true;
+    for (int i = 0; i < 200 && playing; ++i) {
+        SDL_Delay(10);
+        playing = audio.WithMixer([&](engine::Mixer& m) { return m.IsPlaying(channel); });
+    }
+    EXPECT_FALSE(playing) << "0.1 s of sound still playing after 2 s";
 }
 
 }  // namespace

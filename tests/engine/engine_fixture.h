@@ -9,7 +9,7 @@
 
 #include <string>
 
-class EngineTest : public ::testing::Test {
+class StartedEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hge_ = hgeCreate(HGE_VERSION);

@@ -11,7 +11,7 @@ namespace {
 
 using test_images::Kind;
 
-class HeadlessGfxTest : public EngineTest {
+class HeadlessGfxTest : public StartedEngineTest {
 protected:
     engine::NullGraphics& Null() { return *static_cast<engine::NullGraphics*>(eng_->GetGraphics()); }
 

@@ -70,7 +70,7 @@ TEST(Windows1252, ConvertsUtf8AndDropsTheRest) {
     EXPECT_EQ(engine::Utf8ToWindows1252("\xC3" "a\x80" "b"), "ab");                // broken sequences
 }
 
-class InputTest : public EngineTest {
+class InputTest : public StartedEngineTest {
 protected:
     Input& In() { return *eng_->GetInput(); }
 
@@ -192,7 +192,7 @@ TEST_F(InputTest, MouseIsInLogicalCoordinates) {
 }
 
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
-    const char* bad[] = {"x down A", "1 down NOPE", "1 jump", "1 move 10", "1 focus maybe", "1 char 300",
+    const char* bad[] = {"x down A", "nan down A", "1 wheel 1e9", "1 down NOPE", "1 jump", "1 move 10", "1 focus maybe", "1 char 300",
                          "1 down A extra"};
     for (const char* text : bad) {
         std::string error;

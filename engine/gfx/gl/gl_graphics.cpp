@@ -52,7 +52,13 @@ GlGraphics::GlGraphics(Window& window, bool zbuffer) : window_(window), zbuffer_
     vertices_.reserve(4 * 4096);
 }
 
-GlGraphics::~GlGraphics() { ReleaseAll(); }
+GlGraphics::~GlGraphics() {
+    ReleaseAll();
+    if (kept_picture_) {
+        GLuint name = kept_picture_;
+        glDeleteTextures(1, &name);
+    }
+}
 
 void GlGraphics::SetupView(int width, int height) {
     glMatrixMode(GL_PROJECTION);
@@ -109,7 +115,28 @@ void GlGraphics::EndScene() {
         target_ = nullptr;
         return;
     }
+    KeepPicture();
     window_.Present();
+}
+
+void GlGraphics::KeepPicture() {
+    const Viewport v = window_.GetViewport();
+    if (v.width <= 0 || v.height <= 0) return;
+    if (!kept_picture_) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        kept_picture_ = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, kept_picture_);
+    if (kept_width_ != v.width || kept_height_ != v.height) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, v.width, v.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        kept_width_ = v.width;
+        kept_height_ = v.height;
+    }
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, v.x, v.y, v.width, v.height);
 }
 
 void GlGraphics::Clear(DWORD color) {
@@ -121,7 +148,7 @@ void GlGraphics::Clear(DWORD color) {
     run_open_ = false;
 }
 
-void GlGraphics::StartRun(bool lines, const Texture* tex, int blend) {
+void GlGraphics::StartRun(bool lines, Texture* tex, int blend) {
     if (run_open_ && run_lines_ == lines && run_texture_ == tex && run_blend_ == blend) return;
     Flush();
     run_open_ = true;
@@ -131,7 +158,7 @@ void GlGraphics::StartRun(bool lines, const Texture* tex, int blend) {
     if (tex) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, tex->gl_name);
-        SetFilter(const_cast<Texture&>(*tex), FilterLinear());
+        SetFilter(*tex, FilterLinear());
     } else {
         glDisable(GL_TEXTURE_2D);
     }
@@ -263,23 +290,29 @@ void GlGraphics::ReleaseTarget(Target& target) {
 
 bool GlGraphics::ReadPicture(Image* out) {
     Flush();
-    if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Inside a scene the picture is still in the back buffer; after it, on screen.
-    glReadBuffer(in_scene_ && !target_ ? GL_BACK : GL_FRONT);
+    // Inside the screen's scene the picture is the back buffer; after it, the kept copy.
+    const bool drawing = in_scene_ && !target_;
     const Viewport v = window_.GetViewport();
-    out->width = v.width;
-    out->height = v.height;
-    out->pixels.assign(static_cast<std::size_t>(v.width) * v.height, 0);
-    std::vector<DWORD> rows(out->pixels.size());
-    glReadPixels(v.x, v.y, v.width, v.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    const bool ok = glGetError() == GL_NO_ERROR;
-    for (int y = 0; y < v.height; ++y) {
-        const DWORD* src = rows.data() + static_cast<std::size_t>(v.height - 1 - y) * v.width;
-        DWORD* dst = out->pixels.data() + static_cast<std::size_t>(y) * v.width;
-        for (int x = 0; x < v.width; ++x) dst[x] = src[x] | 0xFF000000u;
+    const int width = drawing ? v.width : kept_width_, height = drawing ? v.height : kept_height_;
+    if (width <= 0 || height <= 0) return false;
+    std::vector<DWORD> rows(static_cast<std::size_t>(width) * height);
+    if (drawing) {
+        glReadBuffer(GL_BACK);
+        glReadPixels(v.x, v.y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    } else {
+        glBindTexture(GL_TEXTURE_2D, kept_picture_);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     }
-    if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, target_->gl_framebuffer);
-    return ok && v.width > 0 && v.height > 0;
+    run_open_ = false;   // the bound texture may have changed
+    out->width = width;
+    out->height = height;
+    out->pixels.resize(rows.size());
+    for (int y = 0; y < height; ++y) {
+        const DWORD* src = rows.data() + static_cast<std::size_t>(height - 1 - y) * width;
+        DWORD* dst = out->pixels.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) dst[x] = src[x] | 0xFF000000u;
+    }
+    return glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace engine

@@ -39,9 +39,11 @@ private:
     };
 
     void Flush();
-    void StartRun(bool lines, const Texture* tex, int blend);
+    void StartRun(bool lines, Texture* tex, int blend);
     void AddVertex(const hgeVertex& v);
     void SetupView(int width, int height);
+    // Keeps the finished picture, since the back buffer is undefined once presented.
+    void KeepPicture();
 
     Window& window_;
     GlFunctions gl_;
@@ -49,11 +51,13 @@ private:
     bool in_scene_ = false;
     Target* target_ = nullptr;
     int frame_draw_calls_ = 0;
+    unsigned kept_picture_ = 0;   // texture holding the last presented picture
+    int kept_width_ = 0, kept_height_ = 0;
 
     std::vector<Vertex> vertices_;
     bool run_open_ = false;
     bool run_lines_ = false;
-    const Texture* run_texture_ = nullptr;
+    Texture* run_texture_ = nullptr;
     int run_blend_ = 0;
 };
 

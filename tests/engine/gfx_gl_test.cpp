@@ -1,0 +1,195 @@
+// Drawing through OpenGL on a real (virtual) display: known quads drawn,
+// then the snapshot's pixels checked. Skipped when there is no display.
+#include "engine_fixture.h"
+#include "image_files.h"
+
+#include "engine/gfx/graphics.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <cstdlib>
+
+namespace {
+
+// The OpenGL libraries stay loaded to the end of the process, so the leak
+// check can still name the system libraries whose own allocations remain.
+void PinGlLibraries() {
+    for (const char* name : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "swrast_dri.so"}) {
+        std::string path = name;
+        if (path == "swrast_dri.so") path = "/usr/lib/x86_64-linux-gnu/dri/" + path;
+        dlopen(path.c_str(), RTLD_LAZY | RTLD_NODELETE);
+    }
+}
+
+class GlDrawTest : public StartedEngineTest {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display";
+        // Tests run headless by default; this one wants the real window.
+        setenv("LARKSPUR_HEADLESS", "0", 1);
+        PinGlLibraries();
+        StartedEngineTest::SetUp();
+        if (HasFailure()) return;
+        ASSERT_FALSE(eng_->IsHeadless());
+        hge_->System_SetState(HGE_TEXTUREFILTER, false);
+    }
+
+    void TearDown() override {
+        StartedEngineTest::TearDown();
+        setenv("LARKSPUR_HEADLESS", "1", 1);
+    }
+
+    HTEXTURE Texture(int w, int h, const std::vector<DWORD>& pixels) {
+        const HTEXTURE tex = hge_->Texture_Create(w, h);
+        DWORD* p = hge_->Texture_Lock(tex, false);
+        EXPECT_NE(p, nullptr);
+        if (p) std::copy(pixels.begin(), pixels.end(), p);
+        hge_->Texture_Unlock(tex);
+        return tex;
+    }
+
+    void Quad(float x, float y, float w, float h, HTEXTURE tex, DWORD col, int blend, float u0 = 0, float u1 = 1) {
+        hgeQuad q{};
+        const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+        const float us[4] = {u0, u1, u1, u0}, vs[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) q.v[i] = {xs[i], ys[i], 0.5f, col, us[i], vs[i]};
+        q.tex = tex;
+        q.blend = blend;
+        hge_->Gfx_RenderQuad(&q);
+    }
+
+    // Takes a snapshot and reads it back.
+    void Snap() {
+        const std::string path = tmp_ / "shot.bmp";
+        hge_->System_Snapshot(path.c_str());
+        ASSERT_TRUE(test_images::ReadBmp(path, &width_, &height_, &pixels_)) << Log();
+    }
+
+    DWORD At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+
+    int width_ = 0, height_ = 0;
+    std::vector<DWORD> pixels_;
+};
+
+::testing::AssertionResult NearColor(DWORD c, DWORD expected) {
+    auto close = [](unsigned a, unsigned b) { return (a > b ? a - b : b - a) <= 3; };
+    if (close(GETR(c), GETR(expected)) && close(GETG(c), GETG(expected)) && close(GETB(c), GETB(expected))) {
+        return ::testing::AssertionSuccess();
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "0x%08X is not near 0x%08X", c, expected);
+    return ::testing::AssertionFailure() << text;
+}
+
+TEST_F(GlDrawTest, QuadsBlendModesAndScrolledTexturesReachTheScreen) {
+    const HTEXTURE four = Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    const HTEXTURE gray = Texture(1, 1, {0xFF808080});
+    const HTEXTURE dark = Texture(1, 1, {0xFF404040});
+    const HTEXTURE red_blue = Texture(2, 1, {0xFFFF0000, 0xFF0000FF});
+
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    hge_->Gfx_Clear(0xFF000000);
+    Quad(10, 10, 50, 50, 0, 0xFFFF0000, BLEND_DEFAULT);                         // untextured
+    Quad(100, 10, 100, 100, four, 0xFFFFFFFF, BLEND_DEFAULT);                   // 2x2 texels of 50
+    Quad(250, 10, 50, 50, gray, 0xFF00FF00, BLEND_COLORMUL | BLEND_ALPHABLEND);   // 0x80 * green
+    Quad(350, 10, 50, 50, dark, 0xFF200010, BLEND_COLORADD | BLEND_ALPHABLEND);   // 0x40 + vertex
+    Quad(450, 10, 50, 50, 0, 0xFFFFFFFF, BLEND_DEFAULT);
+    Quad(450, 10, 50, 50, 0, 0x80000000, BLEND_COLORMUL | BLEND_ALPHABLEND);      // half black over white
+    Quad(550, 10, 50, 50, 0, 0xFF404040, BLEND_DEFAULT);
+    Quad(550, 10, 50, 50, 0, 0x80FF0000, BLEND_COLORMUL | BLEND_ALPHAADD);        // half red added
+    Quad(650, 10, 100, 50, red_blue, 0xFFFFFFFF, BLEND_DEFAULT, 0.5f, 1.5f);      // scrolled past 1
+    hge_->Gfx_RenderLine(10, 300, 100, 300, 0xFF00FF00);
+    hge_->Gfx_EndScene();
+    Snap();
+
+    ASSERT_EQ(width_, 1024);
+    ASSERT_EQ(height_, 768);
+    EXPECT_TRUE(NearColor(At(5, 5), 0xFF000000));
+    EXPECT_TRUE(NearColor(At(35, 35), 0xFFFF0000));
+    EXPECT_TRUE(NearColor(At(10, 10), 0xFFFF0000)) << "top-left pixel is inside";
+    EXPECT_TRUE(NearColor(At(60, 35), 0xFF000000)) << "right edge is outside";
+    EXPECT_TRUE(NearColor(At(125, 35), 0xFFFF0000));
+    EXPECT_TRUE(NearColor(At(175, 35), 0xFF00FF00));
+    EXPECT_TRUE(NearColor(At(125, 85), 0xFF0000FF));
+    EXPECT_TRUE(NearColor(At(175, 85), 0xFFFFFFFF));
+    EXPECT_TRUE(NearColor(At(275, 35), 0xFF008000));
+    EXPECT_TRUE(NearColor(At(375, 35), 0xFF604050));
+    EXPECT_TRUE(NearColor(At(475, 35), 0xFF7F7F7F));
+    EXPECT_TRUE(NearColor(At(575, 35), 0xFFC04040));
+    EXPECT_TRUE(NearColor(At(675, 35), 0xFF0000FF)) << "u 0.5..1 is the second texel";
+    EXPECT_TRUE(NearColor(At(725, 35), 0xFFFF0000)) << "u 1..1.5 repeats the first";
+    EXPECT_TRUE(NearColor(At(50, 300), 0xFF00FF00));
+    EXPECT_TRUE(NearColor(At(50, 302), 0xFF000000));
+}
+
+TEST_F(GlDrawTest, BatchesRunsAndUploadsWritableLocks) {
+    const HTEXTURE a = Texture(1, 1, {0xFFFFFFFF}), b = Texture(1, 1, {0xFFFFFFFF});
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    hge_->Gfx_Clear(0);
+    for (int i = 0; i < 10; ++i) Quad(10.0f * i, 0, 5, 5, a, 0xFFFFFFFF, BLEND_DEFAULT);
+    for (int i = 0; i < 10; ++i) Quad(10.0f * i, 10, 5, 5, b, 0xFFFFFFFF, BLEND_DEFAULT);
+    Quad(0, 20, 5, 5, b, 0xFFFFFFFF, BLEND_COLORADD);
+    hge_->Gfx_EndScene();
+    EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 3);
+
+    // A writable lock of part of the texture changes what is drawn.
+    const HTEXTURE tex = Texture(4, 4, std::vector<DWORD>(16, 0xFF0000FF));
+    DWORD* p = hge_->Texture_Lock(tex, false, 2, 2, 2, 2);
+    ASSERT_NE(p, nullptr);
+    p[0] = p[1] = p[4] = p[5] = 0xFFFFFF00;
+    hge_->Texture_Unlock(tex);
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    hge_->Gfx_Clear(0);
+    Quad(0, 0, 40, 40, tex, 0xFFFFFFFF, BLEND_DEFAULT);
+    hge_->Gfx_EndScene();
+    Snap();
+    EXPECT_TRUE(NearColor(At(5, 5), 0xFF0000FF));
+    EXPECT_TRUE(NearColor(At(35, 35), 0xFFFFFF00));
+}
+
+TEST_F(GlDrawTest, TextureFilterStateSwitchesBetweenNearestAndLinear) {
+    const HTEXTURE black_white = Texture(2, 1, {0xFF000000, 0xFFFFFFFF});
+    for (bool linear : {false, true}) {
+        hge_->System_SetState(HGE_TEXTUREFILTER, linear);
+        ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+        hge_->Gfx_Clear(0);
+        // u 0.25..0.75 across 100 pixels: the middle falls between the two texels.
+        Quad(0, 0, 100, 10, black_white, 0xFFFFFFFF, BLEND_DEFAULT, 0.25f, 0.75f);
+        hge_->Gfx_EndScene();
+        Snap();
+        EXPECT_TRUE(NearColor(At(10, 5), linear ? 0xFF1A1A1A : 0xFF000000)) << linear;
+        EXPECT_TRUE(NearColor(At(49, 5), linear ? 0xFF7C7C7C : 0xFF000000)) << linear;
+    }
+}
+
+bool g_restored = false;
+bool OnRestore() {
+    g_restored = true;
+    return false;
+}
+
+TEST_F(GlDrawTest, TargetsAndModeSwitchesKeepTextures) {
+    const HTARGET target = hge_->Target_Create(128, 64, true);
+    ASSERT_NE(target, 0u);
+    ASSERT_TRUE(hge_->Gfx_BeginScene(target));
+    hge_->Gfx_Clear(0xFF00FF00);
+    Quad(0, 0, 10, 10, 0, 0xFFFF0000, BLEND_DEFAULT);
+    hge_->Gfx_EndScene();
+    hge_->Target_Free(target);
+
+    const HTEXTURE tex = Texture(1, 1, {0xFF00FFFF});
+    g_restored = false;
+    hge_->System_SetState(HGE_GFXRESTOREFUNC, OnRestore);
+    hge_->System_SetState(HGE_WINDOWED, false);
+    hge_->System_SetState(HGE_WINDOWED, true);
+    EXPECT_TRUE(g_restored);
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    hge_->Gfx_Clear(0);
+    Quad(0, 0, 1024, 768, tex, 0xFFFFFFFF, BLEND_DEFAULT);
+    hge_->Gfx_EndScene();
+    Snap();
+    EXPECT_TRUE(NearColor(At(512, 384), 0xFF00FFFF));
+}
+
+}  // namespace
