@@ -1,9 +1,13 @@
+#include "agame_window.h"
 #include "common.h"
 #include "debug.h"
+#include "fake_screen.h"
+#include "helpers/hgegui.h"
 #include "null_hge.h"
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
+#include "tests/helpers/fake_hge.h"
 #include "user_data_lua_table_wrapper.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -57,6 +63,20 @@ TEST_F(LuaBridge, SignatureCallWithEveryLetterLeavesOnlyTheResults) {
     EXPECT_EQ(lua_get_stack(), "STRING NUMBER ");
     lua_pop(g_luaState, 2);
     EXPECT_EQ(lua_get_stack(), "");
+}
+
+TEST_F(LuaBridge, ArgumentsBeyondTheStackLimitRaiseAndLeaveTheStack) {
+    ASSERT_TRUE(lua_checkstack(g_luaState, 7990));
+    for (int n = 0; n < 7990; ++n) lua_pushnil(g_luaState);
+    try {
+        lua_call_function("record", "ssssssssss", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j");
+        FAIL();
+    } catch (const crush_exception& e) {
+        EXPECT_NE(std::string(e.what()).find("):lua panic function: stack overflow (too many arguments)\n"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(lua_gettop(g_luaState), 7990);
+    lua_settop(g_luaState, 0);
 }
 
 TEST_F(LuaBridge, IntegerResultsAreCutTowardZero) {
@@ -206,6 +226,20 @@ TEST_F(LuaBridge, ScriptThatCatchesTheGuardedErrorFailsAsAScriptError) {
         EXPECT_NE(std::string(e.what()).find("):lua panic function: later\n"), std::string::npos);
     }
     EXPECT_EQ(lua_get_stack(), "");
+
+    // A caught guarded error is not brought back by a later script error
+    // that happens to carry the same text.
+    Run("function swallow_quietly() pcall(hge.throw_failure) end\n"
+        "function same_text() error('thrown by an hge function', 0) end");
+    lua_call_function("swallow_quietly", "");
+    lua_getglobal(g_luaState, "same_text");
+    try {
+        lua_call_direct(g_luaState, 0, 0);
+        FAIL();
+    } catch (const crush_exception& e) {
+        EXPECT_NE(std::string(e.what()).find("):lua panic function: thrown by an hge function\n"), std::string::npos);
+    }
+    EXPECT_EQ(lua_get_stack(), "");
 }
 
 TEST_F(LuaBridge, DirectCallScriptErrorReportsAsThePanicHandler) {
@@ -248,6 +282,60 @@ TEST_F(LuaBridge, ScriptListenerCallsItsCallbackWithNameAndText) {
         EXPECT_NE(std::string(e.what()).find("Assert error: empty lua callback. m_luaCallback.size() > 0"),
                   std::string::npos);
     }
+}
+
+// A screen whose GUI holds controls under script names.
+class ScreenWithControls : public FakeScreen {
+public:
+    using FakeScreen::FakeScreen;
+    hgeGUIContainer* GetGui() override { return &gui; }
+    int GetControlId(const std::string& name) const override {
+        const auto found = ids.find(name);
+        return found == ids.end() ? -1 : found->second;
+    }
+    hgeGUIContainer gui;
+    std::map<std::string, int> ids;
+};
+
+struct PlainControl : hgeGUIObject {
+    explicit PlainControl(int number) { id = number; }
+    void Draw() override {}
+};
+struct SpecialControl : PlainControl {
+    using PlainControl::PlainControl;
+};
+
+using ControlLookup = FakeEngineTest;
+
+TEST_F(ControlLookup, FindsTheControlOfTheCurrentScreenAsTheClassAsked) {
+    auto screen = std::make_shared<ScreenWithControls>("g_room");
+    screen->ids = {{"plain", 1}, {"special", 2}, {"gone", 3}};
+    screen->gui.AddControl(new PlainControl(1));
+    screen->gui.AddControl(new SpecialControl(2));
+    AGameWindow::SetCurrentScreen(screen);
+    EXPECT_EQ(get_control_by_id<hgeGUIObject>("plain")->id, 1);
+    EXPECT_EQ(get_control_by_id<PlainControl>("special")->id, 2);
+    EXPECT_EQ(get_control_by_id<SpecialControl>("special")->id, 2);
+
+    auto expect_missing = [](const std::function<void()>& lookup, const std::string& message) {
+        try {
+            lookup();
+            ADD_FAILURE() << message;
+        } catch (const crush_exception& e) {
+            EXPECT_NE(std::string(e.what()).find("):" + message + "\n"), std::string::npos) << e.what();
+        }
+    };
+    expect_missing([] { get_control_by_id<SpecialControl>("plain"); },
+                   "can't find control with id:'plain'. on screen: 'g_room'.");
+    expect_missing([] { get_control_by_id<hgeGUIObject>("gone"); },
+                   "can't find control with id:'gone'. on screen: 'g_room'.");
+    expect_missing([] { get_control_by_id<hgeGUIObject>("nameless"); },
+                   "can't find control with id:'nameless'. on screen: 'g_room'.");
+    AGameWindow::SetCurrentScreen(std::make_shared<FakeScreen>("g_bare"));
+    expect_missing([] { get_control_by_id<hgeGUIObject>("plain"); },
+                   "can't find control with id:'plain'. on screen: 'g_bare'.");
+    g_currentScreen.reset();
+    screen.reset();
 }
 
 // The user-data script decides how the start-up ends.

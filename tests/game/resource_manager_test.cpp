@@ -15,12 +15,14 @@ protected:
         engine().files["static.res"] =
             "Sprite shared { rect = 1, 1, 1, 1 }\n"
             "Sprite only_static { rect = 2, 2, 2, 2 resgroup = 1 }\n"
+            "Sprite framed { texture = frame.png rect = 0, 0, 4, 4 }\n"
             "Sound click { filename = click.wav }\n";
         engine().files["dynamic.res"] =
             "Sprite shared { rect = 9, 9, 9, 9 }\n"
             "Sprite only_dynamic { rect = 3, 3, 3, 3 resgroup = 2 }\n";
         engine().files["next.res"] = "Sprite next { rect = 4, 4, 4, 4 }\n";
         for (const char* sound : {"click.wav", "loose.wav"}) engine().files[sound] = "RIFF";
+        engine().images["frame.png"] = {4, 4};
     }
 };
 
@@ -29,6 +31,10 @@ TEST_F(ResourceManager, StaticNamesWinAndOtherNamesGoToTheDynamicLibrary) {
     EXPECT_TRUE(manager.IsStatic("shared"));
     EXPECT_TRUE(manager.IsStatic("click"));
     EXPECT_FALSE(manager.IsStatic("only_dynamic"));
+    // The texture file the static library registers on first use is not a
+    // static name: the index holds only what the script defined.
+    ASSERT_NE(manager.GetSprite("framed"), nullptr);
+    EXPECT_FALSE(manager.IsStatic("frame.png"));
     ASSERT_NE(manager.GetSprite("shared"), nullptr);
     EXPECT_EQ(manager.GetSprite("shared")->Width(), 1);
     hgeSprite* fromStatic = manager.GetSprite("only_static");
@@ -93,6 +99,7 @@ TEST_F(ResourceFields, ReadersGiveDefaultsUntilTheManagerExists) {
     lua_State* L = g_luaState;
     EXPECT_EQ(lua_get_field_sprite(L, "sprite"), nullptr);
     EXPECT_EQ(lua_get_field_effect(L, "sprite", 7), 7u);
+    EXPECT_EQ(lua_get_field_effect(L, "none", 7), 0u);  // the empty name needs no manager
 
     ResourseManager::Init("static.res", "");
     EXPECT_NE(lua_get_field_sprite(L, "sprite"), nullptr);
