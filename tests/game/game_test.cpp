@@ -35,7 +35,11 @@ function ChangeVideoMode(windowed) note('video ' .. windowed) end
 // Reaches the engine callbacks, which only the game window itself installs.
 struct Callbacks : AGameWindow {
     static bool CallFrame() { return FrameFunc(); }
+    static bool CallRender() { return RenderFunc(); }
+    static bool CallExit() { return ExitFunc(); }
     static bool CallFocusLost() { return FocusLostFunc(); }
+    static bool CallFocusGain() { return FocusGainFunc(); }
+    static bool CallGfxRestore() { return GfxRestoreFunc(); }
 };
 
 class Recorder : public IEventListener {
@@ -145,15 +149,31 @@ TEST_F(GameWindow, FunctionKeysCallTheFirstReleasedHandlerOnly) {
     EXPECT_EQ(Calls(), "f1 ");
 }
 
-TEST_F(GameWindow, FrameCallbackRefusesAZeroStep) {
+TEST_F(GameWindow, CallbacksRefuseAMissingWindowOrEngineAndAZeroStep) {
+    auto expect_assertion = [](bool (*callback)(), const char* text) {
+        try {
+            callback();
+            ADD_FAILURE() << text;
+        } catch (const crush_exception& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("):Assert error: error ") + text + "\n"),
+                      std::string::npos)
+                << e.what();
+        }
+    };
     hge_->delta = 0.0f;
-    try {
-        Callbacks::CallFrame();
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Assert error: error deltaTime != 0.f"), std::string::npos);
-    }
+    expect_assertion(&Callbacks::CallFrame, "deltaTime != 0.f");
     hge_->delta = 0.01f;
+
+    AGameWindow::ms_hge = nullptr;
+    expect_assertion(&Callbacks::CallFrame, "ms_hge != NULL");
+    AGameWindow::ms_hge = hge_;
+
+    AGameWindow::ms_gameWindow = nullptr;
+    for (bool (*callback)() : {&Callbacks::CallFrame, &Callbacks::CallRender, &Callbacks::CallExit,
+                               &Callbacks::CallFocusLost, &Callbacks::CallFocusGain, &Callbacks::CallGfxRestore}) {
+        expect_assertion(callback, "ms_gameWindow != NULL");
+    }
+    AGameWindow::ms_gameWindow = game_;
 }
 
 // A work that pushes others while it runs, as a screen change does.
