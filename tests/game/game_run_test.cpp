@@ -127,6 +127,17 @@ TEST(GameRun, NewSettingsVersionDropsSavedTablesAndPlayerSettings) {
     }
 }
 
+TEST(GameRun, SettingsCopyFailureEndsTheGameAfterTheTablesAreGone) {
+    ScriptedGame scripted("g_user_data = {}\n");
+    const std::string player = scripted.Player();
+    testing_support::MakeDirs(player + "config.ini/blocked");  // no settings file can take its place
+    WriteFile(player + "save.tbl", "x");
+    const auto run = scripted.game.Run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(scripted.Log().find("):can't copy config.ini to user folder."), std::string::npos) << scripted.Log();
+    EXPECT_FALSE(Exists(player + "save.tbl"));
+}
+
 // Handlers that write a line to the file RECORD names each time they run.
 const char* const kRecordingScript = R"(
 g_user_data = {}
