@@ -32,7 +32,12 @@ void ResourseManager::IndexStaticResources() {
     }
 }
 
-bool ResourseManager::IsStatic(const std::string& name) const { return m_staticIndex.count(name) != 0; }
+bool ResourseManager::IsStatic(const std::string& name) const {
+    // The libraries keep names cut to their length and compare them so.
+    char key[kMaxResName + 1];
+    CopyResName(key, name.c_str());
+    return m_staticIndex.count(key) != 0;
+}
 
 hgeResourceLibrary& ResourseManager::LibraryFor(const std::string& name) {
     return IsStatic(name) ? *m_static : *m_dynamic;

@@ -16,6 +16,7 @@ protected:
             "Sprite shared { rect = 1, 1, 1, 1 }\n"
             "Sprite only_static { rect = 2, 2, 2, 2 resgroup = 1 }\n"
             "Sprite framed { texture = frame.png rect = 0, 0, 4, 4 }\n"
+            "Sprite " + std::string(130, 'n') + " { rect = 5, 5, 5, 5 }\n"
             "Sound click { filename = click.wav }\n";
         engine().files["dynamic.res"] =
             "Sprite shared { rect = 9, 9, 9, 9 }\n"
@@ -35,6 +36,8 @@ TEST_F(ResourceManager, StaticNamesWinAndOtherNamesGoToTheDynamicLibrary) {
     // static name: the index holds only what the script defined.
     ASSERT_NE(manager.GetSprite("framed"), nullptr);
     EXPECT_FALSE(manager.IsStatic("frame.png"));
+    // Names beyond the libraries' length are compared cut, as the libraries do.
+    EXPECT_TRUE(manager.IsStatic(std::string(140, 'n')));
     ASSERT_NE(manager.GetSprite("shared"), nullptr);
     EXPECT_EQ(manager.GetSprite("shared")->Width(), 1);
     hgeSprite* fromStatic = manager.GetSprite("only_static");
