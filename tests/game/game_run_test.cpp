@@ -39,12 +39,14 @@ struct ScriptedGame {
 
 TEST(GameRun, SampleGameStartsRunsAndEnds) {
     GameFolder game;
-    // Every function key has its handler in the sample's scripts.
+    // Every function key has its handler in the sample's scripts; the focus
+    // goes and comes back.
     std::string input;
     for (int key = 0; key <= 12; ++key) {
         input += "0." + std::to_string(10 + 2 * key) + " press " + (key == 0 ? "ESCAPE" : "F" + std::to_string(key)) +
                  "\n";
     }
+    input += "0.40 focus lost\n0.42 focus gained\n";
     WriteFile(game.DataHome() + "/input.txt", input);
     const auto run = game.Run(0.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}});
     ASSERT_EQ(run.exit_code, 0) << run.output;
