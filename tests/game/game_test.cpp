@@ -4,6 +4,7 @@
 #include "common.h"
 #include "debug.h"
 #include "controlled_hge.h"
+#include "expect_failure.h"
 #include "fake_screen.h"
 #include "helpers/hgeanimation.h"
 #include "larkspur_game.h"
@@ -151,14 +152,7 @@ TEST_F(GameWindow, FunctionKeysCallTheFirstReleasedHandlerOnly) {
 
 TEST_F(GameWindow, CallbacksRefuseAMissingWindowOrEngineAndAZeroStep) {
     auto expect_assertion = [](bool (*callback)(), const char* text) {
-        try {
-            callback();
-            ADD_FAILURE() << text;
-        } catch (const crush_exception& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("):Assert error: error ") + text + "\n"),
-                      std::string::npos)
-                << e.what();
-        }
+        ExpectFailure([callback] { callback(); }, std::string("Assert error: error ") + text);
     };
     hge_->delta = 0.0f;
     expect_assertion(&Callbacks::CallFrame, "deltaTime != 0.f");
@@ -207,12 +201,7 @@ TEST_F(GameWindow, FrameRunsTheTopWorkAndRemovesTheOneThatRan) {
     EXPECT_TRUE(game_->Frame(0.01f));
     EXPECT_EQ(screen->updates, 2);
 
-    try {
-        AGameWindow::PushSceneWork(nullptr);
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Assert error: error sceneWork != NULL"), std::string::npos);
-    }
+    ExpectFailure([] { AGameWindow::PushSceneWork(nullptr); }, "Assert error: error sceneWork != NULL");
 }
 
 TEST_F(GameWindow, RenderDrawsOnlyWithACurrentScreen) {
@@ -241,12 +230,7 @@ TEST_F(GameWindow, ExitRequest) {
 
     g_exitHandlerName = "NoSuchHandler";
     AGameWindow::SetCurrentScreen(std::make_shared<FakeScreen>("g_main_screen"));
-    try {
-        game_->QueryExit();
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Can't find Lua function:'NoSuchHandler'."), std::string::npos);
-    }
+    ExpectFailure([] { game_->QueryExit(); }, "Can't find Lua function:'NoSuchHandler'.");
 }
 
 TEST_F(GameWindow, FocusPausesSoundAndTellsTheListeners) {

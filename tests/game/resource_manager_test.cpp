@@ -67,12 +67,8 @@ TEST_F(ResourceManager, UnnamedSoundFilesAreLoadedOnceIntoTheDynamicLibrary) {
 TEST_F(ResourceManager, OneInstancePerProcess) {
     ASSERT_EQ(g_resourceManager, nullptr);
     ResourseManager::Init("static.res", "dynamic.res");
-    try {
-        ResourseManager::Init("static.res", "dynamic.res");
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):ERROR: second initialize of ResourceManager\n"), std::string::npos);
-    }
+    ExpectFailure([] { ResourseManager::Init("static.res", "dynamic.res"); },
+                  "ERROR: second initialize of ResourceManager");
     delete g_resourceManager;
     g_resourceManager = nullptr;
 }
