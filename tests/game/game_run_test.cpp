@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <cstdio>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,6 +56,17 @@ TEST(GameRun, SampleGameStartsRunsAndEnds) {
     EXPECT_EQ(log.find("pack"), std::string::npos) << log;
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
+}
+
+TEST(GameRun, ClosingTheSampleGameWindowEndsTheGame) {
+    GameFolder game;
+    WriteFile(game.DataHome() + "/input.txt", "0.1 close\n");
+    // Far longer than the close takes: the run must end at the close.
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = game.Run(600, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}}, 60);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST(GameRun, UserDataScriptRunsThroughLuasOwnLibraries) {
