@@ -147,12 +147,13 @@ bool Engine::RunOneTurn() {
         if (!exit_func_ || exit_func_()) return false;
     }
     if (!focused_ && !dont_suspend_) {
-        // Suspended: no frame runs. A virtual clock still moves on, so timed
-        // input can bring the focus back.
+        // Suspended: no frame runs and a real clock holds still. A virtual
+        // clock still moves on, so timed input can bring the focus back.
         if (timer_.FixedStep() > 0.0) {
             timer_.NextFrame();
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            timer_.Hold();
         }
         return true;
     }

@@ -1,10 +1,12 @@
 #include "engine/core/engine.h"
+#include "engine/system/frame_timer.h"
 #include "test_support.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 using testing_support::ReadFile;
@@ -196,6 +198,20 @@ TEST_F(EngineTest, QuitAfterEndsTheLoopOnTheGameClock) {
     ASSERT_TRUE(hge->System_Initiate());
     EXPECT_TRUE(hge->System_Start());
     EXPECT_EQ(g_frames, 10);
+}
+
+TEST(FrameTimer, StepsAreNeverZeroAndAHeldClockSkipsTheTimeAway) {
+    engine::FrameTimer timer;
+    timer.Start();
+    EXPECT_GT(timer.NextFrame(), 0.0f);
+    EXPECT_GT(timer.NextFrame(), 0.0f);
+    const float before = timer.Time();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    timer.Hold();
+    const float step = timer.NextFrame();
+    EXPECT_GT(step, 0.0f);
+    EXPECT_LT(step, 0.2f) << "the time away does not reach the next step";
+    EXPECT_LT(timer.Time() - before, 0.2f);
 }
 
 TEST_F(EngineTest, EverythingStaysHarmlessAfterShutdown) {

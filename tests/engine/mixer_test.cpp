@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -222,6 +223,16 @@ TEST_F(MixerTest, ClipsOnceAtTheEnd) {
     mixer_.PlayEffect(negative, 100, 0, 1.0f, false);
     out = Mix(1);
     EXPECT_NEAR(out[0], 0.8f, 1e-3) << "summed in float before clipping";
+}
+
+TEST(SoundDecoding, FloatSamplesOutOfRangeAreTamed) {
+    std::vector<unsigned char> wav = Wav(44100, 1, 32, 4, Dc);
+    wav[20] = 3;   // IEEE float
+    const float samples[4] = {std::nanf(""), INFINITY, -2.0f, 0.25f};
+    std::memcpy(wav.data() + 44, samples, sizeof samples);
+    const auto sound = Decode(wav);
+    ASSERT_EQ(sound->frames, 4);
+    EXPECT_EQ(sound->samples, (std::vector<float>{0.0f, 1.0f, -1.0f, 0.25f}));
 }
 
 TEST(SoundDecoding, BadFilesAreRefusedWithAReason) {
