@@ -144,6 +144,8 @@ TEST_F(InputTest, CharactersFollowWindows) {
         {{Key(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL), Key(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C), Text("c")}, 3},
         {{Key(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5)}, 0},
         {{Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT)}, 0},
+        // The character is the last key's: one without a character clears an earlier one.
+        {{Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), Text("a"), Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT)}, 0},
     };
     for (const Case& c : cases) {
         In().NewFrame();
