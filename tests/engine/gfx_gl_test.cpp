@@ -4,6 +4,9 @@
 #include "image_files.h"
 
 #include "engine/gfx/graphics.h"
+#include "engine/input/clipboard.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -190,6 +193,14 @@ TEST_F(GlDrawTest, TargetsAndModeSwitchesKeepTextures) {
     hge_->Gfx_EndScene();
     Snap();
     EXPECT_TRUE(NearColor(At(512, 384), 0xFF00FFFF));
+}
+
+// The clipboard needs the real window too.
+TEST_F(GlDrawTest, ClipboardTextComesAsWindowsText) {
+    ASSERT_EQ(SDL_SetClipboardText("for i=1,2 do\nprint(\"\xC3\xA9\")"), 0) << SDL_GetError();
+    std::string text;
+    ASSERT_TRUE(engine::GetClipboardText(&text));
+    EXPECT_EQ(text, "for i=1,2 do\r\nprint(\"\xE9\")");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // input driving the headless main loop.
 #include "engine_fixture.h"
 
+#include "engine/input/clipboard.h"
 #include "engine/input/input.h"
 #include "engine/input/key_table.h"
 #include "engine/input/windows_1252.h"
@@ -68,6 +69,13 @@ TEST(Windows1252, ConvertsUtf8AndDropsTheRest) {
     EXPECT_EQ(engine::Utf8ToWindows1252("\xE2\x82\xAC\xE2\x80\x94\xC5\x93"), "\x80\x97\x9C");   // € — œ
     EXPECT_EQ(engine::Utf8ToWindows1252("\xE4\xB8\xADx\xF0\x9F\x98\x80"), "x");   // CJK and emoji dropped
     EXPECT_EQ(engine::Utf8ToWindows1252("\xC3" "a\x80" "b"), "ab");                // broken sequences
+}
+
+TEST(Clipboard, TextComesAsWindows1252WithCrLfLineEnds) {
+    EXPECT_EQ(engine::ClipboardToWindowsText("print(1)\nx"), "print(1)\r\nx");
+    EXPECT_EQ(engine::ClipboardToWindowsText("a\r\nb\n"), "a\r\nb\r\n");
+    EXPECT_EQ(engine::ClipboardToWindowsText("\n\xC3\xA9"), "\r\n\xE9");
+    EXPECT_EQ(engine::ClipboardToWindowsText(""), "");
 }
 
 class InputTest : public StartedEngineTest {
@@ -191,6 +199,12 @@ TEST_F(InputTest, MouseIsInLogicalCoordinates) {
     EXPECT_TRUE(hge_->Input_IsMouseOver());
     hge_->Input_SetMousePos(1100, 10);
     EXPECT_FALSE(hge_->Input_IsMouseOver());
+}
+
+TEST_F(InputTest, HeadlessThereIsNoClipboard) {
+    std::string text = "kept";
+    EXPECT_FALSE(engine::GetClipboardText(&text));
+    EXPECT_EQ(text, "kept");
 }
 
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
