@@ -94,6 +94,7 @@ bool Engine::System_Initiate() {
     initiated_ = true;
     System_Log("Display: %s, %dx%d, %s", headless_ ? "headless" : "OpenGL", screen_width_, screen_height_,
                windowed_ ? "windowed" : "full screen");
+    System_Log("Volumes: effects %d, music %d, streams %d", fx_volume_, mus_volume_, stream_volume_);
     return true;
 }
 
