@@ -14,10 +14,15 @@ fi
 echo "No display: running the game for a few seconds on a virtual display (Xvfb)."
 bash tools/deps.sh xvfb xauth libgl1-mesa-dri imagemagick
 shot=$PWD/build-release/screenshot.png
+rm -f "$shot"
 seconds=${LARKSPUR_RUN_SECONDS:-6}
 LARKSPUR_QUIT_AFTER=$seconds xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" & pid=$!
   sleep "$2"
   import -window root "$3" || true
   wait $pid' _ "$game" "$((seconds - 2))" "$shot"
-echo "The game ran for $seconds seconds; screenshot: $shot"
+if [ -s "$shot" ]; then
+  echo "The game ran for $seconds seconds; screenshot: $shot"
+else
+  echo "The game ran for $seconds seconds; no screenshot could be taken."
+fi
