@@ -222,17 +222,10 @@ void RTarget::Free() {
 
 // --- String table ---------------------------------------------------------
 
-RStringTable::~RStringTable() = default;
-
 ResHandle RStringTable::Get(hgeResourceLibrary*) {
     if (!handle) {
         object.reset(new hgeTextTable(filename));
         handle = reinterpret_cast<ResHandle>(object.get());
     }
     return handle;
-}
-
-void RStringTable::Free() {
-    object.reset();
-    handle = 0;
 }

@@ -144,6 +144,16 @@ struct RDesc : ResDesc, P {
     bool ReadParameter(ResScriptLexer* lexer) { return ReadFileParameter(lexer, resgroup, *this); }
 };
 
+// A descriptor that owns the object it creates; Free deletes it.
+template <class P, class Object>
+struct RObjectDesc : RDesc<P> {
+    void Free() override {
+        object.reset();
+        this->handle = 0;
+    }
+    std::unique_ptr<Object> object;
+};
+
 struct RScript : ResDesc {
     ResHandle Get(hgeResourceLibrary*) override { return 0; }
     void Free() override {}
@@ -201,37 +211,21 @@ struct RAnimation : RSprite, AnimationParams {
     void CopyFrom(const RAnimation& base);
 };
 
-struct RFont : RDesc<FontParams> {
-    ~RFont() override;
+struct RFont : RObjectDesc<FontParams, hgeFont> {
     bool ReadParameter(ResScriptLexer* lexer);
     ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-
-    std::unique_ptr<hgeFont> object;
 };
 
-struct RParticle : RDesc<ParticleParams> {
-    ~RParticle() override;
+struct RParticle : RObjectDesc<ParticleParams, hgeParticleSystem> {
     bool ReadParameter(ResScriptLexer* lexer);
     ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-
-    std::unique_ptr<hgeParticleSystem> object;
 };
 
-struct RDistort : RDesc<DistortParams> {
-    ~RDistort() override;
+struct RDistort : RObjectDesc<DistortParams, hgeDistortionGrid> {
     bool ReadParameter(ResScriptLexer* lexer);
     ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-
-    std::unique_ptr<hgeDistortionGrid> object;
 };
 
-struct RStringTable : RDesc<FileParams> {
-    ~RStringTable() override;
+struct RStringTable : RObjectDesc<FileParams, hgeTextTable> {
     ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-
-    std::unique_ptr<hgeTextTable> object;
 };

@@ -95,8 +95,6 @@ ResHandle RAnimation::Get(hgeResourceLibrary* rm) {
 
 // --- Font -----------------------------------------------------------------
 
-RFont::~RFont() = default;
-
 bool RFont::ReadParameter(ResScriptLexer* lexer) {
     switch (lexer->TokenKind()) {
     case TTPAR_MIPMAP: mipmap = ReadBool(lexer); return true;
@@ -131,14 +129,7 @@ ResHandle RFont::Get(hgeResourceLibrary*) {
     return handle;
 }
 
-void RFont::Free() {
-    object.reset();
-    handle = 0;
-}
-
 // --- Particle system ------------------------------------------------------
-
-RParticle::~RParticle() = default;
 
 bool RParticle::ReadParameter(ResScriptLexer* lexer) {
     if (lexer->TokenKind() != TTPAR_SPRITE) return ReadFileParameter(lexer, resgroup, *this);
@@ -155,14 +146,7 @@ ResHandle RParticle::Get(hgeResourceLibrary* rm) {
     return handle;
 }
 
-void RParticle::Free() {
-    object.reset();
-    handle = 0;
-}
-
 // --- Distortion grid ------------------------------------------------------
-
-RDistort::~RDistort() = default;
 
 bool RDistort::ReadParameter(ResScriptLexer* lexer) {
     if (lexer->TokenKind() != TTPAR_MESH) return ReadQuadParameter(lexer, resgroup, *this);
@@ -187,9 +171,4 @@ ResHandle RDistort::Get(hgeResourceLibrary* rm) {
     object->Reset(color, z);
     handle = reinterpret_cast<ResHandle>(object.get());
     return handle;
-}
-
-void RDistort::Free() {
-    object.reset();
-    handle = 0;
 }
