@@ -54,7 +54,7 @@ hgeResourceLibrary::~hgeResourceLibrary() {
 
 void hgeResourceLibrary::LoadScript(const char* scriptname) {
     if (!scriptname || !hge) return;
-    ParseScript(nullptr, scriptname);
+    ParseResourceScript(nullptr, scriptname);
     while (ResDesc* rc = res[RES_SCRIPT]) {
         res[RES_SCRIPT] = rc->next;
         rc->Free();
@@ -110,7 +110,7 @@ ResDesc* hgeResourceLibrary::FindDesc(int kind, const char* name) const {
     return nullptr;
 }
 
-void hgeResourceLibrary::ParseScript(ResScriptLexer* including, const char* scriptname) {
+void hgeResourceLibrary::ParseResourceScript(ResScriptLexer* including, const char* scriptname) {
     if (FindDesc(RES_SCRIPT, scriptname)) {
         if (including) including->ReportError("Script ", " already has been parsed.");
         return;
@@ -140,7 +140,7 @@ void hgeResourceLibrary::ParseScript(ResScriptLexer* including, const char* scri
         if (tok == TTEND) break;
         if (tok == TTRES_INCLUDE) {
             lexer.NextToken();
-            ParseScript(&lexer, lexer.TokenText());
+            ParseResourceScript(&lexer, lexer.TokenText());
             continue;
         }
         if (!IsResourceToken(tok)) {
