@@ -26,6 +26,8 @@ bool IsPointOnSprite(const hgeVector& point, const hgeSprite* sprite, const hgeV
     float hotX, hotY;
     sprite->HotSpot(&hotX, &hotY);
     local += hgeVector(hotX, hotY);
+    // A zero scale leaves no point on the sprite, not even its origin.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
     const int ix = TruncToInt(local.x), iy = TruncToInt(local.y);
     if (ix < 0 || static_cast<float>(ix) >= sprite->Width() || iy < 0 || static_cast<float>(iy) >= sprite->Height()) {
         return false;

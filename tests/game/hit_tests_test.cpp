@@ -36,7 +36,8 @@ TEST_F(HitTest, PointOnSpriteUsesHotSpotSourceAndEdges) {
     EXPECT_FALSE(IsPointOnSprite(hgeVector(108, 92), &s, at, 1, 0));  // right edge is outside
     EXPECT_TRUE(IsPointOnSprite(hgeVector(114, 92), &s, at, 2, 0));   // scaled up twice
     EXPECT_FALSE(IsPointOnSprite(hgeVector(92, 92), nullptr, at, 1, 0));
-    EXPECT_FALSE(IsPointOnSprite(hgeVector(92, 92), &s, at, 0, 0));   // zero scale hits nothing
+    EXPECT_FALSE(IsPointOnSprite(hgeVector(92, 92), &s, at, 0, 0));   // zero scale hits nothing,
+    EXPECT_FALSE(IsPointOnSprite(at, &s, at, 0, 0));                  // not even at the position
 }
 
 TEST_F(HitTest, AnimationFrameContinuesOnNextRow) {
