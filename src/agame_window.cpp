@@ -156,36 +156,26 @@ void AGameWindow::Start(const std::string& title) {
     ms_hge->System_Start();
 }
 
-bool AGameWindow::FrameFunc() {
+AGameWindow* AGameWindow::Window() {
     CRUSH_ASSERT(ms_gameWindow != NULL, "error");
+    return ms_gameWindow;
+}
+
+bool AGameWindow::FrameFunc() {
+    AGameWindow* window = Window();
     CRUSH_ASSERT(ms_hge != NULL, "error");
     const float deltaTime = ms_hge->Timer_GetDelta();
     CRUSH_ASSERT(deltaTime != 0.f, "error");
     HandleHotkeys();
-    return ms_gameWindow->Frame(deltaTime);
+    return window->Frame(deltaTime);
 }
 
-bool AGameWindow::RenderFunc() {
-    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
-    return ms_gameWindow->Render();
-}
+bool AGameWindow::RenderFunc() { return Window()->Render(); }
 
-bool AGameWindow::ExitFunc() {
-    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
-    return ms_gameWindow->QueryExit();
-}
+bool AGameWindow::ExitFunc() { return Window()->QueryExit(); }
 
-bool AGameWindow::FocusLostFunc() {
-    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
-    return ms_gameWindow->FocusLost();
-}
+bool AGameWindow::FocusLostFunc() { return Window()->FocusLost(); }
 
-bool AGameWindow::FocusGainFunc() {
-    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
-    return ms_gameWindow->FocusGain();
-}
+bool AGameWindow::FocusGainFunc() { return Window()->FocusGain(); }
 
-bool AGameWindow::GfxRestoreFunc() {
-    CRUSH_ASSERT(ms_gameWindow != NULL, "error");
-    return ms_gameWindow->GfxRestore();
-}
+bool AGameWindow::GfxRestoreFunc() { return Window()->GfxRestore(); }

@@ -53,6 +53,8 @@ public:
     static int counter;
 
 protected:
+    // The window of the process; fails the assertion when there is none.
+    static AGameWindow* Window();
     // The engine callbacks; each reaches ms_gameWindow.
     static bool FrameFunc();
     static bool RenderFunc();

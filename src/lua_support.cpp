@@ -3,6 +3,8 @@
 #include "agame_window.h"
 #include "common.h"
 #include "debug.h"
+#include "helpers/hgegui.h"
+#include "iscreen.h"
 #include "managers/schedule_event_manager.h"
 
 #include <cstdarg>
@@ -67,6 +69,9 @@ int lua_call_guarded(lua_State* L, lua_CFunction function) {
 }
 
 int lua_protected_call(lua_State* L, int nargs, int nresults) {
+    // An exception still kept here was raised into a script that caught the
+    // error itself; it belongs to no call any more.
+    g_kept.exception = nullptr;
     const int status = lua_pcall(L, nargs, nresults, 0);
     if (status != 0 && g_kept.exception) {
         std::exception_ptr kept = g_kept.exception;
@@ -163,8 +168,14 @@ void lua_call_function(const char* name, const char* signature, ...) {
             default: va_end(args); lua_fatal_error(L, "invalid option (%c)", *letter);
         }
         if (!lua_checkstack(L, 1)) {
+            // What Lua's own check raises outside a protected call, reported
+            // as the panic handler would; the stack is left as it was found.
             va_end(args);
-            lua_fatal_error(L, "stack overflow (%s)", "too many arguments");
+            lua_pop(L, argumentCount + 2);
+            lua_pushstring(L, "stack overflow (too many arguments)");
+            const std::string text = PanicText(L);
+            lua_pop(L, 1);
+            throw crush_exception(__FILE__, __LINE__, text);
         }
     }
     if (*letter == '>') ++letter;
@@ -213,6 +224,21 @@ std::vector<std::string> lua_api_names_containing(const std::string& text) {
         if (name.find(text) != std::string::npos) names.push_back(name);
     }
     return names;
+}
+
+hgeGUIObject* lua_find_control(const std::string& id, std::string& screenId) {
+    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    if (!screen) {
+        screenId.clear();
+        return nullptr;
+    }
+    screenId = screen->GetId();
+    hgeGUIContainer* gui = screen->GetGui();
+    return gui ? gui->FindControl(screen->GetControlId(id)) : nullptr;
+}
+
+void lua_control_not_found(const std::string& id, const std::string& screenId) {
+    CRUSH("can't find control with id:'" + id + "'. on screen: '" + screenId + "'.");
 }
 
 void SetCloseWindow(bool close) { g_closeWindow = close; }

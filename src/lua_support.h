@@ -23,6 +23,7 @@
 #include <vector>
 
 class LuaEventListener;
+class hgeGUIObject;
 class hgeSprite;
 class hgeAnimation;
 class hgeFont;
@@ -61,6 +62,23 @@ inline int TruncateToInt(double value) {
     if (value >= 2147483647.0) return 2147483647;
     if (value <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(value);
+}
+
+// The control of the current screen that the string id names, null when
+// there is none; `screenId` receives the screen's id for the failure text.
+hgeGUIObject* lua_find_control(const std::string& id, std::string& screenId);
+// Raises "can't find control with id:'<id>'. on screen: '<screen id>'.".
+[[noreturn]] void lua_control_not_found(const std::string& id, const std::string& screenId);
+
+// The control of the current screen that the string id names, as class T;
+// never null: a missing control or one of another class raises the failure
+// above.
+template <class T>
+T* get_control_by_id(const std::string& id) {
+    std::string screenId;
+    T* control = dynamic_cast<T*>(lua_find_control(id, screenId));
+    if (control == nullptr) lua_control_not_found(id, screenId);
+    return control;
 }
 
 void SetCloseWindow(bool close);
@@ -109,8 +127,9 @@ int lua_get_field_int(lua_State* L, const char* field, int def);
 std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def);
 bool lua_get_field_bool(lua_State* L, const char* field, bool def);
 hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def);
-// Resources by name from the resource manager: the empty name, a value that
-// is not a name, or no resource manager yet give the default (null or 0).
+// Resources by name from the resource manager: the empty name gives none
+// (null or 0); a missing field, a value that is not a name, or a name while
+// there is no resource manager yet give the default.
 hgeSprite* lua_get_field_sprite(lua_State* L, const char* field);
 HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def);
 hgeAnimation* lua_get_field_animation(lua_State* L, const char* field);

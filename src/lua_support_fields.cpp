@@ -95,17 +95,18 @@ hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def) {
 
 namespace {
 
-// The resource named by a field, from the resource manager's getter; `def`
-// for a missing field, a value that is not a name, no resource manager yet,
-// and `none` for the empty name.
+// The resource named by a field, from the resource manager's getter; `none`
+// for the empty name, which needs no manager; `def` for a missing field, a
+// value that is not a name, and a name while there is no resource manager.
 template <typename T, typename Get>
 T FieldResource(lua_State* L, const char* field, T def, T none, Get get) {
     lua_getfield(L, -1, field);
     std::string name;
     const bool present = FieldText(L, name);
     lua_pop(L, 1);
-    if (!present || g_resourceManager == nullptr) return def;
+    if (!present) return def;
     if (name.empty()) return none;
+    if (g_resourceManager == nullptr) return def;
     return get(name);
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them; the OpenGL one runs on a
+# Builds the engine benchmarks in Release and runs them; the OpenGL one runs on a
 # virtual display (Xvfb) when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -33,10 +33,11 @@ Audio::~Audio() {
 }
 
 void Audio::Advance(double seconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mixer_.Collect();
     if (output_.IsOpen() || !(seconds > 0)) return;
     constexpr int kChunk = 4096;
     pending_frames_ += seconds * Mixer::kRate;
-    std::lock_guard<std::mutex> lock(mutex_);
     // The clock's steps are floats: a step of 10 ms is 440.99998 frames, which
     // counts as 441 rather than falling a frame behind every few turns.
     constexpr double kSlack = 1e-3;

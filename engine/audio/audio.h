@@ -25,8 +25,8 @@ public:
 
     bool HasDevice() const { return output_.IsOpen(); }
 
-    // Called by the main loop once per turn with the time step; moves the
-    // channels on when no device does.
+    // Called by the main loop once per turn with the time step: forgets the
+    // channels that ended before it and moves the others on when no device does.
     void Advance(double seconds);
     // HGE_FXVOLUME, HGE_MUSVOLUME and HGE_STREAMVOLUME, 0 to 100.
     void SetVolumes(int effects, int music, int streams);

@@ -26,6 +26,7 @@ struct Mixer::Channel {
     std::int64_t frames = 0;   // the whole sound; streams learn it for sure at their end
     bool loop = false;
     bool paused = false;
+    bool ended = false;   // played out; kept for its length until collected
 
     double position = 0;   // source frames
     float volume = 1, pan = 0, pitch = 1;
@@ -162,7 +163,7 @@ void Mixer::Stop(HCHANNEL handle) { channels_.Remove(handle); }
 
 bool Mixer::IsPlaying(HCHANNEL handle) const {
     const Channel* c = channels_.Get(handle);
-    return c && !c->paused;
+    return c && !c->paused && !c->ended;
 }
 
 double Mixer::Length(HCHANNEL handle) const {
@@ -253,12 +254,23 @@ bool Mixer::MixChannel(Channel& c, float* out, int frames) {
 void Mixer::Mix(float* out, int frames) {
     std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
     if (all_paused_) return;
-    std::vector<HCHANNEL> finished;
-    channels_.ForEach([&](std::uint64_t handle, Channel& c) {
-        if (!c.paused && !MixChannel(c, out, frames)) finished.push_back(handle);
+    channels_.ForEach([&](std::uint64_t, Channel& c) {
+        if (c.paused || c.ended || MixChannel(c, out, frames)) return;
+        // Ended: the sound and the decoder go now, the length stays.
+        c.ended = true;
+        c.sound.reset();
+        c.source.reset();
+        std::vector<float>().swap(c.window);
     });
-    for (HCHANNEL handle : finished) channels_.Remove(handle);
     for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::Collect() {
+    std::vector<HCHANNEL> ended;
+    channels_.ForEach([&](std::uint64_t handle, const Channel& c) {
+        if (c.ended) ended.push_back(handle);
+    });
+    for (HCHANNEL handle : ended) channels_.Remove(handle);
 }
 
 }  // namespace engine

@@ -45,8 +45,13 @@ public:
     void SetVolumes(int effects, int music, int streams);
 
     // Mixes `frames` stereo frames into `out` (2 * frames floats) and moves
-    // every channel on by as much.
+    // every channel on by as much. A channel that ends stops playing but keeps
+    // its handle and length until the next Collect.
     void Mix(float* out, int frames);
+    // Forgets the channels that have ended; their handles go stale. Called
+    // once per turn, so a channel started during a turn can still tell its
+    // length in that turn, however soon an audio thread plays it out.
+    void Collect();
 
     std::size_t ChannelCount() const { return channels_.Count(); }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/wav_source.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -83,7 +85,8 @@ private:
         if (format_ == kFormatFloat) {
             float f;
             std::memcpy(&f, p, 4);
-            return f;
+            // Float files may hold anything: NaN is silence and the rest stays in range.
+            return std::isnan(f) ? 0.0f : std::clamp(f, -1.0f, 1.0f);
         }
         switch (bits_) {
         case 8: return (p[0] - 128) / 128.0f;

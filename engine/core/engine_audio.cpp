@@ -6,23 +6,29 @@ namespace engine {
 
 namespace {
 
-// The file's bytes through the packs and the disk; logs a missing file.
-bool ReadSoundFile(Engine& engine, const char* operation, const char* filename, std::vector<unsigned char>* bytes) {
-    if (!filename) return false;
-    if (engine.Files().Load(filename, bytes)) return true;
-    engine.System_Log("%s: can't find %s", operation, filename);
-    return false;
+// Reads the file through the packs and the disk and hands its bytes to
+// `load`; a missing file and the loader's reason for refusing go to the log.
+template <typename Load>
+std::uint64_t LoadSound(Engine& engine, const char* operation, const char* filename, Load&& load) {
+    if (!filename) return 0;
+    std::vector<unsigned char> bytes;
+    if (!engine.Files().Load(filename, &bytes)) {
+        engine.System_Log("%s: can't find %s", operation, filename);
+        return 0;
+    }
+    std::string error;
+    const std::uint64_t handle = load(std::move(bytes), &error);
+    if (!handle) engine.System_Log("%s: can't load %s: %s", operation, filename, error.c_str());
+    return handle;
 }
 
 }  // namespace
 
 HEFFECT Engine::Effect_Load(const char* filename, DWORD) {
-    std::vector<unsigned char> bytes;
-    if (!audio_ || !ReadSoundFile(*this, "Effect_Load", filename, &bytes)) return 0;
-    std::string error;
-    const HEFFECT effect = audio_->LoadEffect(std::move(bytes), &error);
-    if (!effect) System_Log("Effect_Load: can't load %s: %s", filename, error.c_str());
-    return effect;
+    if (!audio_) return 0;
+    return LoadSound(*this, "Effect_Load", filename, [&](std::vector<unsigned char> bytes, std::string* error) {
+        return audio_->LoadEffect(std::move(bytes), error);
+    });
 }
 
 void Engine::Effect_Free(HEFFECT eff) {
@@ -37,12 +43,10 @@ HCHANNEL Engine::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bo
 }
 
 HMUSIC Engine::Music_Load(const char* filename, DWORD) {
-    std::vector<unsigned char> bytes;
-    if (!audio_ || !ReadSoundFile(*this, "Music_Load", filename, &bytes)) return 0;
-    std::string error;
-    const HMUSIC music = audio_->LoadMusic(bytes, &error);
-    if (!music) System_Log("Music_Load: can't load %s: %s", filename, error.c_str());
-    return music;
+    if (!audio_) return 0;
+    return LoadSound(*this, "Music_Load", filename, [&](std::vector<unsigned char> bytes, std::string* error) {
+        return audio_->LoadMusic(bytes, error);
+    });
 }
 
 void Engine::Music_Free(HMUSIC mus) {
@@ -54,12 +58,10 @@ void Engine::Music_SetAmplification(HMUSIC mus, int ampl) {
 }
 
 HSTREAM Engine::Stream_Load(const char* filename, DWORD) {
-    std::vector<unsigned char> bytes;
-    if (!audio_ || !ReadSoundFile(*this, "Stream_Load", filename, &bytes)) return 0;
-    std::string error;
-    const HSTREAM stream = audio_->LoadStream(std::move(bytes), &error);
-    if (!stream) System_Log("Stream_Load: can't load %s: %s", filename, error.c_str());
-    return stream;
+    if (!audio_) return 0;
+    return LoadSound(*this, "Stream_Load", filename, [&](std::vector<unsigned char> bytes, std::string* error) {
+        return audio_->LoadStream(std::move(bytes), error);
+    });
 }
 
 void Engine::Stream_Free(HSTREAM stream) {

@@ -8,6 +8,7 @@
 #include "engine/window/window.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -39,8 +40,8 @@ double FixedStepFromEnvironment() {
     return step > 0.0 && step < 10.0 ? step : 0.0;
 }
 
-// LARKSPUR_QUIT_AFTER: seconds of game clock after which the main loop ends,
-// for bounded runs with no one to close the window.
+// LARKSPUR_QUIT_AFTER: seconds of running after which the main loop ends, for
+// bounded runs with no one to close the window.
 double QuitAfterFromEnvironment() {
     const char* text = std::getenv("LARKSPUR_QUIT_AFTER");
     if (!text || !*text) return 0.0;
@@ -93,6 +94,7 @@ bool Engine::System_Initiate() {
     initiated_ = true;
     System_Log("Display: %s, %dx%d, %s", headless_ ? "headless" : "OpenGL", screen_width_, screen_height_,
                windowed_ ? "windowed" : "full screen");
+    System_Log("Volumes: effects %d, music %d, streams %d", fx_volume_, mus_volume_, stream_volume_);
     return true;
 }
 
@@ -120,8 +122,15 @@ bool Engine::System_Start() {
         return false;
     }
     const double quit_after = QuitAfterFromEnvironment();
+    const auto started = std::chrono::steady_clock::now();
     while (RunOneTurn()) {
-        if (quit_after > 0.0 && timer_.Time() >= quit_after) break;
+        if (quit_after <= 0.0) continue;
+        // A real clock holds still while the game is suspended, so the bound
+        // is on the wall clock there; a virtual clock moves on by itself.
+        const double ran = timer_.FixedStep() > 0.0
+                               ? timer_.Time()
+                               : std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (ran >= quit_after) break;
     }
     return true;
 }
@@ -147,12 +156,13 @@ bool Engine::RunOneTurn() {
         if (!exit_func_ || exit_func_()) return false;
     }
     if (!focused_ && !dont_suspend_) {
-        // Suspended: no frame runs. A virtual clock still moves on, so timed
-        // input can bring the focus back.
+        // Suspended: no frame runs and a real clock holds still. A virtual
+        // clock still moves on, so timed input can bring the focus back.
         if (timer_.FixedStep() > 0.0) {
             timer_.NextFrame();
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            timer_.Hold();
         }
         return true;
     }

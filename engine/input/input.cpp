@@ -45,7 +45,9 @@ void Input::KeyDown(int vk, bool repeat) {
         pressed_[vk] = true;
         held_[vk] = true;
     }
+    // The frame's character is this key's: none until its text arrives.
     key_ = vk;
+    chr_ = 0;
     if (IsMouseButton(vk)) {
         Push(INPUT_MBUTTONDOWN, vk, Flags(), 0, 0);
         return;
@@ -54,7 +56,7 @@ void Input::KeyDown(int vk, bool repeat) {
     // gives the letter's code & 0x1F; other characters come as text.
     int chr = ControlCharForKey(vk);
     if (!chr && held_[HGEK_CTRL] && !held_[HGEK_ALT] && vk >= HGEK_A && vk <= HGEK_Z) chr = vk & 0x1F;
-    if (chr) chr_ = chr;
+    chr_ = chr;
     Push(INPUT_KEYDOWN, vk, Flags() | (repeat ? HGEINP_REPEAT : 0), chr, 0);
 }
 

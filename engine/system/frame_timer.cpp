@@ -36,6 +36,12 @@ float FrameTimer::NextFrame() {
     return delta_;
 }
 
+void FrameTimer::Hold() {
+    if (fixed_step_ > 0.0) return;
+    start_ = std::chrono::steady_clock::now() -
+             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(now_));
+}
+
 void FrameTimer::LimitTo(int fps) {
     if (fixed_step_ > 0.0 || fps <= 0) return;
     const double due = now_ + 1.0 / fps;

@@ -11,6 +11,9 @@ public:
     void Start();
     // Advances to the next frame and returns its step, never exactly 0.
     float NextFrame();
+    // Leaves the real time since the last frame out of the clock, so a
+    // suspended game does not age and resumes with an ordinary step.
+    void Hold();
     // Waits, on a real clock, until the frame limit allows the next frame.
     void LimitTo(int fps);
     void SetFixedStep(double seconds) { fixed_step_ = seconds; }

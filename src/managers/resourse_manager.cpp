@@ -2,6 +2,7 @@
 
 #include "debug.h"
 #include "helpers/hgeresource.h"
+#include "helpers/resdesc.h"
 
 ResourseManager* g_resourceManager = nullptr;
 
@@ -13,21 +14,29 @@ void ResourseManager::Init(const std::string& staticScript, const std::string& d
 ResourseManager::ResourseManager(const std::string& staticScript, const std::string& dynamicScript)
     : Object("ResourseManager"),
       m_static(new hgeResourceLibrary(staticScript.c_str())),
-      m_dynamic(new hgeResourceLibrary(dynamicScript.empty() ? nullptr : dynamicScript.c_str())) {}
+      m_dynamic(new hgeResourceLibrary(dynamicScript.empty() ? nullptr : dynamicScript.c_str())) {
+    IndexStaticResources();
+}
 
 ResourseManager::~ResourseManager() {
     m_dynamic.reset();
     m_static.reset();
+    m_staticIndex.clear();
+}
+
+void ResourseManager::IndexStaticResources() {
+    for (int kind = 0; kind < RES_KINDS; ++kind) {
+        for (const ResDesc* desc = m_static->FirstDesc(kind); desc != nullptr; desc = desc->next) {
+            m_staticIndex.insert(desc->name);
+        }
+    }
 }
 
 bool ResourseManager::IsStatic(const std::string& name) const {
-    // The static library takes no entries after its script is loaded (names
-    // it does not define go to the dynamic one), so its entries are the
-    // names of the static script.
-    for (int kind = 0; kind < RES_KINDS; ++kind) {
-        if (m_static->FindDesc(kind, name.c_str()) != nullptr) return true;
-    }
-    return false;
+    // The libraries keep names cut to their length and compare them so.
+    char key[kMaxResName + 1];
+    CopyResName(key, name.c_str());
+    return m_staticIndex.count(key) != 0;
 }
 
 hgeResourceLibrary& ResourseManager::LibraryFor(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 class hgeResourceLibrary;
 class hgeSprite;
@@ -25,6 +26,10 @@ public:
     ResourseManager(const std::string& staticScript, const std::string& dynamicScript);
     ~ResourseManager() override;
 
+    // Notes every name the static library holds right after its script is
+    // loaded; names it registers later (textures fetched by file name) are
+    // not in it.
+    void IndexStaticResources();
     bool IsStatic(const std::string& name) const;
 
     // Effects and streams that no script names are loaded as files of that
@@ -47,6 +52,7 @@ private:
     hgeResourceLibrary& LibraryFor(const std::string& name);
 
     std::unique_ptr<hgeResourceLibrary> m_static;
+    std::unordered_set<std::string> m_staticIndex;
     std::unique_ptr<hgeResourceLibrary> m_dynamic;
 };
 

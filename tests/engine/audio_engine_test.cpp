@@ -136,6 +136,12 @@ TEST(AudioDevice, TheAudioThreadPlaysChannelsToTheirEnd) {
         playing = audio.WithMixer([&](engine::Mixer& m) { return m.IsPlaying(channel); });
     }
     EXPECT_FALSE(playing) << "0.1 s of sound still playing after 2 s";
+    // Played out by the audio thread, the channel still tells its length
+    // until the main loop's next turn.
+    auto length = [&] { return audio.WithMixer([&](engine::Mixer& m) { return m.Length(channel); }); };
+    EXPECT_DOUBLE_EQ(length(), 0.1);
+    audio.Advance(0.01);
+    EXPECT_EQ(length(), 0.0);
 }
 
 }  // namespace

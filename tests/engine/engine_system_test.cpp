@@ -1,10 +1,13 @@
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/system/frame_timer.h"
 #include "test_support.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 using testing_support::ReadFile;
@@ -196,6 +199,32 @@ TEST_F(EngineTest, QuitAfterEndsTheLoopOnTheGameClock) {
     ASSERT_TRUE(hge->System_Initiate());
     EXPECT_TRUE(hge->System_Start());
     EXPECT_EQ(g_frames, 10);
+}
+
+TEST(FrameTimer, StepsAreNeverZeroAndAHeldClockSkipsTheTimeAway) {
+    engine::FrameTimer timer;
+    timer.Start();
+    EXPECT_GT(timer.NextFrame(), 0.0f);
+    EXPECT_GT(timer.NextFrame(), 0.0f);
+    const float before = timer.Time();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    timer.Hold();
+    const float step = timer.NextFrame();
+    EXPECT_GT(step, 0.0f);
+    EXPECT_LT(step, 0.2f) << "the time away does not reach the next step";
+    EXPECT_LT(timer.Time() - before, 0.2f);
+}
+
+TEST_F(EngineTest, QuitAfterBoundsARealClockRunAlsoWhileSuspended) {
+    ::unsetenv("LARKSPUR_TIMESTEP");
+    ::setenv("LARKSPUR_QUIT_AFTER", "0.2", 1);
+    hge->System_SetState(HGE_FRAMEFUNC, +[]() { return false; });
+    ASSERT_TRUE(hge->System_Initiate());
+    std::string error;
+    ASSERT_TRUE(static_cast<engine::Engine*>(hge)->GetInput()->Script().Load("0 focus lost\n", &error)) << error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(hge->System_Start());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST_F(EngineTest, EverythingStaysHarmlessAfterShutdown) {

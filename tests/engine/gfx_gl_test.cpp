@@ -4,6 +4,10 @@
 #include "image_files.h"
 
 #include "engine/gfx/graphics.h"
+#include "engine/input/clipboard.h"
+#include "engine/window/window.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -190,6 +194,30 @@ TEST_F(GlDrawTest, TargetsAndModeSwitchesKeepTextures) {
     hge_->Gfx_EndScene();
     Snap();
     EXPECT_TRUE(NearColor(At(512, 384), 0xFF00FFFF));
+}
+
+// Mouse positions map between the window and the picture both ways, also
+// when full screen scales and letterboxes the picture.
+TEST_F(GlDrawTest, MouseMapsBetweenWindowAndPictureBothWays) {
+    engine::Window& window = *eng_->GetWindow();
+    for (bool windowed : {true, false}) {
+        hge_->System_SetState(HGE_WINDOWED, windowed);
+        for (float lx : {0.0f, 100.5f, 1023.0f}) {
+            float x = lx, y = 767.0f - lx / 2;
+            window.LogicalToWindow(&x, &y);
+            window.WindowToLogical(&x, &y);
+            EXPECT_NEAR(x, lx, 0.01f) << windowed;
+            EXPECT_NEAR(y, 767.0f - lx / 2, 0.01f) << windowed;
+        }
+    }
+}
+
+// The clipboard needs the real window too.
+TEST_F(GlDrawTest, ClipboardTextComesAsWindowsText) {
+    ASSERT_EQ(SDL_SetClipboardText("for i=1,2 do\nprint(\"\xC3\xA9\")"), 0) << SDL_GetError();
+    std::string text;
+    ASSERT_TRUE(engine::GetClipboardText(&text));
+    EXPECT_EQ(text, "for i=1,2 do\r\nprint(\"\xE9\")");
 }
 
 }  // namespace

@@ -152,10 +152,15 @@ TEST_F(HeadlessGfxTest, FrameRecordKeepsQuadsLinesAndCountsRuns) {
     EXPECT_EQ(Null().FrameDrawCalls(), 5);
     EXPECT_EQ(Null().ClearColor(), 0xFF102030u);
 
-    // The record survives until the next frame starts, then starts afresh.
+    // The record survives until the next frame starts, then starts afresh;
+    // a clear between quads of one texture splits their run.
     ASSERT_TRUE(hge_->Gfx_BeginScene(0));
     EXPECT_TRUE(Null().FrameQuads().empty());
+    hge_->Gfx_RenderQuad(&quads[0]);
+    hge_->Gfx_Clear(0xFF102030);
+    hge_->Gfx_RenderQuad(&quads[1]);
     hge_->Gfx_EndScene();
+    EXPECT_EQ(Null().FrameDrawCalls(), 2);
 }
 
 TEST_F(HeadlessGfxTest, TargetsTakeTheirOwnScenesAndTheFrameKeepsTheirQuads) {

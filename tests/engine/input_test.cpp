@@ -2,6 +2,7 @@
 // input driving the headless main loop.
 #include "engine_fixture.h"
 
+#include "engine/input/clipboard.h"
 #include "engine/input/input.h"
 #include "engine/input/key_table.h"
 #include "engine/input/windows_1252.h"
@@ -68,6 +69,13 @@ TEST(Windows1252, ConvertsUtf8AndDropsTheRest) {
     EXPECT_EQ(engine::Utf8ToWindows1252("\xE2\x82\xAC\xE2\x80\x94\xC5\x93"), "\x80\x97\x9C");   // € — œ
     EXPECT_EQ(engine::Utf8ToWindows1252("\xE4\xB8\xADx\xF0\x9F\x98\x80"), "x");   // CJK and emoji dropped
     EXPECT_EQ(engine::Utf8ToWindows1252("\xC3" "a\x80" "b"), "ab");                // broken sequences
+}
+
+TEST(Clipboard, TextComesAsWindows1252WithCrLfLineEnds) {
+    EXPECT_EQ(engine::ClipboardToWindowsText("print(1)\nx"), "print(1)\r\nx");
+    EXPECT_EQ(engine::ClipboardToWindowsText("a\r\nb\n"), "a\r\nb\r\n");
+    EXPECT_EQ(engine::ClipboardToWindowsText("\n\xC3\xA9"), "\r\n\xE9");
+    EXPECT_EQ(engine::ClipboardToWindowsText(""), "");
 }
 
 class InputTest : public StartedEngineTest {
@@ -144,6 +152,8 @@ TEST_F(InputTest, CharactersFollowWindows) {
         {{Key(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL), Key(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C), Text("c")}, 3},
         {{Key(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5)}, 0},
         {{Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT)}, 0},
+        // The character is the last key's: one without a character clears an earlier one.
+        {{Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), Text("a"), Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT)}, 0},
     };
     for (const Case& c : cases) {
         In().NewFrame();
@@ -191,8 +201,15 @@ TEST_F(InputTest, MouseIsInLogicalCoordinates) {
     EXPECT_FALSE(hge_->Input_IsMouseOver());
 }
 
+TEST_F(InputTest, HeadlessThereIsNoClipboard) {
+    std::string text = "kept";
+    EXPECT_FALSE(engine::GetClipboardText(&text));
+    EXPECT_EQ(text, "kept");
+}
+
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
-    const char* bad[] = {"x down A", "nan down A", "1 wheel 1e9", "1 down NOPE", "1 jump", "1 move 10", "1 focus maybe", "1 char 300",
+    const char* bad[] = {"x down A", "nan down A", "1 wheel 1e9", "1 down NOPE", "1 jump", "1 move 10", "1 move nan 5", "1 click 1e300 5",
+                         "1 focus maybe", "1 char 300",
                          "1 down A extra"};
     for (const char* text : bad) {
         std::string error;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -83,8 +84,27 @@ TEST_F(MixerTest, SoundsLastExactlyTheirLengthToTheSample) {
         EXPECT_TRUE(mixer_.IsPlaying(channel)) << c.name;
         Mix(1);
         EXPECT_FALSE(mixer_.IsPlaying(channel)) << c.name;
+        // The length outlives the sound until the turn ends.
+        EXPECT_DOUBLE_EQ(mixer_.Length(channel), static_cast<double>(c.frames) / c.rate) << c.name;
+        mixer_.Collect();
         EXPECT_EQ(mixer_.Length(channel), 0.0) << c.name;
+        EXPECT_EQ(mixer_.ChannelCount(), 0u) << c.name;
     }
+}
+
+TEST_F(MixerTest, AnEndedChannelLetsGoOfItsSoundAtOnce) {
+    const auto sound = Decode(Wav(44100, 1, 16, 10, Dc));
+    const HEFFECT effect = mixer_.AddEffect(sound);
+    const HCHANNEL channel = mixer_.PlayEffect(effect, 100, 0, 1.0f, false);
+    mixer_.FreeEffect(effect);
+    EXPECT_EQ(sound.use_count(), 2);
+    Mix(20);
+    EXPECT_EQ(sound.use_count(), 1) << "the ended channel keeps no samples";
+    EXPECT_FALSE(mixer_.IsPlaying(channel));
+    mixer_.Resume(channel);
+    mixer_.SlideTo(channel, 1.0, 50, 0, 2.0f);
+    EXPECT_EQ(Mix(20), std::vector<float>(40, 0.0f)) << "an ended channel stays silent";
+    EXPECT_FALSE(mixer_.IsPlaying(channel));
 }
 
 TEST_F(MixerTest, DecodedSamplesMatchTheSource) {
@@ -222,6 +242,16 @@ TEST_F(MixerTest, ClipsOnceAtTheEnd) {
     mixer_.PlayEffect(negative, 100, 0, 1.0f, false);
     out = Mix(1);
     EXPECT_NEAR(out[0], 0.8f, 1e-3) << "summed in float before clipping";
+}
+
+TEST(SoundDecoding, FloatSamplesOutOfRangeAreTamed) {
+    std::vector<unsigned char> wav = Wav(44100, 1, 32, 4, Dc);
+    wav[20] = 3;   // IEEE float
+    const float samples[4] = {std::nanf(""), INFINITY, -2.0f, 0.25f};
+    std::memcpy(wav.data() + 44, samples, sizeof samples);
+    const auto sound = Decode(wav);
+    ASSERT_EQ(sound->frames, 4);
+    EXPECT_EQ(sound->samples, (std::vector<float>{0.0f, 1.0f, -1.0f, 0.25f}));
 }
 
 TEST(SoundDecoding, BadFilesAreRefusedWithAReason) {

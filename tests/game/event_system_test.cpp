@@ -1,4 +1,5 @@
 #include "event_system.h"
+#include "expect_failure.h"
 #include "player.h"
 
 #include <gtest/gtest.h>
@@ -49,19 +50,10 @@ TEST(EventDispatcher, CallsInRegistrationOrderAndRemovesEveryRegistration) {
 
 TEST(EventDispatcher, NullListenerOrEventFailsTheAssertion) {
     EventDispatcher dispatcher;
-    try {
-        dispatcher.AddListener("X", nullptr);
-        FAIL();
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Assert error: Null pointer listener. listener != NULL"),
-                  std::string::npos);
-    }
-    try {
-        dispatcher.DispatchEvent(nullptr);
-        FAIL();
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Assert error: Null pointer listener. event != NULL"), std::string::npos);
-    }
+    ExpectFailure([&] { dispatcher.AddListener("X", nullptr); }, "Assert error: Null pointer listener. listener != NULL");
+    ExpectFailure([&] { dispatcher.RemoveListener("X", nullptr); },
+                  "Assert error: Null pointer listener. listener != NULL");
+    ExpectFailure([&] { dispatcher.DispatchEvent(nullptr); }, "Assert error: Null pointer listener. event != NULL");
 }
 
 TEST(EventDispatcher, ListenersChangedDuringADispatch) {
@@ -112,12 +104,7 @@ TEST(Player, IsTheOneDispatcherAndDescribesItself) {
         player.DispatchEvent(&event);
         EXPECT_EQ(log, (std::vector<std::string>{"L:v"}));
 
-        try {
-            Player second("x", "2", 1);
-            FAIL();
-        } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find("):second create user.\n"), std::string::npos);
-        }
+        ExpectFailure([] { Player second("x", "2", 1); }, "second create user.");
     }
     g_player = saved;
 }

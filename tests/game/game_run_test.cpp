@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <cstdio>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,13 +40,33 @@ struct ScriptedGame {
 
 TEST(GameRun, SampleGameStartsRunsAndEnds) {
     GameFolder game;
-    const auto run = game.Run(0.5);
+    // Every function key has its handler in the sample's scripts; the focus
+    // goes and comes back.
+    std::string input;
+    for (int key = 0; key <= 12; ++key) {
+        input += "0." + std::to_string(10 + 2 * key) + " press " + (key == 0 ? "ESCAPE" : "F" + std::to_string(key)) +
+                 "\n";
+    }
+    input += "0.40 focus lost\n0.42 focus gained\n";
+    WriteFile(game.DataHome() + "/input.txt", input);
+    const auto run = game.Run(0.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::string log = ReadFile(game.PlayerDir() + "game.log");
     EXPECT_NE(log.find("Config version: 1"), std::string::npos) << log;
     EXPECT_EQ(log.find("pack"), std::string::npos) << log;
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
+}
+
+TEST(GameRun, ClosingTheSampleGameWindowEndsTheGame) {
+    GameFolder game;
+    WriteFile(game.DataHome() + "/input.txt", "0.1 close\n");
+    // Far longer than the close takes: the run must end at the close.
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = game.Run(600, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}}, 60);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST(GameRun, UserDataScriptRunsThroughLuasOwnLibraries) {
@@ -118,6 +139,17 @@ TEST(GameRun, NewSettingsVersionDropsSavedTablesAndPlayerSettings) {
         EXPECT_TRUE(Exists(player + "table.tbl.bak"));
         EXPECT_EQ(ReadFile(player + "config.ini"), changed ? ReadFile(scripted.game.InitialConfigPath()) : mine);
     }
+}
+
+TEST(GameRun, SettingsCopyFailureEndsTheGameAfterTheTablesAreGone) {
+    ScriptedGame scripted("g_user_data = {}\n");
+    const std::string player = scripted.Player();
+    testing_support::MakeDirs(player + "config.ini/blocked");  // no settings file can take its place
+    WriteFile(player + "save.tbl", "x");
+    const auto run = scripted.game.Run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(scripted.Log().find("):can't copy config.ini to user folder."), std::string::npos) << scripted.Log();
+    EXPECT_FALSE(Exists(player + "save.tbl"));
 }
 
 // Handlers that write a line to the file RECORD names each time they run.

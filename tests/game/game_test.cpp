@@ -4,6 +4,7 @@
 #include "common.h"
 #include "debug.h"
 #include "controlled_hge.h"
+#include "expect_failure.h"
 #include "fake_screen.h"
 #include "helpers/hgeanimation.h"
 #include "larkspur_game.h"
@@ -35,7 +36,11 @@ function ChangeVideoMode(windowed) note('video ' .. windowed) end
 // Reaches the engine callbacks, which only the game window itself installs.
 struct Callbacks : AGameWindow {
     static bool CallFrame() { return FrameFunc(); }
+    static bool CallRender() { return RenderFunc(); }
+    static bool CallExit() { return ExitFunc(); }
     static bool CallFocusLost() { return FocusLostFunc(); }
+    static bool CallFocusGain() { return FocusGainFunc(); }
+    static bool CallGfxRestore() { return GfxRestoreFunc(); }
 };
 
 class Recorder : public IEventListener {
@@ -145,15 +150,24 @@ TEST_F(GameWindow, FunctionKeysCallTheFirstReleasedHandlerOnly) {
     EXPECT_EQ(Calls(), "f1 ");
 }
 
-TEST_F(GameWindow, FrameCallbackRefusesAZeroStep) {
+TEST_F(GameWindow, CallbacksRefuseAMissingWindowOrEngineAndAZeroStep) {
+    auto expect_assertion = [](bool (*callback)(), const char* text) {
+        ExpectFailure([callback] { callback(); }, std::string("Assert error: error ") + text);
+    };
     hge_->delta = 0.0f;
-    try {
-        Callbacks::CallFrame();
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Assert error: error deltaTime != 0.f"), std::string::npos);
-    }
+    expect_assertion(&Callbacks::CallFrame, "deltaTime != 0.f");
     hge_->delta = 0.01f;
+
+    AGameWindow::ms_hge = nullptr;
+    expect_assertion(&Callbacks::CallFrame, "ms_hge != NULL");
+    AGameWindow::ms_hge = hge_;
+
+    AGameWindow::ms_gameWindow = nullptr;
+    for (bool (*callback)() : {&Callbacks::CallFrame, &Callbacks::CallRender, &Callbacks::CallExit,
+                               &Callbacks::CallFocusLost, &Callbacks::CallFocusGain, &Callbacks::CallGfxRestore}) {
+        expect_assertion(callback, "ms_gameWindow != NULL");
+    }
+    AGameWindow::ms_gameWindow = game_;
 }
 
 // A work that pushes others while it runs, as a screen change does.
@@ -187,12 +201,7 @@ TEST_F(GameWindow, FrameRunsTheTopWorkAndRemovesTheOneThatRan) {
     EXPECT_TRUE(game_->Frame(0.01f));
     EXPECT_EQ(screen->updates, 2);
 
-    try {
-        AGameWindow::PushSceneWork(nullptr);
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Assert error: error sceneWork != NULL"), std::string::npos);
-    }
+    ExpectFailure([] { AGameWindow::PushSceneWork(nullptr); }, "Assert error: error sceneWork != NULL");
 }
 
 TEST_F(GameWindow, RenderDrawsOnlyWithACurrentScreen) {
@@ -221,12 +230,7 @@ TEST_F(GameWindow, ExitRequest) {
 
     g_exitHandlerName = "NoSuchHandler";
     AGameWindow::SetCurrentScreen(std::make_shared<FakeScreen>("g_main_screen"));
-    try {
-        game_->QueryExit();
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Can't find Lua function:'NoSuchHandler'."), std::string::npos);
-    }
+    ExpectFailure([] { game_->QueryExit(); }, "Can't find Lua function:'NoSuchHandler'.");
 }
 
 TEST_F(GameWindow, FocusPausesSoundAndTellsTheListeners) {

@@ -1,9 +1,13 @@
+#include "agame_window.h"
 #include "common.h"
 #include "debug.h"
+#include "fake_screen.h"
+#include "helpers/hgegui.h"
 #include "null_hge.h"
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
+#include "tests/helpers/fake_hge.h"
 #include "user_data_lua_table_wrapper.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +15,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 
 namespace {
+
+// Calls the global function directly, as the game calls scheduled callbacks.
+void CallDirect(const char* name) {
+    lua_getglobal(g_luaState, name);
+    lua_call_direct(g_luaState, 0, 0);
+}
 
 class LuaBridge : public LuaFixture {
 protected:
@@ -59,6 +71,15 @@ TEST_F(LuaBridge, SignatureCallWithEveryLetterLeavesOnlyTheResults) {
     EXPECT_EQ(lua_get_stack(), "");
 }
 
+TEST_F(LuaBridge, ArgumentsBeyondTheStackLimitRaiseAndLeaveTheStack) {
+    ASSERT_TRUE(lua_checkstack(g_luaState, 7990));
+    for (int n = 0; n < 7990; ++n) lua_pushnil(g_luaState);
+    ExpectFailure([] { lua_call_function("record", "ssssssssss", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j"); },
+                  "lua panic function: stack overflow (too many arguments)");
+    EXPECT_EQ(lua_gettop(g_luaState), 7990);
+    lua_settop(g_luaState, 0);
+}
+
 TEST_F(LuaBridge, IntegerResultsAreCutTowardZero) {
     const struct {
         double in;
@@ -76,13 +97,7 @@ TEST_F(LuaBridge, MissingFunctionRaisesAndLeavesTheStack) {
     lua_pushnumber(g_luaState, 1);
     Run("not_a_function = 5");
     for (const char* name : {"nowhere", "not_a_function"}) {
-        try {
-            lua_call_function(name, "");
-            FAIL();
-        } catch (const crush_exception& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("):Can't find Lua function:'") + name + "'.\n"),
-                      std::string::npos);
-        }
+        ExpectFailure([name] { lua_call_function(name, ""); }, std::string("Can't find Lua function:'") + name + "'.");
     }
     EXPECT_EQ(lua_get_stack(), "NUMBER ");
     lua_pop(g_luaState, 1);
@@ -141,12 +156,7 @@ TEST_F(LuaBridgeDeathTest, FatalStopIsAlsoLogged) {
 
 TEST_F(LuaBridge, PanicHandlerThrowsTheMessage) {
     lua_pushstring(g_luaState, "outside");
-    try {
-        lua_error(g_luaState);
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):lua panic function: outside\n"), std::string::npos);
-    }
+    ExpectFailure([] { lua_error(g_luaState); }, "lua panic function: outside");
 }
 
 // An hge function that calls back into the scripts, as event firing does.
@@ -172,12 +182,7 @@ TEST_F(LuaBridge, ExceptionOfAnHgeFunctionReachesEveryKindOfCallUnchanged) {
         EXPECT_EQ(lua_gettop(g_luaState), before) << what;
     };
     expect_relayed([] { lua_call_function("through_hge", ""); }, "signature call");
-    expect_relayed(
-        [] {
-            lua_getglobal(g_luaState, "through_hge");
-            lua_call_direct(g_luaState, 0, 0);
-        },
-        "direct call");
+    expect_relayed([] { CallDirect("through_hge"); }, "direct call");
     expect_relayed(
         [] {
             g_scheduleManager->CancelAll();
@@ -198,34 +203,25 @@ TEST_F(LuaBridge, ExceptionOfAnHgeFunctionReachesEveryKindOfCallUnchanged) {
 TEST_F(LuaBridge, ScriptThatCatchesTheGuardedErrorFailsAsAScriptError) {
     RegisterThrowingFunction();
     Run("function swallow() pcall(hge.throw_failure) error('later', 0) end");
-    lua_getglobal(g_luaState, "swallow");
-    try {
-        lua_call_direct(g_luaState, 0, 0);
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):lua panic function: later\n"), std::string::npos);
-    }
+    ExpectFailure([] { CallDirect("swallow"); }, "lua panic function: later");
+    EXPECT_EQ(lua_get_stack(), "");
+
+    // A caught guarded error is not brought back by a later script error
+    // that happens to carry the same text.
+    Run("function swallow_quietly() pcall(hge.throw_failure) end\n"
+        "function same_text() error('thrown by an hge function', 0) end");
+    lua_call_function("swallow_quietly", "");
+    ExpectFailure([] { CallDirect("same_text"); }, "lua panic function: thrown by an hge function");
     EXPECT_EQ(lua_get_stack(), "");
 }
 
 TEST_F(LuaBridge, DirectCallScriptErrorReportsAsThePanicHandler) {
-    lua_getglobal(g_luaState, "broken");
-    try {
-        lua_call_direct(g_luaState, 0, 0);
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):lua panic function: script broke\n"), std::string::npos);
-    }
+    ExpectFailure([] { CallDirect("broken"); }, "lua panic function: script broke");
     EXPECT_EQ(lua_get_stack(), "");
 }
 
 TEST_F(LuaBridge, SecondInitAndTheEmptyTable) {
-    try {
-        lua_init();
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):second initialize of Lua.\n"), std::string::npos);
-    }
+    ExpectFailure([] { lua_init(); }, "second initialize of Lua.");
     Run("assert(type(hge) == 'table')");
     EXPECT_EQ(lua_get_stack(), "");
     EXPECT_EQ(lua_api_names_containing("hge.").size(), lua_api_names_containing("").size());
@@ -241,13 +237,53 @@ TEST_F(LuaBridge, ScriptListenerCallsItsCallbackWithNameAndText) {
     lua_getglobal(g_luaState, "last");
     EXPECT_STREQ(lua_tostring(g_luaState, -1), "SOME_EVENT,payload");
     lua_pop(g_luaState, 1);
-    try {
-        LuaEventListener empty("", "X");
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Assert error: empty lua callback. m_luaCallback.size() > 0"),
-                  std::string::npos);
+    ExpectFailure([] { LuaEventListener empty("", "X"); }, "Assert error: empty lua callback. m_luaCallback.size() > 0");
+}
+
+// A screen whose GUI holds controls under script names.
+class ScreenWithControls : public FakeScreen {
+public:
+    using FakeScreen::FakeScreen;
+    hgeGUIContainer* GetGui() override { return &gui; }
+    int GetControlId(const std::string& name) const override {
+        const auto found = ids.find(name);
+        return found == ids.end() ? -1 : found->second;
     }
+    hgeGUIContainer gui;
+    std::map<std::string, int> ids;
+};
+
+struct PlainControl : hgeGUIObject {
+    explicit PlainControl(int number) { id = number; }
+    void Draw() override {}
+};
+struct SpecialControl : PlainControl {
+    using PlainControl::PlainControl;
+};
+
+using ControlLookup = FakeEngineTest;
+
+TEST_F(ControlLookup, FindsTheControlOfTheCurrentScreenAsTheClassAsked) {
+    auto screen = std::make_shared<ScreenWithControls>("g_room");
+    screen->ids = {{"plain", 1}, {"special", 2}, {"gone", 3}};
+    screen->gui.AddControl(new PlainControl(1));
+    screen->gui.AddControl(new SpecialControl(2));
+    AGameWindow::SetCurrentScreen(screen);
+    EXPECT_EQ(get_control_by_id<hgeGUIObject>("plain")->id, 1);
+    EXPECT_EQ(get_control_by_id<PlainControl>("special")->id, 2);
+    EXPECT_EQ(get_control_by_id<SpecialControl>("special")->id, 2);
+
+    ExpectFailure([] { get_control_by_id<SpecialControl>("plain"); },
+                   "can't find control with id:'plain'. on screen: 'g_room'.");
+    ExpectFailure([] { get_control_by_id<hgeGUIObject>("gone"); },
+                   "can't find control with id:'gone'. on screen: 'g_room'.");
+    ExpectFailure([] { get_control_by_id<hgeGUIObject>("nameless"); },
+                   "can't find control with id:'nameless'. on screen: 'g_room'.");
+    AGameWindow::SetCurrentScreen(std::make_shared<FakeScreen>("g_bare"));
+    ExpectFailure([] { get_control_by_id<hgeGUIObject>("plain"); },
+                   "can't find control with id:'plain'. on screen: 'g_bare'.");
+    g_currentScreen.reset();
+    screen.reset();
 }
 
 // The user-data script decides how the start-up ends.

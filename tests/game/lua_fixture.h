@@ -2,6 +2,7 @@
 // user-data script the test gives.
 #pragma once
 
+#include "expect_failure.h"
 #include "lua_support.h"
 #include "test_support.h"
 

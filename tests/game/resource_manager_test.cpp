@@ -15,12 +15,15 @@ protected:
         engine().files["static.res"] =
             "Sprite shared { rect = 1, 1, 1, 1 }\n"
             "Sprite only_static { rect = 2, 2, 2, 2 resgroup = 1 }\n"
+            "Sprite framed { texture = frame.png rect = 0, 0, 4, 4 }\n"
+            "Sprite " + std::string(130, 'n') + " { rect = 5, 5, 5, 5 }\n"
             "Sound click { filename = click.wav }\n";
         engine().files["dynamic.res"] =
             "Sprite shared { rect = 9, 9, 9, 9 }\n"
             "Sprite only_dynamic { rect = 3, 3, 3, 3 resgroup = 2 }\n";
         engine().files["next.res"] = "Sprite next { rect = 4, 4, 4, 4 }\n";
         for (const char* sound : {"click.wav", "loose.wav"}) engine().files[sound] = "RIFF";
+        engine().images["frame.png"] = {4, 4};
     }
 };
 
@@ -29,6 +32,12 @@ TEST_F(ResourceManager, StaticNamesWinAndOtherNamesGoToTheDynamicLibrary) {
     EXPECT_TRUE(manager.IsStatic("shared"));
     EXPECT_TRUE(manager.IsStatic("click"));
     EXPECT_FALSE(manager.IsStatic("only_dynamic"));
+    // The texture file the static library registers on first use is not a
+    // static name: the index holds only what the script defined.
+    ASSERT_NE(manager.GetSprite("framed"), nullptr);
+    EXPECT_FALSE(manager.IsStatic("frame.png"));
+    // Names beyond the libraries' length are compared cut, as the libraries do.
+    EXPECT_TRUE(manager.IsStatic(std::string(140, 'n')));
     ASSERT_NE(manager.GetSprite("shared"), nullptr);
     EXPECT_EQ(manager.GetSprite("shared")->Width(), 1);
     hgeSprite* fromStatic = manager.GetSprite("only_static");
@@ -58,12 +67,8 @@ TEST_F(ResourceManager, UnnamedSoundFilesAreLoadedOnceIntoTheDynamicLibrary) {
 TEST_F(ResourceManager, OneInstancePerProcess) {
     ASSERT_EQ(g_resourceManager, nullptr);
     ResourseManager::Init("static.res", "dynamic.res");
-    try {
-        ResourseManager::Init("static.res", "dynamic.res");
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):ERROR: second initialize of ResourceManager\n"), std::string::npos);
-    }
+    ExpectFailure([] { ResourseManager::Init("static.res", "dynamic.res"); },
+                  "ERROR: second initialize of ResourceManager");
     delete g_resourceManager;
     g_resourceManager = nullptr;
 }
@@ -93,6 +98,7 @@ TEST_F(ResourceFields, ReadersGiveDefaultsUntilTheManagerExists) {
     lua_State* L = g_luaState;
     EXPECT_EQ(lua_get_field_sprite(L, "sprite"), nullptr);
     EXPECT_EQ(lua_get_field_effect(L, "sprite", 7), 7u);
+    EXPECT_EQ(lua_get_field_effect(L, "none", 7), 0u);  // the empty name needs no manager
 
     ResourseManager::Init("static.res", "");
     EXPECT_NE(lua_get_field_sprite(L, "sprite"), nullptr);

@@ -100,22 +100,11 @@ TEST_F(Schedule, CallbacksCancelOthersThemselvesOrAll) {
 
 TEST_F(Schedule, FailuresNameTheCallback) {
     g_scheduleManager->Add(ScheduledEvent(0.0f, "nowhere"));
-    try {
-        g_scheduleManager->Update(0.01f);
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):can't find global function by name:nowhere\n"), std::string::npos);
-    }
+    ExpectFailure([] { g_scheduleManager->Update(0.01f); }, "can't find global function by name:nowhere");
     g_scheduleManager->CancelAll();
     g_scheduleManager->Add(ScheduledEvent(0.0f, "broken"));
-    try {
-        g_scheduleManager->Update(0.01f);
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find(
-                      "):lua panic function: in a callback. in schedule event manager with callback = broken\n"),
-                  std::string::npos);
-    }
+    ExpectFailure([] { g_scheduleManager->Update(0.01f); },
+                  "lua panic function: in a callback. in schedule event manager with callback = broken");
     EXPECT_TRUE(g_runningScheduledCallback.empty());
 }
 

@@ -34,22 +34,26 @@ TEST(Startup, FirstStartCreatesThePlayerFolderWithSettingsAndLog) {
 
 TEST(Startup, ExistingPlayerSettingsAreKeptAndMissingKeysTakeDefaults) {
     struct Case {
-        const char* full_screen_line;
+        const char* settings;
         const char* mode;
-    } cases[] = {{"full_screen=TrUe\n", "full screen"},
-                 {"full_screen=yes\n", "windowed"},
-                 {"full_screen=\n", "windowed"},
-                 {"", "full screen"}};   // missing: full screen by default
+        const char* volumes;
+    } cases[] = {{"full_screen=TrUe\neffect_volume=10\nstream_volume=20\n", "full screen",
+                  "effects 10, music 100, streams 20"},
+                 {"full_screen=yes\n", "windowed", "effects 75, music 100, streams 75"},
+                 {"full_screen=\n", "windowed", "effects 75, music 100, streams 75"},
+                 {"", "full screen", "effects 75, music 100, streams 75"}};   // missing keys take defaults
     for (const auto& c : cases) {
         GameFolder game;
         const std::string config = game.PlayerDir() + "config.ini";
         // The installation's settings version, so that the player's file stays.
-        const std::string mine = std::string("[game]\nversion=1\n[settings]\n") + c.full_screen_line + "; kept as it is\n";
+        const std::string mine = std::string("[game]\nversion=1\n[settings]\n") + c.settings + "; kept as it is\n";
         WriteFile(config, mine);
         auto run = game.Run();
         ASSERT_EQ(run.exit_code, 0) << run.output;
         EXPECT_EQ(ReadFile(config), mine);
-        EXPECT_NE(ReadFile(game.PlayerDir() + "game.log").find(c.mode), std::string::npos) << c.mode;
+        const std::string log = ReadFile(game.PlayerDir() + "game.log");
+        EXPECT_NE(log.find(std::string("1024x768, ") + c.mode), std::string::npos) << log;
+        EXPECT_NE(log.find(c.volumes), std::string::npos) << log;
     }
 }
 

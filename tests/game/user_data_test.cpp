@@ -46,12 +46,7 @@ TEST_F(UserData, Getters) {
     EXPECT_EQ(UserDataLuaTableWrapper::GetInt("nested.none.v"), 0);
 
     Run("g_user_data = nil");
-    try {
-        UserDataLuaTableWrapper::GetString("money");
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):No USER_DATA_LUA_TABLE_NAME\n"), std::string::npos);
-    }
+    ExpectFailure([] { UserDataLuaTableWrapper::GetString("money"); }, "No USER_DATA_LUA_TABLE_NAME");
 }
 
 TEST_F(UserData, RaisingMoneyKeepsTheTotalAndFiresInOrder) {

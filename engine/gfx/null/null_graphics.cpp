@@ -26,6 +26,7 @@ void NullGraphics::EndScene() {
 
 void NullGraphics::Clear(DWORD color) {
     if (!target_) clear_color_ = color;
+    run_open_ = false;   // a clear ends the run, as it flushes on OpenGL
 }
 
 void NullGraphics::RenderQuad(const hgeQuad& quad) {

@@ -104,29 +104,32 @@ Viewport SdlWindow::GetViewport() const {
     return FitLetterbox(config_.width, config_.height, w, h);
 }
 
-void SdlWindow::WindowToLogical(float* x, float* y) const {
-    if (!window_) return;
+bool SdlWindow::Geometry(float* scale_x, float* scale_y, Viewport* v) const {
+    if (!window_) return false;
     int ww, wh, dw, dh;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    if (ww <= 0 || wh <= 0) return;
-    const Viewport v = FitLetterbox(config_.width, config_.height, dw, dh);
-    if (v.width <= 0 || v.height <= 0) return;
-    const float px = *x * dw / ww, py = *y * dh / wh;   // window to drawable pixels
-    *x = (px - v.x) * config_.width / v.width;
-    *y = (py - v.y) * config_.height / v.height;
+    if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return false;
+    *v = FitLetterbox(config_.width, config_.height, dw, dh);
+    *scale_x = static_cast<float>(dw) / ww;
+    *scale_y = static_cast<float>(dh) / wh;
+    return v->width > 0 && v->height > 0;
+}
+
+void SdlWindow::WindowToLogical(float* x, float* y) const {
+    float sx, sy;
+    Viewport v;
+    if (!Geometry(&sx, &sy, &v)) return;
+    *x = (*x * sx - v.x) * config_.width / v.width;
+    *y = (*y * sy - v.y) * config_.height / v.height;
 }
 
 void SdlWindow::LogicalToWindow(float* x, float* y) const {
-    if (!window_) return;
-    int ww, wh, dw, dh;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    if (dw <= 0 || dh <= 0) return;
-    const Viewport v = FitLetterbox(config_.width, config_.height, dw, dh);
-    const float px = v.x + *x * v.width / config_.width, py = v.y + *y * v.height / config_.height;
-    *x = px * ww / dw;
-    *y = py * wh / dh;
+    float sx, sy;
+    Viewport v;
+    if (!Geometry(&sx, &sy, &v)) return;
+    *x = (v.x + *x * v.width / config_.width) / sx;
+    *y = (v.y + *y * v.height / config_.height) / sy;
 }
 
 }  // namespace engine

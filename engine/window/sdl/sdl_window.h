@@ -27,6 +27,10 @@ public:
     void* NativeHandle() const override { return window_; }
 
 private:
+    // Drawable pixels per window unit and where the picture lies in the
+    // drawable; false while the window has no size.
+    bool Geometry(float* scale_x, float* scale_y, Viewport* v) const;
+
     WindowConfig config_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -42,9 +42,13 @@ end
 function SaveUserData()
     local path = UserDataFilePath()
     if path == nil then return end
-    local file = assert(io.open(path, "w"))
+    -- Written beside the save and renamed over it, so a crash while saving
+    -- never leaves a half-written save.
+    local temp = path .. ".tmp"
+    local file = assert(io.open(temp, "w"))
     file:write("return ", serialize(g_user_data, ""), "\n")
     file:close()
+    assert(os.rename(temp, path))
 end
 
 -- A saved table is data only: it runs with no globals to reach.

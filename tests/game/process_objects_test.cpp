@@ -1,0 +1,63 @@
+// The process-wide objects hold their start values before anything runs. The
+// check runs in a fresh copy of the test program, where no other test has
+// touched them.
+#include "agame_window.h"
+#include "common.h"
+#include "debug.h"
+#include "larkspur_game.h"
+#include "lua_support.h"
+#include "managers/resourse_manager.h"
+#include "managers/schedule_event_manager.h"
+#include "player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Names every object whose value is not its start value; "" when all are.
+std::string ObjectsNotAtStart() {
+    std::string wrong;
+    auto check = [&](bool atStart, const char* name) {
+        if (!atStart) wrong += std::string(name) + " ";
+    };
+    check(AGameWindow::ms_hge == nullptr, "ms_hge");
+    check(AGameWindow::ms_gameWindow == nullptr, "ms_gameWindow");
+    check(AGameWindow::counter == 0, "counter");
+    check(g_screens.empty() && g_prevScreens.empty() && g_sceneWorks.empty(), "screen lists");
+    check(!g_currentScreen && !g_oldScreen && !g_nextScreen, "screens");
+    check(g_nextScreenId.empty() && g_fadeMode.empty(), "fade arguments");
+    check(g_fadeTimer == 0.0f && g_fadeAlpha == 0 && !g_fadeActive, "fade state");
+    check(g_fadeTime == 1.0f, "g_fadeTime");
+    check(g_userDataPath.empty(), "g_userDataPath");
+    check(g_logFileName == "game.log", "g_logFileName");
+    check(g_iniFileName == "config.ini", "g_iniFileName");
+    check(g_exitHandlerName == "CloseGameWindowHandler", "g_exitHandlerName");
+    check(!g_closeWindow, "g_closeWindow");
+    check(g_gameTitle.empty(), "g_gameTitle");
+    check(g_hge == nullptr && g_keyNames.empty(), "common engine pointer and key names");
+    check(g_systemFont == nullptr && g_systemCursor == nullptr && g_debugInitCount == 0, "debug resources");
+    check(g_trophiesFlag && g_moreGamesFlag, "settings flags");
+    check(g_luaState == nullptr, "g_luaState");
+    check(g_runningScheduledCallback.empty(), "g_runningScheduledCallback");
+    check(g_luaEventListeners.empty(), "g_luaEventListeners");
+    check(g_player == nullptr, "g_player");
+    check(g_resourceManager == nullptr, "g_resourceManager");
+    check(g_scheduleManager == nullptr, "g_scheduleManager");
+    return wrong;
+}
+
+TEST(ProcessWideObjectsDeathTest, HoldTheirStartValues) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process
+    EXPECT_EXIT(
+        {
+            const std::string wrong = ObjectsNotAtStart();
+            std::fputs(("not at start: " + wrong).c_str(), stderr);
+            std::exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "not at start: $");
+}
+
+}  // namespace
