@@ -1,5 +1,6 @@
 #include "common.h"
 #include "debug.h"
+#include "expect_failure.h"
 #include "helpers/fake_hge.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgefont.h"
@@ -29,16 +30,6 @@ protected:
         ASSERT_EQ(chdir(oldDir), 0);
         FakeEngineTest::TearDown();
     }
-    // The message InitDebug raises, without its file and line.
-    static std::string InitDebugFailure() {
-        try {
-            InitDebug();
-        } catch (const crush_exception& e) {
-            const std::string text = e.what();
-            return text.substr(text.find("):") + 2);
-        }
-        return "no failure";
-    }
     char oldDir[4096] = {};
 };
 
@@ -60,7 +51,7 @@ TEST_F(DebugResourcesTest, CreatesFontAndCursorOnce) {
     EXPECT_FLOAT_EQ(y, 3);
 
     hgeFont* font = g_systemFont;
-    EXPECT_EQ(InitDebugFailure(), "Second time init debug.\n");
+    ExpectFailure(InitDebug, "Second time init debug.");
     EXPECT_EQ(g_systemFont, font);
     ReleaseDebug();
     EXPECT_EQ(g_systemFont, nullptr);
@@ -68,13 +59,13 @@ TEST_F(DebugResourcesTest, CreatesFontAndCursorOnce) {
 
 TEST_F(DebugResourcesTest, MissingFontFileIsReported) {
     ASSERT_EQ(chdir("/"), 0);
-    EXPECT_EQ(InitDebugFailure(), "not found system font file: assets/system/font/font.fnt\n");
+    ExpectFailure(InitDebug, "not found system font file: assets/system/font/font.fnt");
     EXPECT_EQ(g_systemFont, nullptr);
 }
 
 TEST_F(DebugResourcesTest, MissingCursorTextureIsReported) {
     engine().images.erase("assets/system/cursor/system_cursor.png");
-    EXPECT_EQ(InitDebugFailure(), "can't load texture for SYSTEM_CURSOR_PATH\n");
+    ExpectFailure(InitDebug, "can't load texture for SYSTEM_CURSOR_PATH");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "common.h"
 #include "debug.h"
+#include "expect_failure.h"
 #include "helpers/fake_hge.h"
 #include "helpers/hgeanimation.h"
 
@@ -69,12 +70,7 @@ TEST_F(HitTest, PixelTransparency) {
     EXPECT_FALSE(IsSpritePixelTransparent(nullptr, hgeVector(), hgeVector(70, 5)));
 
     engine().lockFails = true;
-    try {
-        IsPixelTransparent(tex, hgeVector(1, 1));
-        FAIL() << "a failed lock must raise";
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):can't lock texture.\n"), std::string::npos);
-    }
+    ExpectFailure([&] { IsPixelTransparent(tex, hgeVector(1, 1)); }, "can't lock texture.");
 }
 
 }  // namespace
