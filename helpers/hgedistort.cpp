@@ -1,7 +1,5 @@
 #include "hgedistort.h"
 
-#include "engine_ref.h"
-
 #include <string>
 
 hgeDistortionGrid::hgeDistortionGrid(int cols_, int rows_)
