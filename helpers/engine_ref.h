@@ -15,4 +15,20 @@ HGE* AcquireEngine();
 // Replaces hgeCreate as the source of engine references; null restores it.
 void SetEngineFactory(EngineFactory factory);
 
+// One engine reference held for the lifetime of its owner. A copy takes a
+// reference of its own; assignment keeps the one it has.
+class EngineRef {
+public:
+    EngineRef() : hge_(AcquireEngine()) {}
+    EngineRef(const EngineRef&) : EngineRef() {}
+    EngineRef& operator=(const EngineRef&) { return *this; }
+    ~EngineRef() {
+        if (hge_) hge_->Release();
+    }
+    HGE* operator->() const { return hge_; }
+
+private:
+    HGE* hge_;
+};
+
 }  // namespace helpers

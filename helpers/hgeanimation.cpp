@@ -66,22 +66,24 @@ void hgeAnimation::Advance(float dt) {
     }
 }
 
-void hgeAnimation::ShowFrame(int n) {
-    // An image narrower than a frame (or no image at all) still has one column.
-    const int frameW = TruncToInt(width) > 0 ? TruncToInt(width) : 1;
-    int columns = imageWidth / frameW;
-    if (columns < 1) columns = 1;
+void AnimationFrameOrigin(int imageWidth, float x, float y, float w, float h, int n, float* left, float* top) {
+    *left = x + static_cast<float>(n) * w;
+    *top = y;
+    if (*left <= static_cast<float>(imageWidth) - w) return;
+    // An image narrower than a frame (or no image at all) still has one
+    // column; the sums are wide enough for any values a script can give.
+    const long long frameW = TruncToInt(w) > 0 ? TruncToInt(w) : 1;
+    const long long columns = imageWidth / frameW > 0 ? imageWidth / frameW : 1;
+    const long long m = n - TruncToInt(static_cast<float>(imageWidth) - x) / frameW;
+    *left = w * static_cast<float>(m % columns);
+    *top = y + h * static_cast<float>(m / columns + 1);
+}
 
+void hgeAnimation::ShowFrame(int n) {
     n %= frameCount;
     if (n < 0) n += frameCount;
     currentFrame = n;
-
-    float left = tx + n * width;
-    float top = ty;
-    if (left > imageWidth - width) {
-        n -= TruncToInt(imageWidth - tx) / frameW;
-        left = width * (n % columns);
-        top = ty + height * (n / columns + 1);
-    }
+    float left, top;
+    AnimationFrameOrigin(imageWidth, tx, ty, width, height, n, &left, &top);
     MapSourceRect(left, top, width, height);
 }

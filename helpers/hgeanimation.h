@@ -14,6 +14,12 @@ enum {
     HGEANIM_NOLOOP = 0,
 };
 
+// The top-left corner of frame n (0 .. frame count - 1) of a strip whose
+// first frame is the rectangle (x, y, w, h): frames run to the right and,
+// past the right edge of an image imageWidth pixels wide, continue on the
+// next rows from the image's left edge.
+void AnimationFrameOrigin(int imageWidth, float x, float y, float w, float h, int n, float* left, float* top);
+
 class hgeAnimation : public hgeSprite {
 public:
     // A frame count below 1 is taken as 1.

@@ -1,51 +1,18 @@
 #include "hgedistort.h"
 
-#include "engine_ref.h"
-
 #include <string>
 
 hgeDistortionGrid::hgeDistortionGrid(int cols_, int rows_)
-    : hge(nullptr), rows(rows_), cols(cols_), cellW(0), cellH(0), srcX(0), srcY(0), srcW(0), srcH(0) {
+    : rows(rows_), cols(cols_), cellW(0), cellH(0), srcX(0), srcY(0), srcW(0), srcH(0) {
     if (cols_ < 2 || rows_ < 2) {
         throw std::invalid_argument("distortion grid needs at least 2 columns and 2 rows, got " +
                                     std::to_string(cols_) + " x " + std::to_string(rows_));
     }
-    hge = helpers::AcquireEngine();
     nodes.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), Node{0, 0, 0.5f, 0xFFFFFFFF, 0, 0});
     quad.tex = 0;
     quad.blend = BLEND_DEFAULT_Z;
     for (hgeVertex& v : quad.v) v = hgeVertex{0, 0, 0.5f, 0xFFFFFFFF, 0, 0};
 }
-
-hgeDistortionGrid::hgeDistortionGrid(const hgeDistortionGrid& dg)
-    : hge(helpers::AcquireEngine()),
-      nodes(dg.nodes),
-      rows(dg.rows),
-      cols(dg.cols),
-      cellW(dg.cellW),
-      cellH(dg.cellH),
-      srcX(dg.srcX),
-      srcY(dg.srcY),
-      srcW(dg.srcW),
-      srcH(dg.srcH),
-      quad(dg.quad) {}
-
-hgeDistortionGrid& hgeDistortionGrid::operator=(const hgeDistortionGrid& dg) {
-    if (this == &dg) return *this;
-    nodes = dg.nodes;
-    rows = dg.rows;
-    cols = dg.cols;
-    cellW = dg.cellW;
-    cellH = dg.cellH;
-    srcX = dg.srcX;
-    srcY = dg.srcY;
-    srcW = dg.srcW;
-    srcH = dg.srcH;
-    quad = dg.quad;
-    return *this;
-}
-
-hgeDistortionGrid::~hgeDistortionGrid() { hge->Release(); }
 
 const hgeDistortionGrid::Node* hgeDistortionGrid::At(int col, int row) const {
     if (col < 0 || col >= cols || row < 0 || row >= rows) return nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine_ref.h"
 
 #include <stdexcept>
 #include <vector>
@@ -19,9 +20,6 @@ public:
     // Throws std::invalid_argument for fewer than 2 columns or rows: such a
     // grid has no cell.
     hgeDistortionGrid(int cols, int rows);
-    hgeDistortionGrid(const hgeDistortionGrid& dg);
-    hgeDistortionGrid& operator=(const hgeDistortionGrid& dg);
-    ~hgeDistortionGrid();
 
     void Draw(float x, float y);
     void Reset(DWORD col = 0xFFFFFFFF, float z = 0.5f);
@@ -57,7 +55,7 @@ private:
     const Node* At(int col, int row) const;
     Node* At(int col, int row);
 
-    HGE* hge;
+    helpers::EngineRef hge;
     std::vector<Node> nodes;  // row-major: node (col, row) at row * cols + col
     int rows, cols;
     float cellW, cellH;

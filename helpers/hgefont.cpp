@@ -37,8 +37,6 @@ bool ReadNumber(const char*& p, int* value) {
     return true;
 }
 
-// The folder part of a font path: up to its last backslash, else its last
-// slash, else nothing.
 // Lines end at LF or CR; a run of breaks is one break, so empty lines vanish.
 // A zero byte ends a line's text.
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -55,6 +53,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// The folder part of a font path: up to its last backslash, else its last
+// slash, else nothing.
 std::string Folder(const std::string& path) {
     std::size_t cut = path.rfind('\\');
     if (cut == std::string::npos) cut = path.rfind('/');

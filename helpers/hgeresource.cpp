@@ -2,19 +2,35 @@
 
 #include "engine_ref.h"
 #include "hgeanimation.h"
+#include "hgedistort.h"
+#include "hgefont.h"
+#include "hgeparticle.h"
 #include "hgestrings.h"
-#include "resscriptlexer.h"
+#include "resdesc_parse.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// Block parsers by kind; a script names kinds 1 to 12.
+using resparse::ParseBlock;
+
+// Block parsers by kind; a script names kinds 1 to 12 ("Include" is no
+// definition).
 const ResBlockParser kParsers[RES_KINDS] = {
-    RScript::Parse,   RResource::Parse, RTexture::Parse,  REffect::Parse,   RMusic::Parse,
-    RStream::Parse,   RTarget::Parse,   RSprite::Parse,   RAnimation::Parse, RFont::Parse,
-    RParticle::Parse, RDistort::Parse,  RStringTable::Parse,
+    nullptr,
+    ParseBlock<RResource, RES_RESOURCE>,
+    ParseBlock<RTexture, RES_TEXTURE>,
+    ParseBlock<REffect, RES_EFFECT>,
+    ParseBlock<RMusic, RES_MUSIC>,
+    ParseBlock<RStream, RES_STREAM>,
+    ParseBlock<RTarget, RES_TARGET>,
+    ParseBlock<RSprite, RES_SPRITE>,
+    ParseBlock<RAnimation, RES_ANIMATION>,
+    ParseBlock<RFont, RES_FONT>,
+    ParseBlock<RParticle, RES_PARTICLE>,
+    ParseBlock<RDistort, RES_DISTORT>,
+    ParseBlock<RStringTable, RES_STRTABLE>,
 };
 
 // Leaves the lexer on the next resource keyword, "Include" or the end,
@@ -38,7 +54,7 @@ hgeResourceLibrary::~hgeResourceLibrary() {
 
 void hgeResourceLibrary::LoadScript(const char* scriptname) {
     if (!scriptname || !hge) return;
-    ParseScript(nullptr, scriptname);
+    ParseResourceScript(nullptr, scriptname);
     while (ResDesc* rc = res[RES_SCRIPT]) {
         res[RES_SCRIPT] = rc->next;
         rc->Free();
@@ -94,7 +110,7 @@ ResDesc* hgeResourceLibrary::FindDesc(int kind, const char* name) const {
     return nullptr;
 }
 
-void hgeResourceLibrary::ParseScript(ResScriptLexer* including, const char* scriptname) {
+void hgeResourceLibrary::ParseResourceScript(ResScriptLexer* including, const char* scriptname) {
     if (FindDesc(RES_SCRIPT, scriptname)) {
         if (including) including->ReportError("Script ", " already has been parsed.");
         return;
@@ -124,7 +140,7 @@ void hgeResourceLibrary::ParseScript(ResScriptLexer* including, const char* scri
         if (tok == TTEND) break;
         if (tok == TTRES_INCLUDE) {
             lexer.NextToken();
-            ParseScript(&lexer, lexer.TokenText());
+            ParseResourceScript(&lexer, lexer.TokenText());
             continue;
         }
         if (!IsResourceToken(tok)) {

@@ -70,7 +70,7 @@ public:
     ResDesc* FirstDesc(int kind) const { return kind >= 0 && kind < RES_KINDS ? res[kind] : nullptr; }
 
 private:
-    void ParseScript(ResScriptLexer* including, const char* scriptname);
+    void ParseResourceScript(ResScriptLexer* including, const char* scriptname);
     ResHandle GetByName(int kind, const char* name);
     template <class T, class Load>
     ResHandle FindOrRegister(int kind, const char* name, int group, Load load);

@@ -107,24 +107,15 @@ void ReadModeList(ResScriptLexer* lexer, int& mode) { ReadFlagList(lexer, mode, 
 
 using namespace resparse;
 
-bool RFileDesc::ReadParameter(ResScriptLexer* lexer) {
+bool ReadFileParameter(ResScriptLexer* lexer, int& group, FileParams& params) {
     switch (lexer->TokenKind()) {
-    case TTPAR_FILENAME: ReadText(lexer, filename); return true;
-    case TTPAR_RESGROUP: resgroup = ReadInt(lexer); return true;
+    case TTPAR_FILENAME: ReadText(lexer, params.filename); return true;
+    case TTPAR_RESGROUP: group = ReadInt(lexer); return true;
     default: return false;
     }
 }
 
 // --- Raw data -------------------------------------------------------------
-
-void RResource::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RResource>(rm, lexer, RES_RESOURCE, name, basename);
-}
-
-void RResource::CopyFrom(const RResource& base) {
-    resgroup = base.resgroup;
-    CopyResName(filename, base.filename);
-}
 
 ResHandle RResource::Get(hgeResourceLibrary*) {
     if (!handle) handle = reinterpret_cast<ResHandle>(hge->Resource_Load(filename, nullptr));
@@ -139,18 +130,8 @@ void RResource::Free() {
 
 // --- Texture --------------------------------------------------------------
 
-void RTexture::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RTexture>(rm, lexer, RES_TEXTURE, name, basename);
-}
-
-void RTexture::CopyFrom(const RTexture& base) {
-    resgroup = base.resgroup;
-    CopyResName(filename, base.filename);
-    mipmap = base.mipmap;
-}
-
 bool RTexture::ReadParameter(ResScriptLexer* lexer) {
-    if (lexer->TokenKind() != TTPAR_MIPMAP) return RFileDesc::ReadParameter(lexer);
+    if (lexer->TokenKind() != TTPAR_MIPMAP) return ReadFileParameter(lexer, resgroup, *this);
     mipmap = ReadBool(lexer);
     return true;
 }
@@ -168,15 +149,6 @@ void RTexture::Free() {
 
 // --- Sound effect ---------------------------------------------------------
 
-void REffect::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<REffect>(rm, lexer, RES_EFFECT, name, basename);
-}
-
-void REffect::CopyFrom(const REffect& base) {
-    resgroup = base.resgroup;
-    CopyResName(filename, base.filename);
-}
-
 ResHandle REffect::Get(hgeResourceLibrary*) {
     if (!handle) handle = hge->Effect_Load(filename, 0);
     return handle;
@@ -190,18 +162,8 @@ void REffect::Free() {
 
 // --- Music ----------------------------------------------------------------
 
-void RMusic::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RMusic>(rm, lexer, RES_MUSIC, name, basename);
-}
-
-void RMusic::CopyFrom(const RMusic& base) {
-    resgroup = base.resgroup;
-    CopyResName(filename, base.filename);
-    amplify = base.amplify;
-}
-
 bool RMusic::ReadParameter(ResScriptLexer* lexer) {
-    if (lexer->TokenKind() != TTPAR_AMPLIFY) return RFileDesc::ReadParameter(lexer);
+    if (lexer->TokenKind() != TTPAR_AMPLIFY) return ReadFileParameter(lexer, resgroup, *this);
     amplify = ReadInt(lexer);
     return true;
 }
@@ -222,15 +184,6 @@ void RMusic::Free() {
 
 // --- Stream ---------------------------------------------------------------
 
-void RStream::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RStream>(rm, lexer, RES_STREAM, name, basename);
-}
-
-void RStream::CopyFrom(const RStream& base) {
-    resgroup = base.resgroup;
-    CopyResName(filename, base.filename);
-}
-
 ResHandle RStream::Get(hgeResourceLibrary*) {
     if (!handle) handle = hge->Stream_Load(filename, 0);
     return handle;
@@ -243,17 +196,6 @@ void RStream::Free() {
 }
 
 // --- Render target --------------------------------------------------------
-
-void RTarget::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RTarget>(rm, lexer, RES_TARGET, name, basename);
-}
-
-void RTarget::CopyFrom(const RTarget& base) {
-    resgroup = base.resgroup;
-    width = base.width;
-    height = base.height;
-    zbuffer = base.zbuffer;
-}
 
 bool RTarget::ReadParameter(ResScriptLexer* lexer) {
     switch (lexer->TokenKind()) {
@@ -280,26 +222,10 @@ void RTarget::Free() {
 
 // --- String table ---------------------------------------------------------
 
-RStringTable::~RStringTable() = default;
-
-void RStringTable::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RStringTable>(rm, lexer, RES_STRTABLE, name, basename);
-}
-
-void RStringTable::CopyFrom(const RStringTable& base) {
-    resgroup = base.resgroup;
-    CopyResName(filename, base.filename);
-}
-
 ResHandle RStringTable::Get(hgeResourceLibrary*) {
     if (!handle) {
         object.reset(new hgeTextTable(filename));
         handle = reinterpret_cast<ResHandle>(object.get());
     }
     return handle;
-}
-
-void RStringTable::Free() {
-    object.reset();
-    handle = 0;
 }

@@ -74,104 +74,40 @@ typedef void (*ResBlockParser)(hgeResourceLibrary* rm, ResScriptLexer* lexer, co
 // Moves to the next parameter of a block; see resdesc.cpp.
 bool SkipToNextParameter(ResScriptLexer* lexer, bool skipping);
 
-struct RScript : ResDesc {
-    static void Parse(hgeResourceLibrary*, ResScriptLexer*, const char*, const char*) {}
-    ResHandle Get(hgeResourceLibrary*) override { return 0; }
-    void Free() override {}
-};
-
-// The kinds that name one file: raw data, texture, sound effect, music,
-// stream, string table.
-struct RFileDesc : ResDesc {
+// The parameters of each kind's block, with their defaults. A definition
+// with a base starts as a copy of the base's set.
+struct FileParams {
     char filename[kMaxResName + 1] = {};
-    virtual bool ReadParameter(ResScriptLexer* lexer);
 };
-
-struct RResource : RFileDesc {
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const RResource& base);
-};
-
-struct RTexture : RFileDesc {
+struct TextureParams : FileParams {
     bool mipmap = false;
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    bool ReadParameter(ResScriptLexer* lexer) override;
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const RTexture& base);
 };
-
-struct REffect : RFileDesc {
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const REffect& base);
-};
-
-struct RMusic : RFileDesc {
+struct MusicParams : FileParams {
     int amplify = 50;
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    bool ReadParameter(ResScriptLexer* lexer) override;
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const RMusic& base);
 };
-
-struct RStream : RFileDesc {
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const RStream& base);
-};
-
-struct RTarget : ResDesc {
+struct TargetParams {
     int width = 256;
     int height = 256;
     bool zbuffer = false;
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    bool ReadParameter(ResScriptLexer* lexer);
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const RTarget& base);
 };
-
-struct RSprite : ResDesc {
+// A rectangle of a texture drawn with a blend mode, colour and depth.
+struct QuadParams {
     char texname[kMaxResName + 1] = {};
     float tx = 0, ty = 0, w = 0, h = 0;
-    float hotx = 0, hoty = 0;
     int blend = BLEND_DEFAULT;
     DWORD color = 0xFFFFFFFF;
     float z = 0.5f;
-    bool bXFlip = false, bYFlip = false;
-
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    virtual bool ReadParameter(ResScriptLexer* lexer);
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const RSprite& base);
-
-    // The created sprite (or animation); shared with the particle systems
-    // that draw with it, so that they outlive a Free of this descriptor.
-    std::shared_ptr<hgeSprite> object;
-
-protected:
-    void Setup(hgeSprite* sprite) const;
 };
-
-struct RAnimation : RSprite {
+struct SpriteParams : QuadParams {
+    float hotx = 0, hoty = 0;
+    bool bXFlip = false, bYFlip = false;
+};
+struct AnimationParams {
     int frames = 1;
     float fps = 12.0f;
     int mode = 4;  // forward, no ping-pong, looping
-
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    bool ReadParameter(ResScriptLexer* lexer) override;
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void CopyFrom(const RAnimation& base);
 };
-
-struct RFont : RFileDesc {
+struct FontParams : FileParams {
     bool mipmap = false;
     int blend = BLEND_DEFAULT;
     DWORD color = 0xFFFFFFFF;
@@ -181,54 +117,115 @@ struct RFont : RFileDesc {
     float tracking = 0.0f;
     float spacing = 1.0f;
     float rotation = 0.0f;
-
-    ~RFont() override;
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    bool ReadParameter(ResScriptLexer* lexer) override;
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const RFont& base);
-
-    std::unique_ptr<hgeFont> object;
 };
-
-struct RParticle : RFileDesc {
+struct ParticleParams : FileParams {
     char spritename[kMaxResName + 1] = {};
-
-    ~RParticle() override;
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
-    bool ReadParameter(ResScriptLexer* lexer) override;
-    ResHandle Get(hgeResourceLibrary* rm) override;
-    void Free() override;
-    void CopyFrom(const RParticle& base);
-
-    std::unique_ptr<hgeParticleSystem> object;
+};
+struct DistortParams : QuadParams {
+    int cols = 2, rows = 2;
 };
 
-struct RDistort : ResDesc {
-    char texname[kMaxResName + 1] = {};
-    float tx = 0, ty = 0, w = 0, h = 0;
-    int cols = 2, rows = 2;
-    int blend = BLEND_DEFAULT;
-    DWORD color = 0xFFFFFFFF;
-    float z = 0.5f;
+// Readers of the parameters that several kinds share: "filename" and
+// "resgroup"; "resgroup", "texture", "rect", "blendmode", "color" and
+// "zorder". Each reads the current token's values and returns true when
+// the token is one of them.
+bool ReadFileParameter(ResScriptLexer* lexer, int& group, FileParams& params);
+bool ReadQuadParameter(ResScriptLexer* lexer, int& group, QuadParams& params);
 
-    ~RDistort() override;
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
+// A descriptor holding the parameter set P.
+template <class P>
+struct RDesc : ResDesc, P {
+    // Takes the group and every parameter of a base definition.
+    void CopyFrom(const RDesc& base) {
+        resgroup = base.resgroup;
+        static_cast<P&>(*this) = base;
+    }
+    // The kinds that name a file and nothing else read their block here.
+    bool ReadParameter(ResScriptLexer* lexer) { return ReadFileParameter(lexer, resgroup, *this); }
+};
+
+// A descriptor that owns the object it creates; Free deletes it.
+template <class P, class Object>
+struct RObjectDesc : RDesc<P> {
+    void Free() override {
+        object.reset();
+        this->handle = 0;
+    }
+    std::unique_ptr<Object> object;
+};
+
+struct RScript : ResDesc {
+    ResHandle Get(hgeResourceLibrary*) override { return 0; }
+    void Free() override {}
+};
+
+struct RResource : RDesc<FileParams> {
+    ResHandle Get(hgeResourceLibrary* rm) override;
+    void Free() override;
+};
+
+struct RTexture : RDesc<TextureParams> {
     bool ReadParameter(ResScriptLexer* lexer);
     ResHandle Get(hgeResourceLibrary* rm) override;
     void Free() override;
-    void CopyFrom(const RDistort& base);
-
-    std::unique_ptr<hgeDistortionGrid> object;
 };
 
-struct RStringTable : RFileDesc {
-    ~RStringTable() override;
-    static void Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename);
+struct REffect : RDesc<FileParams> {
     ResHandle Get(hgeResourceLibrary* rm) override;
     void Free() override;
-    void CopyFrom(const RStringTable& base);
+};
 
-    std::unique_ptr<hgeTextTable> object;
+struct RMusic : RDesc<MusicParams> {
+    bool ReadParameter(ResScriptLexer* lexer);
+    ResHandle Get(hgeResourceLibrary* rm) override;
+    void Free() override;
+};
+
+struct RStream : RDesc<FileParams> {
+    ResHandle Get(hgeResourceLibrary* rm) override;
+    void Free() override;
+};
+
+struct RTarget : RDesc<TargetParams> {
+    bool ReadParameter(ResScriptLexer* lexer);
+    ResHandle Get(hgeResourceLibrary* rm) override;
+    void Free() override;
+};
+
+struct RSprite : RDesc<SpriteParams> {
+    bool ReadParameter(ResScriptLexer* lexer);
+    ResHandle Get(hgeResourceLibrary* rm) override;
+    void Free() override;
+
+    // The created sprite (or animation); shared with the particle systems
+    // that draw with it, so that they outlive a Free of this descriptor.
+    std::shared_ptr<hgeSprite> object;
+
+protected:
+    void Setup(hgeSprite* sprite) const;
+};
+
+struct RAnimation : RSprite, AnimationParams {
+    bool ReadParameter(ResScriptLexer* lexer);
+    ResHandle Get(hgeResourceLibrary* rm) override;
+    void CopyFrom(const RAnimation& base);
+};
+
+struct RFont : RObjectDesc<FontParams, hgeFont> {
+    bool ReadParameter(ResScriptLexer* lexer);
+    ResHandle Get(hgeResourceLibrary* rm) override;
+};
+
+struct RParticle : RObjectDesc<ParticleParams, hgeParticleSystem> {
+    bool ReadParameter(ResScriptLexer* lexer);
+    ResHandle Get(hgeResourceLibrary* rm) override;
+};
+
+struct RDistort : RObjectDesc<DistortParams, hgeDistortionGrid> {
+    bool ReadParameter(ResScriptLexer* lexer);
+    ResHandle Get(hgeResourceLibrary* rm) override;
+};
+
+struct RStringTable : RObjectDesc<FileParams, hgeTextTable> {
+    ResHandle Get(hgeResourceLibrary* rm) override;
 };

@@ -10,50 +10,36 @@
 
 using namespace resparse;
 
+bool ReadQuadParameter(ResScriptLexer* lexer, int& group, QuadParams& params) {
+    switch (lexer->TokenKind()) {
+    case TTPAR_RESGROUP: group = ReadInt(lexer); return true;
+    case TTPAR_TEXTURE: ReadText(lexer, params.texname); return true;
+    case TTPAR_RECT:
+        params.tx = ReadFloat(lexer);
+        params.ty = ReadFloat(lexer);
+        params.w = ReadFloat(lexer);
+        params.h = ReadFloat(lexer);
+        return true;
+    case TTPAR_BLENDMODE: ReadBlendList(lexer, params.blend); return true;
+    case TTPAR_COLOR: params.color = ReadHex(lexer); return true;
+    case TTPAR_ZORDER: params.z = ReadFloat(lexer); return true;
+    default: return false;
+    }
+}
+
 // --- Sprite ---------------------------------------------------------------
-
-void RSprite::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RSprite>(rm, lexer, RES_SPRITE, name, basename);
-}
-
-void RSprite::CopyFrom(const RSprite& base) {
-    resgroup = base.resgroup;
-    CopyResName(texname, base.texname);
-    tx = base.tx;
-    ty = base.ty;
-    w = base.w;
-    h = base.h;
-    hotx = base.hotx;
-    hoty = base.hoty;
-    blend = base.blend;
-    color = base.color;
-    z = base.z;
-    bXFlip = base.bXFlip;
-    bYFlip = base.bYFlip;
-}
 
 bool RSprite::ReadParameter(ResScriptLexer* lexer) {
     switch (lexer->TokenKind()) {
-    case TTPAR_RESGROUP: resgroup = ReadInt(lexer); return true;
-    case TTPAR_TEXTURE: ReadText(lexer, texname); return true;
-    case TTPAR_RECT:
-        tx = ReadFloat(lexer);
-        ty = ReadFloat(lexer);
-        w = ReadFloat(lexer);
-        h = ReadFloat(lexer);
-        return true;
     case TTPAR_HOTSPOT:
         hotx = ReadFloat(lexer);
         hoty = ReadFloat(lexer);
         return true;
-    case TTPAR_BLENDMODE: ReadBlendList(lexer, blend); return true;
-    case TTPAR_COLOR: color = ReadHex(lexer); return true;
-    case TTPAR_ZORDER: z = ReadFloat(lexer); return true;
     case TTPAR_FLIP:
         bXFlip = ReadBool(lexer);
         bYFlip = ReadBool(lexer);
         return true;
-    default: return false;
+    default: return ReadQuadParameter(lexer, resgroup, *this);
     }
 }
 
@@ -82,15 +68,9 @@ void RSprite::Free() {
 
 // --- Animation ------------------------------------------------------------
 
-void RAnimation::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RAnimation>(rm, lexer, RES_ANIMATION, name, basename);
-}
-
 void RAnimation::CopyFrom(const RAnimation& base) {
     RSprite::CopyFrom(base);
-    frames = base.frames;
-    fps = base.fps;
-    mode = base.mode;
+    static_cast<AnimationParams&>(*this) = base;
 }
 
 bool RAnimation::ReadParameter(ResScriptLexer* lexer) {
@@ -115,26 +95,6 @@ ResHandle RAnimation::Get(hgeResourceLibrary* rm) {
 
 // --- Font -----------------------------------------------------------------
 
-RFont::~RFont() = default;
-
-void RFont::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RFont>(rm, lexer, RES_FONT, name, basename);
-}
-
-void RFont::CopyFrom(const RFont& base) {
-    resgroup = base.resgroup;
-    CopyResName(filename, base.filename);
-    mipmap = base.mipmap;
-    blend = base.blend;
-    color = base.color;
-    z = base.z;
-    scale = base.scale;
-    proportion = base.proportion;
-    tracking = base.tracking;
-    spacing = base.spacing;
-    rotation = base.rotation;
-}
-
 bool RFont::ReadParameter(ResScriptLexer* lexer) {
     switch (lexer->TokenKind()) {
     case TTPAR_MIPMAP: mipmap = ReadBool(lexer); return true;
@@ -146,7 +106,7 @@ bool RFont::ReadParameter(ResScriptLexer* lexer) {
     case TTPAR_ROTATION: rotation = ReadFloat(lexer); return true;
     case TTPAR_TRACKING: tracking = ReadFloat(lexer); return true;
     case TTPAR_SPACING: spacing = ReadFloat(lexer); return true;
-    default: return RFileDesc::ReadParameter(lexer);
+    default: return ReadFileParameter(lexer, resgroup, *this);
     }
 }
 
@@ -169,27 +129,10 @@ ResHandle RFont::Get(hgeResourceLibrary*) {
     return handle;
 }
 
-void RFont::Free() {
-    object.reset();
-    handle = 0;
-}
-
 // --- Particle system ------------------------------------------------------
 
-RParticle::~RParticle() = default;
-
-void RParticle::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RParticle>(rm, lexer, RES_PARTICLE, name, basename);
-}
-
-void RParticle::CopyFrom(const RParticle& base) {
-    resgroup = base.resgroup;
-    CopyResName(filename, base.filename);
-    CopyResName(spritename, base.spritename);
-}
-
 bool RParticle::ReadParameter(ResScriptLexer* lexer) {
-    if (lexer->TokenKind() != TTPAR_SPRITE) return RFileDesc::ReadParameter(lexer);
+    if (lexer->TokenKind() != TTPAR_SPRITE) return ReadFileParameter(lexer, resgroup, *this);
     ReadText(lexer, spritename);
     return true;
 }
@@ -203,52 +146,13 @@ ResHandle RParticle::Get(hgeResourceLibrary* rm) {
     return handle;
 }
 
-void RParticle::Free() {
-    object.reset();
-    handle = 0;
-}
-
 // --- Distortion grid ------------------------------------------------------
 
-RDistort::~RDistort() = default;
-
-void RDistort::Parse(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
-    ParseBlock<RDistort>(rm, lexer, RES_DISTORT, name, basename);
-}
-
-void RDistort::CopyFrom(const RDistort& base) {
-    resgroup = base.resgroup;
-    CopyResName(texname, base.texname);
-    tx = base.tx;
-    ty = base.ty;
-    w = base.w;
-    h = base.h;
-    cols = base.cols;
-    rows = base.rows;
-    blend = base.blend;
-    color = base.color;
-    z = base.z;
-}
-
 bool RDistort::ReadParameter(ResScriptLexer* lexer) {
-    switch (lexer->TokenKind()) {
-    case TTPAR_RESGROUP: resgroup = ReadInt(lexer); return true;
-    case TTPAR_TEXTURE: ReadText(lexer, texname); return true;
-    case TTPAR_RECT:
-        tx = ReadFloat(lexer);
-        ty = ReadFloat(lexer);
-        w = ReadFloat(lexer);
-        h = ReadFloat(lexer);
-        return true;
-    case TTPAR_MESH:
-        cols = ReadInt(lexer);
-        rows = ReadInt(lexer);
-        return true;
-    case TTPAR_BLENDMODE: ReadBlendList(lexer, blend); return true;
-    case TTPAR_COLOR: color = ReadHex(lexer); return true;
-    case TTPAR_ZORDER: z = ReadFloat(lexer); return true;
-    default: return false;
-    }
+    if (lexer->TokenKind() != TTPAR_MESH) return ReadQuadParameter(lexer, resgroup, *this);
+    cols = ReadInt(lexer);
+    rows = ReadInt(lexer);
+    return true;
 }
 
 // A mesh the grid refuses (fewer than 2 columns or rows) gives no grid and a
@@ -267,9 +171,4 @@ ResHandle RDistort::Get(hgeResourceLibrary* rm) {
     object->Reset(color, z);
     handle = reinterpret_cast<ResHandle>(object.get());
     return handle;
-}
-
-void RDistort::Free() {
-    object.reset();
-    handle = 0;
 }

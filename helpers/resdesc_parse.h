@@ -41,8 +41,8 @@ void ReadModeList(ResScriptLexer* lexer, int& mode);
 
 // The block of one definition: defaults or a copy of the base, then the
 // parameters up to the "}", then the new entry at the head of its list.
-template <class T>
-void ParseBlock(hgeResourceLibrary* rm, ResScriptLexer* lexer, int kind, const char* name, const char* basename) {
+template <class T, int kind>
+void ParseBlock(hgeResourceLibrary* rm, ResScriptLexer* lexer, const char* name, const char* basename) {
     T* rc = new T();
     if (basename && *basename) {
         if (const T* base = static_cast<const T*>(rm->FindDesc(kind, basename))) rc->CopyFrom(*base);

@@ -26,6 +26,8 @@ bool IsPointOnSprite(const hgeVector& point, const hgeSprite* sprite, const hgeV
     float hotX, hotY;
     sprite->HotSpot(&hotX, &hotY);
     local += hgeVector(hotX, hotY);
+    // A zero scale leaves no point on the sprite, not even its origin.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
     const int ix = TruncToInt(local.x), iy = TruncToInt(local.y);
     if (ix < 0 || static_cast<float>(ix) >= sprite->Width() || iy < 0 || static_cast<float>(iy) >= sprite->Height()) {
         return false;
@@ -41,21 +43,9 @@ bool IsPointOnAnimationFrame(const hgeVector& point, const hgeAnimation* animati
     const HTEXTURE tex = animation->TextureHandle();
     float tx, ty, fw, fh;
     animation->SourceRect(&tx, &ty, &fw, &fh);
-    const int texW = g_hge->Texture_GetWidth(tex, true);
-    // A frame narrower than a pixel, or an image narrower than a frame, still
-    // has one column.
-    const int frameW = TruncToInt(fw) > 0 ? TruncToInt(fw) : 1;
-    int cols = texW / frameW;
-    if (cols < 1) cols = 1;
-
-    int n = animation->CurrentFrame() % animation->FrameCount();
-    float x = tx + static_cast<float>(n) * fw;
-    float y = ty;
-    if (x > static_cast<float>(texW) - fw) {
-        n -= TruncToInt(static_cast<float>(texW) - tx) / frameW;
-        x = static_cast<float>(n % cols) * fw;
-        y = ty + static_cast<float>(n / cols + 1) * fh;
-    }
+    float x, y;
+    AnimationFrameOrigin(g_hge->Texture_GetWidth(tex, true), tx, ty, fw, fh,
+                         animation->CurrentFrame() % animation->FrameCount(), &x, &y);
     const hgeSprite frame(tex, x, y, fw, fh);
     return IsPointOnSprite(point, &frame, position, scale, rotation);
 }

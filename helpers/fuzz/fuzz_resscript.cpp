@@ -1,7 +1,6 @@
 // Resource scripts: every token through every value reader, then the whole
 // script through the library, with every resource created once.
-#include "fake_hge.h"
-#include "helpers/engine_ref.h"
+#include "fuzz_engine.h"
 #include "helpers/hgeresource.h"
 #include "helpers/resscriptlexer.h"
 
@@ -9,11 +8,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool routed = (helpers::SetEngineFactory(&FakeHge::Create), true);
-    (void)routed;
-    FakeHge& engine = FakeHge::Instance();
-    engine.ResetState();
-    engine.readsDisk = false;
+    FakeHge& engine = FreshFuzzEngine();
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     {

@@ -1,17 +1,12 @@
 // String-table files: the whole file parsed, and every name looked up.
-#include "fake_hge.h"
-#include "helpers/engine_ref.h"
+#include "fuzz_engine.h"
 #include "helpers/hgestrings.h"
 
 #include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool routed = (helpers::SetEngineFactory(&FakeHge::Create), true);
-    (void)routed;
-    FakeHge& engine = FakeHge::Instance();
-    engine.ResetState();
-    engine.readsDisk = false;
+    FakeHge& engine = FreshFuzzEngine();
     engine.files["fuzz.txt"] = std::string(reinterpret_cast<const char*>(data), size);
     hgeTextTable table("fuzz.txt");
     const std::string names(reinterpret_cast<const char*>(data), size < 64 ? size : 64);

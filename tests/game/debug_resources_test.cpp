@@ -1,5 +1,6 @@
 #include "common.h"
 #include "debug.h"
+#include "expect_failure.h"
 #include "helpers/fake_hge.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgefont.h"
@@ -29,10 +30,6 @@ protected:
         ASSERT_EQ(chdir(oldDir), 0);
         FakeEngineTest::TearDown();
     }
-    static std::string Message(const crush_exception& e) {
-        const std::string text = e.what();
-        return text.substr(text.find("):") + 2);
-    }
     char oldDir[4096] = {};
 };
 
@@ -54,12 +51,7 @@ TEST_F(DebugResourcesTest, CreatesFontAndCursorOnce) {
     EXPECT_FLOAT_EQ(y, 3);
 
     hgeFont* font = g_systemFont;
-    try {
-        InitDebug();
-        FAIL() << "a second InitDebug must raise";
-    } catch (const crush_exception& e) {
-        EXPECT_EQ(Message(e), "Second time init debug.\n");
-    }
+    ExpectFailure(InitDebug, "Second time init debug.");
     EXPECT_EQ(g_systemFont, font);
     ReleaseDebug();
     EXPECT_EQ(g_systemFont, nullptr);
@@ -67,23 +59,13 @@ TEST_F(DebugResourcesTest, CreatesFontAndCursorOnce) {
 
 TEST_F(DebugResourcesTest, MissingFontFileIsReported) {
     ASSERT_EQ(chdir("/"), 0);
-    try {
-        InitDebug();
-        FAIL() << "a missing system font must raise";
-    } catch (const crush_exception& e) {
-        EXPECT_EQ(Message(e), "not found system font file: assets/system/font/font.fnt\n");
-    }
+    ExpectFailure(InitDebug, "not found system font file: assets/system/font/font.fnt");
     EXPECT_EQ(g_systemFont, nullptr);
 }
 
 TEST_F(DebugResourcesTest, MissingCursorTextureIsReported) {
     engine().images.erase("assets/system/cursor/system_cursor.png");
-    try {
-        InitDebug();
-        FAIL() << "a missing cursor texture must raise";
-    } catch (const crush_exception& e) {
-        EXPECT_EQ(Message(e), "can't load texture for SYSTEM_CURSOR_PATH\n");
-    }
+    ExpectFailure(InitDebug, "can't load texture for SYSTEM_CURSOR_PATH");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "common.h"
 #include "debug.h"
+#include "expect_failure.h"
 #include "helpers/fake_hge.h"
 #include "helpers/hgeanimation.h"
 
@@ -36,7 +37,8 @@ TEST_F(HitTest, PointOnSpriteUsesHotSpotSourceAndEdges) {
     EXPECT_FALSE(IsPointOnSprite(hgeVector(108, 92), &s, at, 1, 0));  // right edge is outside
     EXPECT_TRUE(IsPointOnSprite(hgeVector(114, 92), &s, at, 2, 0));   // scaled up twice
     EXPECT_FALSE(IsPointOnSprite(hgeVector(92, 92), nullptr, at, 1, 0));
-    EXPECT_FALSE(IsPointOnSprite(hgeVector(92, 92), &s, at, 0, 0));   // zero scale hits nothing
+    EXPECT_FALSE(IsPointOnSprite(hgeVector(92, 92), &s, at, 0, 0));   // zero scale hits nothing,
+    EXPECT_FALSE(IsPointOnSprite(at, &s, at, 0, 0));                  // not even at the position
 }
 
 TEST_F(HitTest, AnimationFrameContinuesOnNextRow) {
@@ -68,12 +70,7 @@ TEST_F(HitTest, PixelTransparency) {
     EXPECT_FALSE(IsSpritePixelTransparent(nullptr, hgeVector(), hgeVector(70, 5)));
 
     engine().lockFails = true;
-    try {
-        IsPixelTransparent(tex, hgeVector(1, 1));
-        FAIL() << "a failed lock must raise";
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):can't lock texture.\n"), std::string::npos);
-    }
+    ExpectFailure([&] { IsPixelTransparent(tex, hgeVector(1, 1)); }, "can't lock texture.");
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ TEST_F(AnimationTest, ImageNarrowerThanFrameOrMissingKeepsOneColumn) {
     hgeAnimation missing(0, 4, 10.0f, 0, 0, 0.5f, 0.5f);
     missing.ShowFrame(3);
     EXPECT_EQ(missing.CurrentFrame(), 3);
+    // A strip starting far right of the image: frames counted back from it
+    // stay defined.
+    hgeAnimation far(engine().AddTexture(16, 16), 4, 10.0f, 3e9f, 0, 1, 1);
+    far.ShowFrame(1);
+    EXPECT_EQ(far.CurrentFrame(), 1);
 }
 
 TEST_F(AnimationTest, ShowFrameKeepsMirror) {

@@ -6,6 +6,7 @@
 
 #include "engine/hge.h"
 #include "helpers/engine_ref.h"
+#include "tests/support/null_hge.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@
 #include <string>
 #include <vector>
 
-class FakeHge : public HGE {
+// Operations it does not override do nothing, as in NullHge.
+class FakeHge : public testing_support::NullHge {
 public:
     struct Texture {
         int width = 0, height = 0;
@@ -115,7 +117,6 @@ public:
     void Release() override { --refs; }
 
     bool System_Initiate() override { return true; }
-    void System_Shutdown() override {}
     bool System_Start() override { return true; }
     const char* System_GetErrorMessage() override { return ""; }
     void System_Log(const char* format, ...) override {
@@ -126,17 +127,6 @@ public:
         va_end(args);
         log.push_back(text);
     }
-    bool System_Launch(const char*) override { return false; }
-    void System_Snapshot(const char*) override {}
-    void System_SetState(hgeBoolState, bool) override {}
-    void System_SetState(hgeFuncState, hgeCallback) override {}
-    void System_SetState(hgeHwndState, void*) override {}
-    void System_SetState(hgeIntState, int) override {}
-    void System_SetState(hgeStringState, const char*) override {}
-    bool System_GetState(hgeBoolState) override { return false; }
-    hgeCallback System_GetState(hgeFuncState) override { return nullptr; }
-    void* System_GetState(hgeHwndState) override { return nullptr; }
-    int System_GetState(hgeIntState) override { return 0; }
     const char* System_GetState(hgeStringState) override { return ""; }
 
     void* Resource_Load(const char* filename, DWORD* size) override {
@@ -158,17 +148,12 @@ public:
         return bytes;
     }
     void Resource_Free(void* res) override { delete[] static_cast<char*>(res); }
-    bool Resource_AttachPack(const char*, const char*) override { return false; }
     const char* Resource_MakePath(const char* filename) override { return filename ? filename : ""; }
-    const char* Resource_EnumFiles(const char*) override { return nullptr; }
-    const char* Resource_EnumFolders(const char*) override { return nullptr; }
 
     int Ini_GetInt(const char*, const char*, int def_val) override { return def_val; }
     float Ini_GetFloat(const char*, const char*, float def_val) override { return def_val; }
-    void Ini_SetString(const char*, const char*, const char*) override {}
     const char* Ini_GetString(const char*, const char*, const char* def_val) override { return def_val; }
 
-    void Random_Seed(int) override {}
     int Random_Int(int min, int) override { return min; }
     float Random_Float(float min, float max) override {
         randomCalls.emplace_back(min, max);
@@ -179,14 +164,9 @@ public:
         }
         return min + (max - min) * f;
     }
-    float Timer_GetTime() override { return 0; }
-    float Timer_GetDelta() override { return 0; }
-    int Timer_GetFPS() override { return 0; }
 
     HEFFECT Effect_Load(const char* filename, DWORD) override { return LoadHandle("Effect_Load", filename); }
     void Effect_Free(HEFFECT eff) override { FreeHandle("Effect_Free", eff); }
-    HCHANNEL Effect_Play(HEFFECT) override { return 0; }
-    HCHANNEL Effect_PlayEx(HEFFECT, int, int, float, bool) override { return 0; }
     HMUSIC Music_Load(const char* filename, DWORD) override { return LoadHandle("Music_Load", filename); }
     void Music_Free(HMUSIC mus) override { FreeHandle("Music_Free", mus); }
     void Music_SetAmplification(HMUSIC, int ampl) override {
@@ -194,15 +174,6 @@ public:
     }
     HSTREAM Stream_Load(const char* filename, DWORD) override { return LoadHandle("Stream_Load", filename); }
     void Stream_Free(HSTREAM stream) override { FreeHandle("Stream_Free", stream); }
-    HCHANNEL Stream_Play(HSTREAM, bool, int) override { return 0; }
-    void Channel_Pause(HCHANNEL) override {}
-    void Channel_Resume(HCHANNEL) override {}
-    void Channel_Stop(HCHANNEL) override {}
-    void Channel_PauseAll() override {}
-    void Channel_ResumeAll() override {}
-    bool Channel_IsPlaying(HCHANNEL) override { return false; }
-    float Channel_GetLength(HCHANNEL) override { return 0; }
-    void Channel_SlideTo(HCHANNEL, float, int, int, float) override {}
 
     void Input_GetMousePos(float* x, float* y) override {
         *x = mouseX;
@@ -219,12 +190,8 @@ public:
     bool Input_GetKeyState(int k) override { return held.count(k) != 0; }
     int Input_GetKey() override { return key; }
     int Input_GetChar() override { return chr; }
-    bool Input_GetEvent(hgeInputEvent*) override { return false; }
 
     bool Gfx_BeginScene(HTARGET) override { return true; }
-    void Gfx_EndScene() override {}
-    void Gfx_Clear(DWORD) override {}
-    void Gfx_RenderLine(float, float, float, float, DWORD, float) override {}
     void Gfx_RenderQuad(const hgeQuad* quad) override { quads.push_back(*quad); }
     HTARGET Target_Create(int width, int height, bool zbuffer) override {
         calls.push_back("Target_Create " + std::to_string(width) + " " + std::to_string(height) +
@@ -260,7 +227,6 @@ public:
         if (lockFails || it == textures.end()) return nullptr;
         return &Pixel(tex, left, top);
     }
-    void Texture_Unlock(HTEXTURE) override {}
 
 private:
     FakeHge() = default;

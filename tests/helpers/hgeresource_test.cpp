@@ -72,6 +72,15 @@ Particle fire { filename = fire.psi sprite = a resgroup = 2 }
 Distortion water { texture = tex rect = 0, 0, 64, 32 mesh = 9, 5 color = FF00FF00 zorder = 0.1 blendmode = ZWRITE }
 Distortion water0 { }
 StringTable text { filename = "text.txt" }
+Resource raw2 : raw { }
+Texture tex2 : tex { }
+Music song2 : song { }
+Target rt2 : rt { }
+Animation walk2 : walk { fps = 6 }
+Font f2 : f { }
+Particle fire2 : fire { }
+Distortion water2 : water { }
+StringTable text2 : text { }
 )";
     hgeResourceLibrary rm("a.res");
     EXPECT_TRUE(engine().log.empty()) << engine().log.front();
@@ -158,6 +167,36 @@ StringTable text { filename = "text.txt" }
     EXPECT_EQ(2, water0->cols);
     EXPECT_EQ(2, water0->rows);
     EXPECT_STREQ("text.txt", Desc<RStringTable>(rm, RES_STRTABLE, "text")->filename);
+
+    // A base gives every parameter of its kind, the group included.
+    EXPECT_EQ(3, Desc<RResource>(rm, RES_RESOURCE, "raw2")->resgroup);
+    RTexture* tex2 = Desc<RTexture>(rm, RES_TEXTURE, "tex2");
+    EXPECT_STREQ("pics/a.png", tex2->filename);
+    EXPECT_TRUE(tex2->mipmap);
+    EXPECT_EQ(1, tex2->resgroup);
+    EXPECT_EQ(80, Desc<RMusic>(rm, RES_MUSIC, "song2")->amplify);
+    EXPECT_EQ(200, Desc<RTarget>(rm, RES_TARGET, "rt2")->height);
+    EXPECT_TRUE(Desc<RTarget>(rm, RES_TARGET, "rt2")->zbuffer);
+    RAnimation* walk2 = Desc<RAnimation>(rm, RES_ANIMATION, "walk2");
+    EXPECT_STREQ("tex", walk2->texname);
+    EXPECT_EQ(16.0f, walk2->w);
+    EXPECT_EQ(8, walk2->frames);
+    EXPECT_EQ(7, walk2->mode);
+    EXPECT_EQ(6.0f, walk2->fps);
+    RFont* f2 = Desc<RFont>(rm, RES_FONT, "f2");
+    EXPECT_STREQ("f.fnt", f2->filename);
+    EXPECT_EQ(0x80FFFFFFu, f2->color);
+    EXPECT_FLOAT_EQ(0.3f, f2->z);
+    EXPECT_EQ(1.25f, f2->spacing);
+    RParticle* fire2 = Desc<RParticle>(rm, RES_PARTICLE, "fire2");
+    EXPECT_STREQ("a", fire2->spritename);
+    EXPECT_EQ(2, fire2->resgroup);
+    RDistort* water2 = Desc<RDistort>(rm, RES_DISTORT, "water2");
+    EXPECT_STREQ("tex", water2->texname);
+    EXPECT_EQ(9, water2->cols);
+    EXPECT_EQ(0xFF00FF00u, water2->color);
+    EXPECT_EQ(32.0f, water2->h);
+    EXPECT_STREQ("text.txt", Desc<RStringTable>(rm, RES_STRTABLE, "text2")->filename);
 
     // Kinds have separate name spaces; script entries are gone after loading.
     EXPECT_EQ(nullptr, rm.FindDesc(RES_SPRITE, "tex"));
