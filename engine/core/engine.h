@@ -182,8 +182,13 @@ private:
     // Texts handed back to callers stay valid until the same operation runs again.
     std::string ini_result_;
     std::string path_result_;
-    std::vector<std::string> enum_files_, enum_folders_;
-    std::size_t enum_files_next_ = 0, enum_folders_next_ = 0;
+    // A listing handed out one name per call; a call with a mask starts anew.
+    struct Enumeration {
+        const char* Next(const ResourceFiles& files, const char* wildcard, bool folders);
+        std::vector<std::string> names;
+        std::size_t next = 0;
+    };
+    Enumeration enum_files_, enum_folders_;
 
     LogFile log_;
     IniFile ini_;

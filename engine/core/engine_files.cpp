@@ -33,22 +33,16 @@ const char* Engine::Resource_MakePath(const char* filename) {
     return path_result_.c_str();
 }
 
-const char* Engine::Resource_EnumFiles(const char* wildcard) {
+const char* Engine::Enumeration::Next(const ResourceFiles& files, const char* wildcard, bool folders) {
     if (wildcard) {
-        enum_files_ = files_.Enumerate(wildcard, false);
-        enum_files_next_ = 0;
+        names = files.Enumerate(wildcard, folders);
+        next = 0;
     }
-    if (enum_files_next_ >= enum_files_.size()) return nullptr;
-    return enum_files_[enum_files_next_++].c_str();
+    return next < names.size() ? names[next++].c_str() : nullptr;
 }
 
-const char* Engine::Resource_EnumFolders(const char* wildcard) {
-    if (wildcard) {
-        enum_folders_ = files_.Enumerate(wildcard, true);
-        enum_folders_next_ = 0;
-    }
-    if (enum_folders_next_ >= enum_folders_.size()) return nullptr;
-    return enum_folders_[enum_folders_next_++].c_str();
-}
+const char* Engine::Resource_EnumFiles(const char* wildcard) { return enum_files_.Next(files_, wildcard, false); }
+
+const char* Engine::Resource_EnumFolders(const char* wildcard) { return enum_folders_.Next(files_, wildcard, true); }
 
 }  // namespace engine
