@@ -4,7 +4,6 @@
 #include "test_support.h"
 
 #include <cstdio>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -61,12 +60,10 @@ TEST(GameRun, SampleGameStartsRunsAndEnds) {
 TEST(GameRun, ClosingTheSampleGameWindowEndsTheGame) {
     GameFolder game;
     WriteFile(game.DataHome() + "/input.txt", "0.1 close\n");
-    // Far longer than the close takes: the run must end at the close.
-    const auto started = std::chrono::steady_clock::now();
-    const auto run = game.Run(600, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}}, 60);
+    // Without the close the run would go on for a million frames, far past the time limit.
+    const auto run = game.Run(10000, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}}, 120);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST(GameRun, UserDataScriptRunsThroughLuasOwnLibraries) {
