@@ -1,9 +1,9 @@
 // Calls of script functions by signature, and the game's share of a frame of
 // the bare loop (function keys, the update work, no screen).
 #include "agame_window.h"
-#include "common.h"
+#include "common/common.h"
 #include "larkspur_game.h"
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 #include "scene_work.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 #include "agame_window.h"
 
-#include "common.h"
+#include "common/common.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
 #include "iscreen.h"
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 #include "scene_work.h"
 
 #include <algorithm>

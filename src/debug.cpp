@@ -1,6 +1,6 @@
 #include "debug.h"
 
-#include "common.h"
+#include "common/common.h"
 #include "engine/platform/platform.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgefont.h"

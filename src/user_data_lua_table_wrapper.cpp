@@ -1,8 +1,8 @@
 #include "user_data_lua_table_wrapper.h"
 
-#include "common.h"
+#include "common/common.h"
 #include "debug.h"
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 #include "player.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "managers/schedule_event_manager.h"
 
 #include "debug.h"
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 
 ScheduleEventManager* g_scheduleManager = nullptr;
 

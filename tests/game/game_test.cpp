@@ -1,14 +1,14 @@
 // The game window driven in this process through an engine that the tests
 // control. One game window may exist per process, so the suite shares one.
 #include "agame_window.h"
-#include "common.h"
+#include "common/common.h"
 #include "debug.h"
 #include "controlled_hge.h"
 #include "expect_failure.h"
 #include "fake_screen.h"
 #include "helpers/hgeanimation.h"
 #include "larkspur_game.h"
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 #include "managers/resourse_manager.h"
 #include "player.h"
 #include "scene_work.h"

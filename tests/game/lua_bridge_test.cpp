@@ -1,5 +1,5 @@
 #include "agame_window.h"
-#include "common.h"
+#include "common/common.h"
 #include "debug.h"
 #include "fake_screen.h"
 #include "helpers/hgegui.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "expect_failure.h"
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // check runs in a fresh copy of the test program, where no other test has
 // touched them.
 #include "agame_window.h"
-#include "common.h"
+#include "common/common.h"
 #include "debug.h"
 #include "larkspur_game.h"
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 #include "managers/resourse_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"

@@ -1,5 +1,5 @@
 #include "debug.h"
-#include "run_game.h"
+#include "main/run_game.h"
 #include "null_hge.h"
 #include "test_support.h"
 

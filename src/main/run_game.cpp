@@ -1,7 +1,7 @@
-#include "run_game.h"
+#include "main/run_game.h"
 
 #include "agame_window.h"
-#include "common.h"
+#include "common/common.h"
 #include "debug.h"
 #include "engine/platform/single_instance.h"
 #include "larkspur_game.h"

@@ -1,4 +1,4 @@
-#include "common.h"
+#include "common/common.h"
 
 #include "debug.h"
 #include "engine/platform/platform.h"

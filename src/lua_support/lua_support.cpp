@@ -1,7 +1,7 @@
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 
 #include "agame_window.h"
-#include "common.h"
+#include "common/common.h"
 #include "debug.h"
 #include "helpers/hgegui.h"
 #include "iscreen.h"

@@ -1,8 +1,8 @@
 // Readers of script-table fields: vectors, rectangles, numbers, texts,
 // flags and colours, and the description of the stack.
-#include "common.h"
+#include "common/common.h"
 #include "debug.h"
-#include "lua_support.h"
+#include "lua_support/lua_support.h"
 #include "managers/resourse_manager.h"
 
 namespace {

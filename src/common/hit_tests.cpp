@@ -1,5 +1,5 @@
 // Hit tests of a point against sprites, animation frames and texture pixels.
-#include "common.h"
+#include "common/common.h"
 
 #include "debug.h"
 #include "helpers/hgeanimation.h"

@@ -3,7 +3,7 @@
 // 1 after a failure that reached the box or the log.
 #include "debug.h"
 #include "engine/platform/platform.h"
-#include "run_game.h"
+#include "main/run_game.h"
 
 #include <SDL.h>
 
