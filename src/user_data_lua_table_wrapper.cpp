@@ -2,6 +2,7 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "helpers/trunc_int.h"
 #include "lua_support/lua_support.h"
 #include "player.h"
 
@@ -12,20 +13,28 @@ const char* const USER_DATA_LUA_TABLE_NAME = "g_user_data";
 namespace {
 
 // Pushes the field of the key, following a dotted key through nested
-// tables; a missing step gives nil.
+// tables; a missing step gives nil. A failing step leaves the stack as it
+// was found.
 void PushField(lua_State* L, const std::string& key) {
-    lua_getglobal(L, USER_DATA_LUA_TABLE_NAME);
+    lua_read_field(L, LUA_GLOBALSINDEX, USER_DATA_LUA_TABLE_NAME);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         CRUSH("No USER_DATA_LUA_TABLE_NAME");
     }
-    for (const std::string& part : SplitString(key, ".")) {
-        if (lua_istable(L, -1)) {
-            lua_getfield(L, -1, part.c_str());
-        } else {
-            lua_pushnil(L);
+    try {
+        for (const std::string& part : SplitString(key, ".")) {
+            if (lua_istable(L, -1)) {
+                lua_read_field(L, -1, part.c_str());
+            } else {
+                lua_pushnil(L);
+            }
+            lua_remove(L, -2);
         }
-        lua_remove(L, -2);
+    } catch (void*) {
+        throw;  // Lua's own error: its protected call resets the stack
+    } catch (...) {
+        lua_pop(L, 1);
+        throw;
     }
 }
 
@@ -67,7 +76,7 @@ float UserDataLuaTableWrapper::GetFloat(const std::string& key) {
 int UserDataLuaTableWrapper::GetInt(const std::string& key) {
     lua_State* L = g_luaState;
     PushField(L, key);
-    const int value = lua_isnumber(L, -1) ? TruncateToInt(lua_tonumber(L, -1)) : 0;
+    const int value = lua_isnumber(L, -1) ? TruncToInt(lua_tonumber(L, -1)) : 0;
     lua_pop(L, 1);
     return value;
 }
@@ -89,8 +98,8 @@ void UserDataLuaTableWrapper::SetInt(const std::string& key, int value, int incr
     RunStatement(std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + std::to_string(value));
     FireEvent("CHANGE_USER_PROPERTY", key);
     if (key == "money" && increment > 0) {
-        const int total = TruncateToInt(GetFloat("money_total"));
-        SetInt("money_total", TruncateToInt(static_cast<double>(total) + increment), increment);
+        const int total = TruncToInt(GetFloat("money_total"));
+        SetInt("money_total", TruncToInt(static_cast<double>(total) + increment), increment);
         FireEvent("USER_ADD_MONEY", std::to_string(increment));
     }
 }

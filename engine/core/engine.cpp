@@ -63,16 +63,7 @@ void Engine::System_Log(const char* format, ...) {
     if (!format || !log_.IsOpen()) return;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (n > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        line.assign(buffer.data(), static_cast<std::size_t>(n));
-    }
+    const std::string line = FormatLine(format, args);
     va_end(args);
     log_.Write(line);
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/platform.h"
 
+#include "engine/system/file_util.h"
+
 #include <SDL.h>
 #include <cerrno>
 #include <cstdio>
@@ -54,32 +56,8 @@ std::string ApplicationDataFolder() {
 }
 
 bool CopyFileOverwrite(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    const std::string temp = to + ".tmp";
-    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0 || ::write(out, buffer, static_cast<std::size_t>(n)) != n) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ::fsync(out) == 0 && ok;
-    ::close(in);
-    ::close(out);
-    if (!ok || std::rename(temp.c_str(), to.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    std::string data;
+    return engine::ReadWholeFile(from, &data) && engine::WriteFileAtomically(to, data);
 }
 
 bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 HGE* g_hge = nullptr;
@@ -75,7 +76,7 @@ void XorWithKey(std::vector<unsigned char>& buffer, const std::string& key) {
     const std::string k = key;
     const std::size_t sizeData = buffer.size();
     const std::size_t sizeKey = k.size();
-    CRUSH_ASSERT(0 != sizeData && 0 != sizeKey, "error");
+    CRUSH_ASSERT_TEXT(0 != sizeData && 0 != sizeKey, "error", "0 != sizeData and 0 != sizeKey");
     for (std::size_t i = 0, j = 0; i < sizeData; ++i, ++j) {
         if (j >= sizeKey) j = 0;
         buffer[i] ^= static_cast<unsigned char>(k[j]);
@@ -163,6 +164,9 @@ std::string EscapeBackslashes(const std::string& text) {
 }
 
 bool IsFileExists(const std::string& path) {
+    // A folder opens for reading too, but it is not a file.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::fclose(f);

@@ -2,6 +2,7 @@
 // flags and colours, and the description of the stack.
 #include "common/common.h"
 #include "debug.h"
+#include "helpers/trunc_int.h"
 #include "lua_support/lua_support.h"
 #include "managers/resourse_manager.h"
 
@@ -29,7 +30,7 @@ bool FieldText(lua_State* L, std::string& text) {
 }  // namespace
 
 hgeVector lua_get_field_vector(lua_State* L, const char* field, const hgeVector& def) {
-    lua_getfield(L, -1, field);
+    lua_read_field(L, -1, field);
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         return def;
@@ -43,7 +44,7 @@ hgeVector lua_get_field_vector(lua_State* L, const char* field, const hgeVector&
 
 hgeBoundingRect lua_get_field_rect(lua_State* L, const char* field, const hgeBoundingRect& def) {
     hgeBoundingRect result = def;
-    lua_getfield(L, -1, field);
+    lua_read_field(L, -1, field);
     if (lua_istable(L, -1)) {
         const float x = RawNumber(L, 1);
         const float y = RawNumber(L, 2);
@@ -60,18 +61,18 @@ hgeBoundingRect lua_get_field_rect(lua_State* L, const char* field, const hgeBou
 }
 
 float lua_get_field_float(lua_State* L, const char* field, float def) {
-    lua_getfield(L, -1, field);
+    lua_read_field(L, -1, field);
     const float result = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : def;
     lua_pop(L, 1);
     return result;
 }
 
 int lua_get_field_int(lua_State* L, const char* field, int def) {
-    return TruncateToInt(lua_get_field_float(L, field, static_cast<float>(def)));
+    return TruncToInt(lua_get_field_float(L, field, static_cast<float>(def)));
 }
 
 std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def) {
-    lua_getfield(L, -1, field);
+    lua_read_field(L, -1, field);
     std::string result;
     if (!FieldText(L, result)) result = def;
     lua_pop(L, 1);
@@ -79,14 +80,14 @@ std::string lua_get_field_string(lua_State* L, const char* field, const std::str
 }
 
 bool lua_get_field_bool(lua_State* L, const char* field, bool def) {
-    lua_getfield(L, -1, field);
+    lua_read_field(L, -1, field);
     const bool result = lua_isnil(L, -1) ? def : lua_toboolean(L, -1) != 0;
     lua_pop(L, 1);
     return result;
 }
 
 hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def) {
-    lua_getfield(L, -1, field);
+    lua_read_field(L, -1, field);
     std::string text;
     const bool present = FieldText(L, text);
     lua_pop(L, 1);
@@ -100,7 +101,7 @@ namespace {
 // value that is not a name, and a name while there is no resource manager.
 template <typename T, typename Get>
 T FieldResource(lua_State* L, const char* field, T def, T none, Get get) {
-    lua_getfield(L, -1, field);
+    lua_read_field(L, -1, field);
     std::string name;
     const bool present = FieldText(L, name);
     lua_pop(L, 1);

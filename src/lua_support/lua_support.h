@@ -1,11 +1,7 @@
 // The bridge to the game's one Lua state: start and close, the panic
 // handler, calls of script functions by name, script event listeners and
-// the table-field readers.
-//
-// Lua is a C library here, so no C++ exception may travel through its
-// frames. Every C function given to Lua goes through lua_guarded: an
-// exception it throws is kept and turned into a Lua error, and the game's
-// protected call that sees that error throws the kept exception on, unchanged.
+// the table-field readers. How Lua errors and the game's exceptions meet is
+// in guard.h.
 #pragma once
 
 #include "engine/hge.h"
@@ -13,9 +9,8 @@
 #include "helpers/hgecolor.h"
 #include "helpers/hgerect.h"
 #include "helpers/hgevector.h"
+#include "lua_support/guard.h"
 #include "object.h"
-
-#include <lua.hpp>
 
 #include <list>
 #include <memory>
@@ -56,14 +51,6 @@ void lua_call_function(const char* name, const char* signature, ...);
 // the text, in table order.
 std::vector<std::string> lua_api_names_containing(const std::string& text);
 
-// A number cut toward zero, held to the int range (NaN gives 0).
-inline int TruncateToInt(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-
 // The control of the current screen that the string id names, null when
 // there is none; `screenId` receives the screen's id for the failure text.
 hgeGUIObject* lua_find_control(const std::string& id, std::string& screenId);
@@ -85,25 +72,6 @@ void SetCloseWindow(bool close);
 std::string HGE_GetStateString(HGE* hge, hgeStringState state);
 bool HGE_GetStateBool(HGE* hge, hgeBoolState state);
 
-// Runs a C function for Lua: a C++ exception it throws is kept and raised as
-// a Lua error whose value is the exception's text. Such a function reports
-// its failures by throwing, never by raising Lua errors itself (luaL_check*,
-// lua_error), which would skip the destructors of its C++ objects.
-int lua_call_guarded(lua_State* L, lua_CFunction function);
-template <lua_CFunction F>
-int lua_guarded(lua_State* L) {
-    return lua_call_guarded(L, F);
-}
-
-// lua_pcall without an error handler. When the error is one that lua_guarded
-// raised, the error value is popped and the kept exception is thrown on;
-// otherwise the status is returned as lua_pcall gives it.
-int lua_protected_call(lua_State* L, int nargs, int nresults);
-// A call of a script function that the game makes directly: a script error
-// throws crush_exception "lua panic function: " + the message, as the panic
-// handler reports it.
-void lua_call_direct(lua_State* L, int nargs, int nresults);
-
 class LuaEventListener : public Object, public IEventListener {
 public:
     LuaEventListener(const std::string& luaCallback, const std::string& eventName);
@@ -119,7 +87,8 @@ private:
 };
 
 // Readers of one field of the table on the stack top; each leaves the stack
-// as it found it and gives the default for a missing field.
+// as it found it and gives the default for a missing field. The field is
+// read with lua_read_field, so a failing metamethod leaves the stack as well.
 hgeVector lua_get_field_vector(lua_State* L, const char* field, const hgeVector& def);
 hgeBoundingRect lua_get_field_rect(lua_State* L, const char* field, const hgeBoundingRect& def);
 float lua_get_field_float(lua_State* L, const char* field, float def);

@@ -50,7 +50,7 @@ void ScheduleEventManager::Update(float dt) {
 
 void ScheduleEventManager::Fire(const ScheduledEvent& event) {
     lua_State* L = g_luaState;
-    lua_getglobal(L, event.callback.c_str());
+    lua_read_field(L, LUA_GLOBALSINDEX, event.callback.c_str());
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
         CRUSH("can't find global function by name:" + event.callback);

@@ -1,10 +1,12 @@
 #include "common/common.h"
 #include "debug.h"
+#include "expect_failure.h"
 #include "object.h"
 #include "null_hge.h"
 #include "test_support.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,8 +91,10 @@ TEST(XorWithKey, RepeatsTheKeyAndUndoesItself) {
     XorWithKey(buffer, "abc");
     EXPECT_EQ(buffer, std::vector<unsigned char>(7, 0));
     std::vector<unsigned char> empty;
-    EXPECT_THROW(XorWithKey(empty, "k"), crush_exception);
-    EXPECT_THROW(XorWithKey(buffer, ""), crush_exception);
+    for (const auto& call : std::vector<std::function<void()>>{[&] { XorWithKey(empty, "k"); },
+                                                               [&] { XorWithKey(buffer, ""); }}) {
+        ExpectFailure(call, "Assert error: error 0 != sizeData and 0 != sizeKey", "common");
+    }
 }
 
 TEST(LerpClamped, ClampsTheFactor) {
@@ -124,7 +128,8 @@ TEST(UserDataPath, CreatesTheFoldersUnderTheDataHome) {
     EXPECT_TRUE(testing_support::Exists(path));
     EXPECT_TRUE(IsFileExists("/proc/self/status"));
     EXPECT_FALSE(IsFileExists(path + "none"));
-    // A data home that cannot be made is the Part's failure text.
+    EXPECT_FALSE(IsFileExists(path));  // a folder opens for reading but is no file
+    // A data home that cannot be made fails with the folder text.
     ::setenv("XDG_DATA_HOME", "/proc/forbidden", 1);
     try {
         GetUserDataPath("x");

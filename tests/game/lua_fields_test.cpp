@@ -39,10 +39,13 @@ TEST_F(LuaFields, Vectors) {
     EXPECT_EQ(v.x, 3);
     EXPECT_EQ(v.y, 4);
     EXPECT_EQ(lua_get_field_vector(L, "missing", hgeVector(7, 8)).y, 8);
-    EXPECT_NE(Failure([&] { lua_get_field_vector(L, "keyed", hgeVector()); }).find("):not number\n"),
-              std::string::npos);
-    EXPECT_NE(Failure([&] { lua_get_field_vector(L, "num", hgeVector()); }).find("):ERROR: not table.\n"),
-              std::string::npos);
+    // Failures name the script bridge's folder as their source.
+    const std::string keyed = Failure([&] { lua_get_field_vector(L, "keyed", hgeVector()); });
+    const std::string number = Failure([&] { lua_get_field_vector(L, "num", hgeVector()); });
+    EXPECT_NE(keyed.find("/src/lua_support/fields.cpp("), std::string::npos) << keyed;
+    EXPECT_NE(keyed.find("):not number\n"), std::string::npos);
+    EXPECT_NE(number.find("/src/lua_support/fields.cpp("), std::string::npos) << number;
+    EXPECT_NE(number.find("):ERROR: not table.\n"), std::string::npos);
 }
 
 TEST_F(LuaFields, Rectangles) {

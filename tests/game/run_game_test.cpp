@@ -1,4 +1,5 @@
 #include "debug.h"
+#include "expect_failure.h"
 #include "main/run_game.h"
 #include "null_hge.h"
 #include "test_support.h"
@@ -74,13 +75,8 @@ TEST(RunGame, ForeignExceptionIsLoggedAsUnknownAndReportedAsFailure) {
     EXPECT_EQ(hge.releases, 1);
 }
 
-TEST(RunGame, NullEngineIsAnAssertion) {
-    try {
-        run_game(nullptr);
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Assert error: error hge != NULL"), std::string::npos);
-    }
+TEST(RunGame, NullEngineIsAnAssertionOfTheRunFunction) {
+    ExpectFailure([] { run_game(nullptr); }, "Assert error: error hge != NULL", "main");
 }
 
 }  // namespace
