@@ -46,12 +46,13 @@ void hgeAnimation::Advance(float dt) {
 
     // Count the steps up front: subtracting a tiny frame time from a large
     // sum one step at a time may never finish. A looping animation repeats
-    // itself, so whole rounds beyond the first are dropped.
+    // itself, so whole rounds beyond the first are dropped; any other stops
+    // within two rounds, so steps beyond those change nothing.
     double steps = std::floor(static_cast<double>(sinceLastFrame) / secondsPerFrame);
     sinceLastFrame = static_cast<float>(sinceLastFrame - steps * secondsPerFrame);
     if (sinceLastFrame < 0.0f) sinceLastFrame = 0.0f;
     const double round = (mode & HGEANIM_PINGPONG) ? 2.0 * (frameCount > 1 ? frameCount - 1 : 1) : frameCount;
-    if (steps > 2.0 * round) steps = round + std::fmod(steps, round);
+    if (steps > 2.0 * round) steps = (mode & HGEANIM_LOOP) ? round + std::fmod(steps, round) : 2.0 * round;
 
     for (long long i = 0; i < static_cast<long long>(steps) && playing; ++i) {
         const int next = currentFrame + step;

@@ -88,6 +88,7 @@ hgeFont::~hgeFont() {
         glyph = nullptr;
     }
     ReleaseFontTexture(texture);
+    for (HTEXTURE earlier : earlierTextures) ReleaseFontTexture(earlier);
     hge->Release();
 }
 
@@ -112,8 +113,10 @@ bool hgeFont::ReadLine(const std::string& line, const std::string& folder, bool 
     if (line.compare(0, 6, "Bitmap") == 0) {
         char name[kMaxLine + 1];
         if (std::sscanf(line.c_str(), "Bitmap = %255s", name) != 1) return true;
-        // A second bitmap replaces the first, which goes back to the cache.
-        ReleaseFontTexture(texture);
+        // A later bitmap serves the glyphs after it; the glyphs before it
+        // keep drawing with theirs, so every texture taken is kept until
+        // the font goes.
+        if (texture) earlierTextures.push_back(texture);
         texture = AcquireFontTexture(folder + name, mipmap);
         return texture != 0;
     }
@@ -262,13 +265,15 @@ void hgeFont::DrawInBox(float x, float y, float w, float h, int align, unsigned 
         while (*end && *end != ' ' && *end != '\n') ++end;
         if (LineWidth(lineStart, end) > w) {
             if (pos == lineStart || !lastBlank) {
+                // The word keeps this line; the break after it (or the end
+                // of the text) counts the line below.
                 if (*end == ' ') *end = '\n';
             } else {
                 *lastBlank = '\n';
                 lineStart = pos;
                 lastBlank = nullptr;
+                ++lines;
             }
-            ++lines;
         }
         if (*end == '\n') {
             lineStart = pos = end + 1;

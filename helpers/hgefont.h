@@ -7,6 +7,7 @@
 #include "hgesprite.h"
 
 #include <string>
+#include <vector>
 
 // Alignment bits: horizontal in bits 0-1, vertical (box forms) in bits 2-3.
 enum {
@@ -101,4 +102,5 @@ private:
     float z;
     int blend;
     float alphaFactor;
+    std::vector<HTEXTURE> earlierTextures;  // of earlier Bitmap lines, given back with the font
 };

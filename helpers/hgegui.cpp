@@ -19,6 +19,21 @@ hgeGUIObject::hgeGUIObject()
 
 hgeGUIObject::~hgeGUIObject() { hge->Release(); }
 
+class hgeGUIContainer::Busy {
+public:
+    explicit Busy(hgeGUIContainer& c) : c_(c) { ++c_.busy; }
+    ~Busy() {
+        if (--c_.busy > 0) return;
+        for (hgeGUIObject* ctrl : c_.removed) delete ctrl;
+        c_.removed.clear();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    hgeGUIContainer& c_;
+};
+
 hgeGUIContainer::hgeGUIContainer()
     : controls(nullptr),
       captured(nullptr),
@@ -78,7 +93,12 @@ void hgeGUIContainer::RemoveControl(int id) {
     if (captured == ctrl) captured = nullptr;
     if (focused == ctrl) focused = nullptr;
     if (hovered == ctrl) hovered = nullptr;
-    delete ctrl;
+    ctrl->owner = nullptr;  // its next stays, so a walk through the list goes on
+    if (busy > 0) {
+        removed.push_back(ctrl);
+    } else {
+        delete ctrl;
+    }
 }
 
 hgeGUIObject* hgeGUIContainer::FindControl(int id) const {
@@ -111,11 +131,17 @@ void hgeGUIContainer::EnableControl(int id, bool enabled) {
 }
 
 void hgeGUIContainer::SetTintAll(DWORD col) {
-    for (hgeGUIObject* c = controls; c; c = c->next) c->SetTint(col);
+    Busy guard(*this);
+    for (hgeGUIObject* c = controls; c; c = c->next) {
+        if (c->owner == this) c->SetTint(col);
+    }
 }
 
 void hgeGUIContainer::ResetAll() {
-    for (hgeGUIObject* c = controls; c; c = c->next) c->ResetState();
+    Busy guard(*this);
+    for (hgeGUIObject* c = controls; c; c = c->next) {
+        if (c->owner == this) c->ResetState();
+    }
     captured = focused = hovered = nullptr;
 }
 
@@ -132,30 +158,41 @@ void hgeGUIContainer::SetFocusControl(int id) {
     hgeGUIObject* ctrl = FindControl(id);
     if (ctrl && ctrl == focused) return;
     if (!ctrl) {
-        if (focused) focused->SetFocused(false);
+        Busy guard(*this);
+        hgeGUIObject* before = focused;
         focused = nullptr;
+        if (before) before->SetFocused(false);
         return;
     }
     if (ctrl->bStatic || !ctrl->bVisible || !ctrl->bEnabled) return;
-    if (focused) focused->SetFocused(false);
-    ctrl->SetFocused(true);
+    Busy guard(*this);
+    hgeGUIObject* before = focused;
     focused = ctrl;
+    if (before) before->SetFocused(false);
+    if (ctrl->owner == this) ctrl->SetFocused(true);
 }
 
 void hgeGUIContainer::EnterAll() {
-    for (hgeGUIObject* c = controls; c; c = c->next) c->BeginEnter();
+    Busy guard(*this);
+    for (hgeGUIObject* c = controls; c; c = c->next) {
+        if (c->owner == this) c->BeginEnter();
+    }
     enterLeave = 2;
 }
 
 void hgeGUIContainer::LeaveAll() {
-    for (hgeGUIObject* c = controls; c; c = c->next) c->BeginLeave();
+    Busy guard(*this);
+    for (hgeGUIObject* c = controls; c; c = c->next) {
+        if (c->owner == this) c->BeginLeave();
+    }
     captured = focused = hovered = nullptr;
     enterLeave = 1;
 }
 
 void hgeGUIContainer::Draw() {
+    Busy guard(*this);
     for (hgeGUIObject* c = controls; c; c = c->next) {
-        if (c->bVisible) c->Draw();
+        if (c->bVisible && c->owner == this) c->Draw();
     }
     if (cursor && hge->Input_IsMouseOver()) cursor->Draw(mouseX, mouseY);
 }
@@ -179,33 +216,41 @@ void hgeGUIContainer::MoveFocus(bool forward) {
         if (!c->bStatic && c->bVisible && c->bEnabled) found = c;
     }
     if (!found || found == focused) return;
-    if (focused) focused->SetFocused(false);
-    found->SetFocused(true);
+    hgeGUIObject* before = focused;
     focused = found;
+    if (before) before->SetFocused(false);
+    if (found->owner == this) found->SetFocused(true);
 }
 
 bool hgeGUIContainer::RouteInput(hgeGUIObject* ctrl) {
+    // An object that removed itself hears nothing more.
+    auto here = [&] { return ctrl->owner == this; };
     bool action = false;
-    if (leftPressed) {
+    if (leftPressed && here()) {
         captured = ctrl;
         SetFocusControl(ctrl->id);
-        action = ctrl->OnLeftButton(true);
+        if (here()) action = ctrl->OnLeftButton(true);
     }
-    if (rightPressed) {
+    if (rightPressed && here()) {
         captured = ctrl;
         SetFocusControl(ctrl->id);
-        if (!action) action = ctrl->OnRightButton(true);
+        if (!action && here()) action = ctrl->OnRightButton(true);
     }
-    if (!action && leftReleased) action = ctrl->OnLeftButton(false);
-    if (!action && rightReleased) action = ctrl->OnRightButton(false);
-    if (!action && wheel != 0) action = ctrl->OnWheel(wheel);
-    if (!action && (mouseX != prevMouseX || mouseY != prevMouseY)) {
+    if (!action && leftReleased && here()) action = ctrl->OnLeftButton(false);
+    if (!action && rightReleased && here()) action = ctrl->OnRightButton(false);
+    if (!action && wheel != 0 && here()) action = ctrl->OnWheel(wheel);
+    if (!action && (mouseX != prevMouseX || mouseY != prevMouseY) && here()) {
         action = ctrl->OnMouseMove(mouseX - ctrl->rect.x1, mouseY - ctrl->rect.y1);
     }
     return action;
 }
 
 int hgeGUIContainer::Tick(float dt) {
+    Busy guard(*this);
+    return Update(dt);
+}
+
+int hgeGUIContainer::Update(float dt) {
     prevMouseX = mouseX;
     prevMouseY = mouseY;
     hge->Input_GetMousePos(&mouseX, &mouseY);
@@ -215,13 +260,15 @@ int hgeGUIContainer::Tick(float dt) {
     rightReleased = hge->Input_KeyUp(HGEK_RBUTTON);
     wheel = hge->Input_GetMouseWheel();
 
-    for (hgeGUIObject* c = controls; c; c = c->next) c->Tick(dt);
+    for (hgeGUIObject* c = controls; c; c = c->next) {
+        if (c->owner == this) c->Tick(dt);
+    }
 
     if (inputLocked) return 0;
 
     if (enterLeave != 0) {
         for (hgeGUIObject* c = controls; c; c = c->next) {
-            if (!c->IsSettled()) return 0;
+            if (c->owner == this && !c->IsSettled()) return 0;
         }
         if (enterLeave == 1) return -1;
         enterLeave = 0;
@@ -234,7 +281,8 @@ int hgeGUIContainer::Tick(float dt) {
     } else if ((leftRight && key == HGEK_RIGHT) || (upDown && key == HGEK_DOWN)) {
         MoveFocus(true);
     } else if (focused && key != 0 && key != HGEK_LBUTTON && key != HGEK_RBUTTON) {
-        if (focused->OnKey(key, hge->Input_GetChar())) return focused->id;
+        hgeGUIObject* target = focused;
+        if (target->OnKey(key, hge->Input_GetChar())) return target->id;
     }
 
     const bool leftHeld = hge->Input_GetKeyState(HGEK_LBUTTON);
@@ -259,9 +307,10 @@ int hgeGUIContainer::Tick(float dt) {
         return 0;
     }
     if (hit != hovered) {
-        if (hovered) hovered->SetHovered(false);
-        hit->SetHovered(true);
+        hgeGUIObject* before = hovered;
         hovered = hit;
+        if (before) before->SetHovered(false);
+        if (hit->owner == this) hit->SetHovered(true);
     }
     return RouteInput(hit) ? hit->id : 0;
 }

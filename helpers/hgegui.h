@@ -7,6 +7,8 @@
 #include "hgerect.h"
 #include "hgesprite.h"
 
+#include <vector>
+
 class hgeGUIContainer;
 
 // Navigation bits of the container.
@@ -88,6 +90,11 @@ public:
     int Tick(float dt);
 
 private:
+    // Held while the container calls its objects: an object removed then
+    // (from inside its own handler, say) is unlinked at once and deleted
+    // when the outermost call returns.
+    class Busy;
+    int Update(float dt);
     hgeGUIObject* Last() const;
     // Passes this frame's button edges, wheel and movement to one object;
     // true as soon as one call reports an action.
@@ -108,4 +115,6 @@ private:
     int wheel;
     bool leftPressed, leftReleased, rightPressed, rightReleased;
     bool inputLocked;
+    int busy = 0;
+    std::vector<hgeGUIObject*> removed;
 };

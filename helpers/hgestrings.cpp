@@ -59,7 +59,7 @@ void hgeTextTable::Parse(const char* text, const char* filename) {
         p = SkipSpace(p);
         if (!*p) return;
         if (*p == ';') {
-            while (*p && *p != '\n') ++p;
+            while (*p && *p != '\n' && *p != '\r') ++p;
             continue;
         }
 

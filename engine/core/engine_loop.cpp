@@ -149,7 +149,7 @@ bool Engine::RunOneTurn() {
         g_close_signal = 0;
         close_requested_ = true;
     }
-    if (input_) input_->PollScripted(timer_.Time() + timer_.FixedStep(), relay);
+    if (input_) input_->PollScripted(timer_.ComingFrameTime(), relay);
 
     if (close_requested_) {
         close_requested_ = false;

@@ -7,18 +7,42 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
+// The whole text must be the number: a NUL byte ends nothing early.
 bool ParseNumber(const std::string& text, double* out) {
     if (text.empty()) return false;
     char* end = nullptr;
     *out = std::strtod(text.c_str(), &end);
-    return *end == '\0';
+    return end == text.c_str() + text.size();
+}
+
+// A word of the script for a message: quoted, and cut when long.
+std::string Quoted(const std::string& word) {
+    constexpr std::size_t kShown = 40;
+    if (word.size() <= kShown) return "\"" + word + "\"";
+    return "\"" + word.substr(0, kShown) + "...\" (" + std::to_string(word.size()) + " characters)";
+}
+
+bool EarlierThan(const InputScript::Event& a, const InputScript::Event& b) { return a.time < b.time; }
+
+// Events due at the frame time `now`: a little tolerance takes in the
+// rounding of decimal times and of sums of steps.
+bool IsDue(double time, double now) { return time <= now + 1e-9 * std::max(1.0, std::fabs(now)); }
+
+// Events the game sees as the frame's one key or one character.
+bool IsTyping(InputScript::Kind kind) {
+    return kind == InputScript::Kind::kKeyDown || kind == InputScript::Kind::kKeyRepeat ||
+           kind == InputScript::Kind::kChar;
 }
 
 }  // namespace
@@ -48,9 +72,10 @@ bool InputScript::Load(const std::string& text, std::string* error) {
         const bool relative = time_word[0] == '+';
         double time = 0;
         if (!ParseNumber(relative ? time_word.substr(1) : time_word, &time) || !std::isfinite(time) || time < 0) {
-            return fail("bad time \"" + time_word + "\"");
+            return fail("bad time " + Quoted(time_word));
         }
         if (relative) time += last_time;
+        if (!std::isfinite(time)) return fail("time " + Quoted(time_word) + " after the line before is too late");
         last_time = time;
         if (!(words >> verb)) return fail("no event after the time");
 
@@ -63,7 +88,7 @@ bool InputScript::Load(const std::string& text, std::string* error) {
             return *vk != 0;
         };
         if (verb == "down" || verb == "up" || verb == "press" || verb == "repeat") {
-            if (!key_arg(&e.key)) return fail("unknown key \"" + arg + "\"");
+            if (!key_arg(&e.key)) return fail("unknown key " + Quoted(arg));
             e.kind = verb == "up" ? Kind::kKeyUp : verb == "repeat" ? Kind::kKeyRepeat : Kind::kKeyDown;
             parsed.push_back(e);
             if (verb == "press") {
@@ -80,7 +105,7 @@ bool InputScript::Load(const std::string& text, std::string* error) {
             } else if (ParseNumber(arg, &code) && code >= 1 && code <= 255) {
                 e.key = static_cast<int>(code);
             } else {
-                return fail("bad character \"" + arg + "\"");
+                return fail("bad character " + Quoted(arg));
             }
             e.kind = Kind::kChar;
             parsed.push_back(e);
@@ -110,7 +135,7 @@ bool InputScript::Load(const std::string& text, std::string* error) {
             if (verb == "click") {
                 int button = HGEK_LBUTTON;
                 if ((words >> arg) && (button = VirtualKeyFromName(arg)) == 0) {
-                    return fail("unknown key \"" + arg + "\"");
+                    return fail("unknown key " + Quoted(arg));
                 }
                 e.key = button;
                 e.kind = Kind::kKeyDown;
@@ -136,15 +161,25 @@ bool InputScript::Load(const std::string& text, std::string* error) {
             e.kind = Kind::kClose;
             parsed.push_back(e);
         } else {
-            return fail("unknown event \"" + verb + "\"");
+            return fail("unknown event " + Quoted(verb));
         }
-        if (words >> arg) return fail("unexpected \"" + arg + "\"");
+        if (words >> arg) return fail("unexpected " + Quoted(arg));
     }
-    for (const Event& e : parsed) Add(e);
+    // Sorted once and merged: events of the same time keep the order given,
+    // after those already there.
+    std::stable_sort(parsed.begin(), parsed.end(), EarlierThan);
+    std::deque<Event> merged;
+    std::merge(events_.begin(), events_.end(), parsed.begin(), parsed.end(), std::back_inserter(merged), EarlierThan);
+    events_.swap(merged);
     return true;
 }
 
 bool InputScript::LoadFile(const std::string& path, std::string* error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        if (error) *error = path + " is a folder, not a file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (error) *error = "can't open " + path;
@@ -156,13 +191,17 @@ bool InputScript::LoadFile(const std::string& path, std::string* error) {
 }
 
 void InputScript::Deliver(double now, const std::function<void(const Event&)>& handle) {
-    bool delivered = false;
-    while (!events_.empty() && events_.front().time <= now) {
-        if (events_.front().own_frame && delivered) break;
+    bool delivered = false, typed = false;
+    while (!events_.empty() && IsDue(events_.front().time, now)) {
         const Event e = events_.front();
+        if (delivered && e.own_frame) break;
+        // The game reads one key and one character a frame: a second one
+        // waits for the next frame, and the events behind it with it.
+        if (typed && IsTyping(e.kind)) break;
         events_.pop_front();
         handle(e);
         delivered = true;
+        typed = typed || IsTyping(e.kind);
     }
 }
 

@@ -38,8 +38,9 @@ public:
     bool LoadFile(const std::string& path, std::string* error);
     void Add(const Event& event);
 
-    // Hands over, in order, the events due at `now`; an event that wants a
-    // frame of its own waits for the next call.
+    // Hands over, in order, the events due at the frame time `now` (with a
+    // tolerance for rounding); an event that wants a frame of its own, or a
+    // second key down, repeat or character, waits for the next call.
     void Deliver(double now, const std::function<void(const Event&)>& handle);
 
     bool Empty() const { return events_.empty(); }

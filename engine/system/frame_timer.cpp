@@ -10,7 +10,8 @@ constexpr double kSmallestStep = 1e-6;
 
 void FrameTimer::Start() {
     start_ = std::chrono::steady_clock::now();
-    now_ = frame_start_ = second_start_ = 0.0;
+    now_ = frame_start_ = second_start_ = fixed_origin_ = 0.0;
+    fixed_frames_ = 0;
     delta_ = 0.0f;
     fps_ = frames_this_second_ = 0;
 }
@@ -19,8 +20,24 @@ double FrameTimer::Elapsed() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
+void FrameTimer::SetFixedStep(double seconds) {
+    fixed_step_ = seconds;
+    fixed_origin_ = now_;
+    fixed_frames_ = 0;
+}
+
+double FrameTimer::ComingFrameTime() const {
+    return fixed_step_ > 0.0 ? fixed_origin_ + static_cast<double>(fixed_frames_ + 1) * fixed_step_ : now_;
+}
+
 float FrameTimer::NextFrame() {
-    double next = fixed_step_ > 0.0 ? now_ + fixed_step_ : Elapsed();
+    double next = 0.0;
+    if (fixed_step_ > 0.0) {
+        next = ComingFrameTime();
+        ++fixed_frames_;
+    } else {
+        next = Elapsed();
+    }
     if (next - now_ < kSmallestStep) {
         // Two turns inside one clock tick: make the step tiny, never zero.
         next = now_ + kSmallestStep;

@@ -16,8 +16,11 @@ public:
     void Hold();
     // Waits, on a real clock, until the frame limit allows the next frame.
     void LimitTo(int fps);
-    void SetFixedStep(double seconds) { fixed_step_ = seconds; }
+    void SetFixedStep(double seconds);
     double FixedStep() const { return fixed_step_; }
+    // The clock time the coming frame will have: one step on with a fixed
+    // step, else the time of the frame before.
+    double ComingFrameTime() const;
 
     float Time() const { return static_cast<float>(now_); }
     float Delta() const { return delta_; }
@@ -28,6 +31,8 @@ private:
 
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     double fixed_step_ = 0.0;
+    double fixed_origin_ = 0.0;    // the time the fixed step began
+    long long fixed_frames_ = 0;    // frames since then: counted, not summed
     double now_ = 0.0;
     double frame_start_ = 0.0;
     float delta_ = 0.0f;

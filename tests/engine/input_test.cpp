@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -252,9 +253,52 @@ bool CountFocusLost() {
     return false;
 }
 
+TEST_F(InputTest, ScriptRefusesWhatIsNotAFiniteTimeOrAnEvent) {
+    using namespace std::string_literals;
+    const std::string huge(10'000'000, 'x');
+    struct Case {
+        std::string text;
+        int line;
+    } cases[] = {
+        {"0 down A\n\0 down A\n"s, 2},
+        {"0.5\0 down A\n"s, 1},
+        {"+1e308 down A\n+1e308 down A\n", 2},
+        {"1 " + huge + "\n", 1},
+        {huge + " down A\n", 1},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(In().Script().Load(c.text, &error)) << c.line;
+        EXPECT_EQ(error.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << error.substr(0, 100);
+        EXPECT_LT(error.size(), 200u) << "a long token is cut in the message";
+    }
+    std::string error;
+    EXPECT_FALSE(In().Script().LoadFile(tmp_.Path(), &error)) << "a folder is no script";
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    EXPECT_TRUE(In().Script().Empty());
+}
+
+TEST_F(InputTest, LargeScriptLoadsInAnyOrder) {
+    // Lines far out of time order, as a generated script may have them.
+    constexpr int kLines = 300'000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) {
+        const int t = static_cast<int>((static_cast<long long>(i) * 7919) % kLines);
+        text += std::to_string(t) + " move " + std::to_string(t % 1000) + " 0\n";
+    }
+    std::string error;
+    ASSERT_TRUE(In().Script().Load(text, &error)) << error;
+    std::vector<double> times;
+    In().Script().Deliver(1e9, [&](const engine::InputScript::Event& e) { times.push_back(e.time); });
+    ASSERT_EQ(times.size(), static_cast<std::size_t>(kLines));
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_EQ(times.back(), kLines - 1);
+}
+
 class ScriptedRunTest : public InputTest {
 protected:
-    void Configure() override { setenv("LARKSPUR_TIMESTEP", "0.01", 1); }
+    void Configure() override { setenv("LARKSPUR_TIMESTEP", step_, 1); }
+    const char* step_ = "0.01";
     void TearDown() override {
         unsetenv("LARKSPUR_TIMESTEP");
         InputTest::TearDown();
@@ -325,6 +369,46 @@ TEST_F(ScriptedRunTest, ScriptFileFromTheEnvironment) {
     for (const FrameSeen& f : g_frames) escape |= f.key == HGEK_ESCAPE && f.chr == 27;
     EXPECT_TRUE(escape);
     EXPECT_NE(Log().find("Input script: "), std::string::npos);
+}
+
+// Events due at exact frame times come in those frames, whatever rounding
+// the sums of steps meet.
+TEST_F(ScriptedRunTest, EventsAtExactMultiplesOfTheStepComeInTheirFrame) {
+    std::string script;
+    for (int k = 1; k <= 60; ++k) {
+        char line[32];
+        std::snprintf(line, sizeof line, "0.%02d char %d\n", k, 64 + k);
+        script += line;
+    }
+    script += "0.61 close\n";
+    std::string error;
+    ASSERT_TRUE(In().Script().Load(script, &error)) << error;
+    g_frames.clear();
+    hge_->System_SetState(HGE_FRAMEFUNC, RecordFrame);
+    ASSERT_TRUE(hge_->System_Start());
+    ASSERT_GE(g_frames.size(), 60u);
+    for (int k = 1; k <= 60; ++k) EXPECT_EQ(g_frames[k - 1].chr, 64 + k) << "frame " << k;
+}
+
+class LargeStepRunTest : public ScriptedRunTest {
+protected:
+    LargeStepRunTest() { step_ = "0.5"; }
+};
+
+// With a step longer than the gaps between events, each character and key
+// still has a frame of its own, in the script's order.
+TEST_F(LargeStepRunTest, EventsSharingAFrameLoseNoCharacter) {
+    std::string error;
+    ASSERT_TRUE(In().Script().Load("0.1 char x\n0.2 char y\n0.3 press B\n0.3 text ok\n0.4 wheel 1\n3 close\n", &error))
+        << error;
+    g_frames.clear();
+    hge_->System_SetState(HGE_FRAMEFUNC, RecordFrame);
+    ASSERT_TRUE(hge_->System_Start());
+    std::string chars;
+    for (const FrameSeen& f : g_frames) {
+        if (f.chr) chars += static_cast<char>(f.chr);
+    }
+    EXPECT_EQ(chars, "xybok");
 }
 
 }  // namespace

@@ -59,6 +59,25 @@ TEST_F(AnimationTest, LargeStepsAdvanceSeveralFramesAndBadRatesNone) {
     EXPECT_EQ(stalled.CurrentFrame(), 0);
 }
 
+// One large step ends where as many single frame steps end, in every mode.
+TEST_F(AnimationTest, OneLargeStepEndsAsManySmallOnes) {
+    const HTEXTURE tex = engine().AddTexture(256, 64);
+    for (int mode = 0; mode < 8; ++mode) {
+        for (int steps : {5, 18, 25, 1000}) {
+            hgeAnimation small(tex, 4, 8.0f, 0, 0, 64, 64), large(tex, 4, 8.0f, 0, 0, 64, 64);
+            for (hgeAnimation* a : {&small, &large}) {
+                a->SetPlayMode(mode);
+                a->Start();
+                a->Advance(0.0f);
+            }
+            for (int i = 0; i < steps; ++i) small.Advance(0.125f);
+            large.Advance(0.125f * static_cast<float>(steps));
+            EXPECT_EQ(large.CurrentFrame(), small.CurrentFrame()) << "mode " << mode << ", " << steps << " steps";
+            EXPECT_EQ(large.IsRunning(), small.IsRunning()) << "mode " << mode << ", " << steps << " steps";
+        }
+    }
+}
+
 TEST_F(AnimationTest, FramesWrapToNextRowAtImageLeftEdge) {
     hgeAnimation a(engine().AddTexture(256, 256), 8, 10.0f, 64, 0, 64, 32);
     a.ShowFrame(3);  // x 256 runs past the right edge: second row, first column

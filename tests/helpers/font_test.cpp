@@ -87,16 +87,21 @@ TEST_F(FontTest, TextureCacheSharesByPathAndMipmap) {
     EXPECT_EQ(FontTextureUsers("fonts/glyphs.png", false), 0);
 }
 
-TEST_F(FontTest, SecondBitmapLineGivesBackTheFirst) {
+TEST_F(FontTest, EveryBitmapIsKeptUntilTheFontGoes) {
     engine().images["fonts/other.png"] = {32, 32};
-    engine().files["fonts/two.fnt"] = "[HGEFONT]\nBitmap=glyphs.png\nBitmap=other.png\nChar=\"A\",0,0,8,8,0,0\n";
+    engine().files["fonts/two.fnt"] =
+        "[HGEFONT]\nBitmap=glyphs.png\nChar=\"A\",0,0,8,8,0,0\nBitmap=other.png\nChar=\"B\",0,0,8,8,0,0\n";
     {
         hgeFont f("fonts/two.fnt");
-        EXPECT_EQ(FontTextureUsers("fonts/glyphs.png", false), 0);
+        EXPECT_EQ(FontTextureUsers("fonts/glyphs.png", false), 1) << "glyph A still draws with it";
         EXPECT_EQ(FontTextureUsers("fonts/other.png", false), 1);
-        EXPECT_EQ(f.Glyph('A')->TextureHandle(), f.TextureHandle());
+        EXPECT_NE(f.Glyph('A')->TextureHandle(), 0u);
+        EXPECT_EQ(f.Glyph('B')->TextureHandle(), f.TextureHandle());
+        EXPECT_NE(f.Glyph('A')->TextureHandle(), f.TextureHandle());
+        EXPECT_TRUE(engine().freed.empty());
     }
     EXPECT_EQ(engine().freed.size(), 2u);
+    EXPECT_EQ(FontTextureUsers("fonts/glyphs.png", false), 0);
 }
 
 TEST_F(FontTest, BitmapFolderComesFromLastBackslashFirst) {
@@ -158,12 +163,17 @@ TEST_F(FontTest, BoxWrapsAtBlanksAndPlacesVertically) {
     EXPECT_FLOAT_EQ(q[2].v[0].x, 1);
     EXPECT_FLOAT_EQ(q[3].v[0].y, 60);
 
-    // One word wider than the box stays on one line; the wrap counts it as two.
+    // A first word wider than the box keeps a line of its own, counted once.
     f.DrawFormattedInBox(0, 0, 10, 200, HGETEXT_MIDDLE, "%s", "ABAB");
     q = engine().TakeQuads();
     ASSERT_EQ(q.size(), 4u);
-    EXPECT_FLOAT_EQ(q[3].v[0].y, (200 - 60) / 2);
+    EXPECT_FLOAT_EQ(q[3].v[0].y, (200 - 30) / 2);
     EXPECT_FLOAT_EQ(q[3].v[0].x, 33 + 13);
+    f.DrawFormattedInBox(0, 0, 10, 200, HGETEXT_BOTTOM, "%s", "ABAB A\nB");
+    q = engine().TakeQuads();
+    ASSERT_EQ(q.size(), 6u);
+    EXPECT_FLOAT_EQ(q[0].v[0].y, 200 - 3 * 30);
+    EXPECT_FLOAT_EQ(q[5].v[0].y, 200 - 30);
 
     f.DrawFormattedInBox(0, 0, 100, 100, HGETEXT_RIGHT | HGETEXT_BOTTOM, "%s", "A");
     q = engine().TakeQuads();

@@ -168,6 +168,44 @@ TEST_F(GuiTest, NavigationWithNothingFocusableStops) {
     EXPECT_EQ(gui->FocusedControlId(), 0);
 }
 
+// Removes itself from its container from inside its own handlers.
+class SelfRemover : public Probe {
+public:
+    using Probe::Probe;
+    void Tick(float) override {
+        if (removeOnTick) owner->RemoveControl(id);
+    }
+    bool OnLeftButton(bool down) override {
+        Probe::OnLeftButton(down);
+        owner->RemoveControl(id);
+        return answer;
+    }
+    bool removeOnTick = false, answer = false;
+};
+
+TEST_F(GuiTest, ControlRemovingItselfInItsHandlerIsFreedAfterTheUpdate) {
+    for (bool answer : {false, true}) {
+        auto* r = new SelfRemover(7, 0, 0, 10, 10, &calls);
+        r->answer = answer;
+        gui->AddControl(r);
+        Add(8, 20, 0);
+        Frame(5, 5);
+        EXPECT_EQ(Frame(5, 5, {HGEK_LBUTTON}, {HGEK_LBUTTON}), answer ? 7 : 0);
+        EXPECT_EQ(gui->FindControl(7), nullptr);
+        EXPECT_EQ(gui->FocusedControlId(), 0);
+        EXPECT_EQ(Frame(25, 5, {HGEK_LBUTTON}, {HGEK_LBUTTON}), 0);
+        EXPECT_EQ(gui->FocusedControlId(), 8);
+        gui->RemoveControl(8);
+    }
+    auto* first = new SelfRemover(1, 0, 0, 10, 10, &calls);
+    first->removeOnTick = true;
+    gui->AddControl(first);
+    Add(2, 0, 0);
+    Frame(0, 0);
+    EXPECT_EQ(gui->FindControl(1), nullptr);
+    EXPECT_NE(gui->FindControl(2), nullptr);
+}
+
 TEST_F(GuiTest, ListOperationsAndDrawing) {
     Add(1, 0, 0);
     Add(2, 0, 0)->bVisible = false;

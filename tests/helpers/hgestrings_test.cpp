@@ -34,6 +34,14 @@ TEST_F(TextTableTest, ReadsEntriesEscapesAndWrappedValues) {
     EXPECT_TRUE(engine().log.empty());
 }
 
+TEST_F(TextTableTest, CarriageReturnAloneEndsALine) {
+    engine().files["mac.txt"] = "[HGESTRINGTABLE]\r; a comment\rfirst=\"one\"\r; another\rsecond=\"two\"\r";
+    hgeTextTable table("mac.txt");
+    EXPECT_EQ("one", Value(table, "first"));
+    EXPECT_EQ("two", Value(table, "second"));
+    EXPECT_TRUE(engine().log.empty());
+}
+
 TEST_F(TextTableTest, FormatFaults) {
     struct Case {
         const char* text;
