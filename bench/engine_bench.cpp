@@ -1,6 +1,6 @@
 // Engine core benchmarks: submitting a frame of textured quads (headless and
 // OpenGL) with the draw calls it takes, and decoding a minute of Ogg Vorbis.
-#include "sound_files.h"
+#include "tests/support/sound_files.h"
 
 #include "engine/audio/sound_data.h"
 #include "engine/core/engine.h"

@@ -1,6 +1,6 @@
 // Laying out and drawing 10,000 characters of text with the system font, on
 // the in-memory engine (so the time is the font's, not a graphics driver's).
-#include "fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "helpers/hgefont.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Parsing a resource script of 10,000 definitions, alone and followed by
 // creating every resource it defines.
-#include "fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "helpers/engine_ref.h"
 #include "helpers/hgeresource.h"
 

@@ -26,6 +26,8 @@ public:
         if (hge_) hge_->Release();
     }
     HGE* operator->() const { return hge_; }
+    HGE* get() const { return hge_; }
+    explicit operator bool() const { return hge_ != nullptr; }
 
 private:
     HGE* hge_;

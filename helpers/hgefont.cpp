@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-HGE* hgeFont::hge = nullptr;
 char hgeFont::buffer[4096];
 
 namespace {
@@ -78,7 +77,6 @@ hgeFont::hgeFont(const char* filename, bool mipmap)
       z(0.5f),
       blend(BLEND_DEFAULT),
       alphaFactor(1.0f) {
-    hge = helpers::AcquireEngine();
     Load(filename ? filename : "", mipmap);
 }
 
@@ -89,7 +87,6 @@ hgeFont::~hgeFont() {
     }
     ReleaseFontTexture(texture);
     for (HTEXTURE earlier : earlierTextures) ReleaseFontTexture(earlier);
-    hge->Release();
 }
 
 void hgeFont::Load(const char* filename, bool mipmap) {

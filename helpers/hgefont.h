@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine_ref.h"
 #include "hgesprite.h"
 
 #include <string>
@@ -85,7 +86,7 @@ private:
     void DrawLines(float x, float y, int align, const char* str, unsigned limit);
     void DrawInBox(float x, float y, float w, float h, int align, unsigned limit);  // text in buffer
 
-    static HGE* hge;
+    helpers::EngineRef hge;
     static char buffer[4096];
 
     HTEXTURE texture;

@@ -29,9 +29,7 @@ std::map<TextureKey, FontTextureCache>& Cache() {
 HTEXTURE AcquireFontTexture(const std::string& path, bool mipmap) {
     FontTextureCache& entry = Cache()[TextureKey{path, mipmap}];
     if (++entry.refs == 1) {
-        HGE* hge = helpers::AcquireEngine();
-        entry.texture = hge->Texture_Load(path.c_str(), 0, mipmap);
-        hge->Release();
+        entry.texture = helpers::EngineRef()->Texture_Load(path.c_str(), 0, mipmap);
     }
     return entry.texture;
 }
@@ -42,9 +40,7 @@ void ReleaseFontTexture(HTEXTURE tex) {
     for (auto it = cache.begin(); it != cache.end(); ++it) {
         if (it->second.texture != tex) continue;
         if (--it->second.refs <= 0) {
-            HGE* hge = helpers::AcquireEngine();
-            hge->Texture_Free(tex);
-            hge->Release();
+            helpers::EngineRef()->Texture_Free(tex);
             cache.erase(it);
         }
         return;

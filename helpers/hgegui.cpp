@@ -2,9 +2,6 @@
 
 #include "engine_ref.h"
 
-HGE* hgeGUIObject::hge = nullptr;
-HGE* hgeGUIContainer::hge = nullptr;
-
 hgeGUIObject::hgeGUIObject()
     : id(0),
       bStatic(false),
@@ -13,11 +10,9 @@ hgeGUIObject::hgeGUIObject()
       colour(0xFFFFFFFF),
       owner(nullptr),
       next(nullptr),
-      prev(nullptr) {
-    hge = helpers::AcquireEngine();
-}
+      prev(nullptr) {}
 
-hgeGUIObject::~hgeGUIObject() { hge->Release(); }
+hgeGUIObject::~hgeGUIObject() = default;
 
 class hgeGUIContainer::Busy {
 public:
@@ -51,9 +46,7 @@ hgeGUIContainer::hgeGUIContainer()
       leftReleased(false),
       rightPressed(false),
       rightReleased(false),
-      inputLocked(false) {
-    hge = helpers::AcquireEngine();
-}
+      inputLocked(false) {}
 
 hgeGUIContainer::~hgeGUIContainer() {
     while (controls) {
@@ -61,7 +54,6 @@ hgeGUIContainer::~hgeGUIContainer() {
         delete controls;
         controls = next;
     }
-    hge->Release();
 }
 
 hgeGUIObject* hgeGUIContainer::Last() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine_ref.h"
 #include "hgerect.h"
 #include "hgesprite.h"
 
@@ -54,7 +55,7 @@ public:
     hgeGUIObject* prev;
 
 protected:
-    static HGE* hge;
+    helpers::EngineRef hge;
 };
 
 class hgeGUIContainer {
@@ -101,7 +102,7 @@ private:
     bool RouteInput(hgeGUIObject* ctrl);
     void MoveFocus(bool forward);
 
-    static HGE* hge;
+    helpers::EngineRef hge;
 
     hgeGUIObject* controls;
     hgeGUIObject* captured;

@@ -5,14 +5,11 @@
 
 #include <cmath>
 
-HGE* hgeParticleSystem::hge = nullptr;
-
 namespace {
 constexpr float kPi = 3.14159265358979f;
 }
 
 hgeParticleSystem::hgeParticleSystem(const char* filename, std::shared_ptr<hgeSprite> sprite) {
-    hge = helpers::AcquireEngine();
     DWORD size = 0;
     void* data = hge->Resource_Load(filename, &size);
     const bool read = data && info.Read(data, size);
@@ -27,12 +24,10 @@ hgeParticleSystem::hgeParticleSystem(const char* filename, std::shared_ptr<hgeSp
 }
 
 hgeParticleSystem::hgeParticleSystem(const hgeParticleSettings& settings) : info(settings) {
-    hge = helpers::AcquireEngine();
     Reset();
 }
 
 hgeParticleSystem::hgeParticleSystem(const hgeParticleSystem& ps) {
-    hge = helpers::AcquireEngine();
     *this = ps;
 }
 
@@ -53,7 +48,7 @@ hgeParticleSystem& hgeParticleSystem::operator=(const hgeParticleSystem& ps) {
     return *this;
 }
 
-hgeParticleSystem::~hgeParticleSystem() { hge->Release(); }
+hgeParticleSystem::~hgeParticleSystem() = default;
 
 void hgeParticleSystem::Reset() {
     age = -2.0f;

@@ -8,6 +8,7 @@
 // whose texture has been freed draws untextured.
 #pragma once
 
+#include "engine_ref.h"
 #include "hgecolor.h"
 #include "hgerect.h"
 #include "hgesprite.h"
@@ -128,7 +129,7 @@ private:
     void Reset();
     void Birth(hgeParticleState& p);
 
-    static HGE* hge;
+    helpers::EngineRef hge;
 
     float age;
     float emissionResidue;

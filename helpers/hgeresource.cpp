@@ -43,13 +43,12 @@ void SkipToStatement(ResScriptLexer* lexer) {
 
 }  // namespace
 
-hgeResourceLibrary::hgeResourceLibrary(const char* scriptname) : res(), hge(helpers::AcquireEngine()) {
+hgeResourceLibrary::hgeResourceLibrary(const char* scriptname) : res() {
     LoadScript(scriptname);
 }
 
 hgeResourceLibrary::~hgeResourceLibrary() {
     FreeAll();
-    if (hge) hge->Release();
 }
 
 void hgeResourceLibrary::LoadScript(const char* scriptname) {

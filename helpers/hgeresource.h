@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine_ref.h"
 #include "resdesc.h"
 
 #include <memory>
@@ -76,5 +77,5 @@ private:
     ResHandle FindOrRegister(int kind, const char* name, int group, Load load);
 
     ResDesc* res[RES_KINDS];
-    HGE* hge;
+    helpers::EngineRef hge;
 };

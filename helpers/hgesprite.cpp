@@ -5,7 +5,6 @@
 #include <cmath>
 #include <utility>
 
-HGE* hgeSprite::hge = nullptr;
 
 namespace {
 
@@ -32,8 +31,7 @@ void SwapTexCoords(hgeVertex& a, hgeVertex& b) {
 
 hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
     : tx(x), ty(y), width(w), height(h), hotX(0), hotY(0), xFlip(false), yFlip(false), hsFlip(false) {
-    hge = helpers::AcquireEngine();
-    TextureSize(hge, tex, &texWidth, &texHeight);
+    TextureSize(hge.get(), tex, &texWidth, &texHeight);
     quad.tex = tex;
     quad.blend = BLEND_DEFAULT;
     for (hgeVertex& v : quad.v) {
@@ -47,11 +45,9 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
 hgeSprite::hgeSprite(const hgeSprite& spr)
     : quad(spr.quad), tx(spr.tx), ty(spr.ty), width(spr.width), height(spr.height), texWidth(spr.texWidth),
       texHeight(spr.texHeight), hotX(spr.hotX), hotY(spr.hotY), xFlip(spr.xFlip), yFlip(spr.yFlip),
-      hsFlip(spr.hsFlip) {
-    hge = helpers::AcquireEngine();
-}
+      hsFlip(spr.hsFlip) {}
 
-hgeSprite::~hgeSprite() { hge->Release(); }
+hgeSprite::~hgeSprite() = default;
 
 void hgeSprite::Draw(float x, float y) {
     const float left = x - hotX, top = y - hotY;
@@ -128,7 +124,7 @@ void hgeSprite::SetMirror(bool flipX, bool flipY, bool flipHotSpot) {
 
 void hgeSprite::SetTextureHandle(HTEXTURE tex) {
     float tw, th;
-    TextureSize(hge, tex, &tw, &th);
+    TextureSize(hge.get(), tex, &tw, &th);
     quad.tex = tex;
     if (tw == texWidth && th == texHeight) return;
 

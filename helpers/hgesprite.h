@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine_ref.h"
 #include "hgerect.h"
 
 class hgeSprite {
@@ -59,7 +60,7 @@ protected:
     // pattern, then the current flips applied again.
     void MapSourceRect(float x, float y, float w, float h);
 
-    static HGE* hge;
+    helpers::EngineRef hge;
 
     hgeQuad quad;
     float tx, ty, width, height;

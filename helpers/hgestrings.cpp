@@ -23,7 +23,7 @@ void Append(std::string& value, char c) {
 
 }  // namespace
 
-hgeTextTable::hgeTextTable(const char* filename) : hge_(helpers::AcquireEngine()) {
+hgeTextTable::hgeTextTable(const char* filename) {
     if (!hge_ || !filename) return;
     DWORD size = 0;
     void* data = hge_->Resource_Load(filename, &size);
@@ -33,9 +33,7 @@ hgeTextTable::hgeTextTable(const char* filename) : hge_(helpers::AcquireEngine()
     Parse(text.c_str(), filename);
 }
 
-hgeTextTable::~hgeTextTable() {
-    if (hge_) hge_->Release();
-}
+hgeTextTable::~hgeTextTable() = default;
 
 const char* hgeTextTable::Lookup(const char* name) const {
     if (!name) return nullptr;

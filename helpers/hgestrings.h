@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine_ref.h"
 
 #include <string>
 #include <vector>
@@ -34,5 +35,5 @@ private:
     void Parse(const char* text, const char* filename);
 
     std::vector<Entry> entries_;  // in file order
-    HGE* hge_;
+    helpers::EngineRef hge_;
 };

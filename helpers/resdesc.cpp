@@ -13,11 +13,9 @@ void CopyResName(char (&dst)[kMaxResName + 1], const char* src) {
     dst[n] = 0;
 }
 
-ResDesc::ResDesc() : name(), resgroup(0), handle(0), next(nullptr), hge(helpers::AcquireEngine()) {}
+ResDesc::ResDesc() : name(), resgroup(0), handle(0), next(nullptr) {}
 
-ResDesc::~ResDesc() {
-    if (hge) hge->Release();
-}
+ResDesc::~ResDesc() = default;
 
 // Called with skipping false to read the next token of a block: true when
 // it may be a parameter (the caller looks at it), false when the block is

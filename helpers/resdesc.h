@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine_ref.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ public:
     ResDesc* next;
 
 protected:
-    HGE* hge;
+    helpers::EngineRef hge;
 };
 
 // Signature of a kind's block parser: called just after the "{" of a

@@ -114,11 +114,9 @@ std::size_t DecimalPrefix(const char* s) {
 }  // namespace
 
 ResScriptLexer::ResScriptLexer(const char* script_name, const char* text)
-    : cursor_(text), token_start_(text), script_name_(script_name), hge_(helpers::AcquireEngine()) {}
+    : cursor_(text), token_start_(text), script_name_(script_name) {}
 
-ResScriptLexer::~ResScriptLexer() {
-    if (hge_) hge_->Release();
-}
+ResScriptLexer::~ResScriptLexer() = default;
 
 void ResScriptLexer::SetText(const char* from, const char* to) {
     std::size_t n = static_cast<std::size_t>(to - from);

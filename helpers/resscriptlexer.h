@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine_ref.h"
 
 // Token kinds. Resource keywords run from TTRES_INCLUDE to TTRES_STRTABLE,
 // parameter keywords from TTPAR_FILENAME to TTPAR_MESH, value keywords from
@@ -116,5 +117,5 @@ private:
     const char* token_start_;
     const char* script_name_;
     int line_ = 1;
-    HGE* hge_;
+    helpers::EngineRef hge_;
 };

@@ -12,10 +12,10 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 
 # Target and its seed folders.
 declare -A seeds=(
-  [fuzz_resscript]="assets/data/res helpers/fuzz/seeds/resscript"
+  [fuzz_resscript]="assets/data/res tests/fuzz/seeds/resscript"
   [fuzz_strings]="assets/data/res"
-  [fuzz_font]="helpers/fuzz/seeds/font assets/system/font"
-  [fuzz_particles]="helpers/fuzz/seeds/particles"
+  [fuzz_font]="tests/fuzz/seeds/font assets/system/font"
+  [fuzz_particles]="tests/fuzz/seeds/particles"
 )
 cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
 
@@ -26,7 +26,7 @@ for target in "${!seeds[@]}"; do
   echo "Fuzzing $target for ${seconds}s"
   log="build-fuzz/$target.log"
   # shellcheck disable=SC2086
-  if ! "build-fuzz/helpers/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" ${seeds[$target]} >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "$target failed; the failing input was saved in build-fuzz/"

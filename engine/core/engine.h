@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine/platform/run_options.h"
 #include "engine/system/frame_timer.h"
 #include "engine/system/ini_file.h"
 #include "engine/system/log_file.h"
@@ -120,7 +121,7 @@ public:
     Input* GetInput() { return input_.get(); }
     Audio* GetAudio() { return audio_.get(); }
     ResourceFiles& Files() { return files_; }
-    bool IsHeadless() const { return headless_; }
+    bool IsHeadless() const { return options_.headless; }
     bool IsInitiated() const { return initiated_; }
     // Writes one line to the log without formatting.
     void LogLine(const std::string& line) { log_.Write(line); }
@@ -143,7 +144,7 @@ private:
     int refs_ = 0;
     bool initiated_ = false;
     bool shut_down_ = false;
-    bool headless_ = false;
+    platform::RunOptions options_;   // read as the system starts
     bool close_requested_ = false;
     bool focused_ = true;
 

@@ -3,14 +3,11 @@
 #include "engine/audio/audio.h"
 #include "engine/gfx/graphics.h"
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
 #include "engine/platform/single_instance.h"
 #include "engine/window/window.h"
 
-#include <SDL.h>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <thread>
 
 namespace engine {
@@ -23,31 +20,11 @@ public:
     explicit EventRelay(Engine& engine) : engine_(engine) {}
     void OnCloseRequest() override { engine_.OnCloseRequest(); }
     void OnFocusChange(bool gained) override { engine_.OnFocusChange(gained); }
-    void OnInputEvent(const SDL_Event& event) override {
-        if (Input* input = engine_.GetInput()) input->HandleEvent(event);
-    }
+    Input* InputTarget() override { return engine_.GetInput(); }
 
 private:
     Engine& engine_;
 };
-
-// LARKSPUR_TIMESTEP: a fixed time step in seconds; the clock then runs
-// virtually, one step per turn, with no waiting.
-double FixedStepFromEnvironment() {
-    const char* text = std::getenv("LARKSPUR_TIMESTEP");
-    if (!text || !*text) return 0.0;
-    const double step = std::atof(text);
-    return step > 0.0 && step < 10.0 ? step : 0.0;
-}
-
-// LARKSPUR_QUIT_AFTER: seconds of running after which the main loop ends, for
-// bounded runs with no one to close the window.
-double QuitAfterFromEnvironment() {
-    const char* text = std::getenv("LARKSPUR_QUIT_AFTER");
-    if (!text || !*text) return 0.0;
-    const double seconds = std::atof(text);
-    return seconds > 0.0 ? seconds : 0.0;
-}
 
 // SIGINT and SIGTERM ask the window to close, as the close button does.
 volatile std::sig_atomic_t g_close_signal = 0;
@@ -70,8 +47,8 @@ constexpr int kHeadlessFpsCap = 250;
 bool Engine::System_Initiate() {
     if (initiated_) return true;
     shut_down_ = false;
-    headless_ = platform::HeadlessRequested();
-    window_ = Window::Create(headless_);
+    options_ = platform::ReadRunOptions();
+    window_ = Window::Create(options_.headless);
     WindowConfig config;
     config.width = screen_width_;
     config.height = screen_height_;
@@ -87,12 +64,12 @@ bool Engine::System_Initiate() {
     CreateDevices();
     ApplyVolumes();
     InstallCloseSignals();
-    timer_.SetFixedStep(FixedStepFromEnvironment());
+    timer_.SetFixedStep(options_.time_step);
     timer_.Start();
     focused_ = true;
     close_requested_ = false;
     initiated_ = true;
-    System_Log("Display: %s, %dx%d, %s", headless_ ? "headless" : "OpenGL", screen_width_, screen_height_,
+    System_Log("Display: %s, %dx%d, %s", options_.headless ? "headless" : "OpenGL", screen_width_, screen_height_,
                windowed_ ? "windowed" : "full screen");
     System_Log("Volumes: effects %d, music %d, streams %d", fx_volume_, mus_volume_, stream_volume_);
     return true;
@@ -121,7 +98,7 @@ bool Engine::System_Start() {
         SetError("System_Start: no frame function defined");
         return false;
     }
-    const double quit_after = QuitAfterFromEnvironment();
+    const double quit_after = options_.quit_after;
     const auto started = std::chrono::steady_clock::now();
     while (RunOneTurn()) {
         if (quit_after <= 0.0) continue;
@@ -171,7 +148,7 @@ bool Engine::RunOneTurn() {
     if (audio_) audio_->Advance(dt);
     if (frame_func_()) return false;
     if (render_func_) render_func_();
-    timer_.LimitTo(headless_ && fps_limit_ <= 0 ? kHeadlessFpsCap : fps_limit_);
+    timer_.LimitTo(options_.headless && fps_limit_ <= 0 ? kHeadlessFpsCap : fps_limit_);
     return true;
 }
 

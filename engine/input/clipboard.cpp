@@ -1,8 +1,7 @@
 #include "engine/input/clipboard.h"
 
 #include "engine/input/windows_1252.h"
-
-#include <SDL.h>
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -18,11 +17,9 @@ std::string ClipboardToWindowsText(const std::string& utf8) {
 }
 
 bool GetClipboardText(std::string* out) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return false;
-    char* text = SDL_GetClipboardText();
-    if (!text) return false;
-    *out = ClipboardToWindowsText(text);
-    SDL_free(text);
+    std::string utf8;
+    if (!platform::ClipboardText(&utf8)) return false;
+    *out = ClipboardToWindowsText(utf8);
     return true;
 }
 

@@ -4,8 +4,6 @@
 #include "engine/input/windows_1252.h"
 #include "engine/window/window.h"
 
-#include <SDL.h>
-
 namespace engine {
 
 Input::Input(Window& window) : window_(window), mouse_inside_(window.IsHeadless()) {}
@@ -22,8 +20,8 @@ int Input::Flags() const {
     if (held_[HGEK_SHIFT]) flags |= HGEINP_SHIFT;
     if (held_[HGEK_CTRL]) flags |= HGEINP_CTRL;
     if (held_[HGEK_ALT]) flags |= HGEINP_ALT;
-    if (sdl_mods_ & KMOD_CAPS) flags |= HGEINP_CAPSLOCK;
-    if (sdl_mods_ & KMOD_NUM) flags |= HGEINP_NUMLOCK;
+    if (caps_lock_) flags |= HGEINP_CAPSLOCK;
+    if (num_lock_) flags |= HGEINP_NUMLOCK;
     return flags;
 }
 
@@ -78,6 +76,22 @@ void Input::Character(int chr) {
     Push(INPUT_KEYDOWN, 0, Flags(), chr, 0);
 }
 
+void Input::Text(const std::string& utf8) {
+    // With Ctrl (and no Alt, which together make AltGr) Windows gives control characters only.
+    if (held_[HGEK_CTRL] && !held_[HGEK_ALT]) return;
+    for (char c : Utf8ToWindows1252(utf8)) Character(static_cast<unsigned char>(c));
+}
+
+void Input::MouseButton(int vk, float x, float y, bool down) {
+    mouse_x_ = x;
+    mouse_y_ = y;
+    if (down) {
+        KeyDown(vk, false);
+    } else {
+        KeyUp(vk);
+    }
+}
+
 void Input::MouseMove(float x, float y) {
     mouse_x_ = x;
     mouse_y_ = y;
@@ -98,10 +112,7 @@ void Input::GetMousePos(float* x, float* y) const {
 void Input::SetMousePos(float x, float y) {
     mouse_x_ = x;
     mouse_y_ = y;
-    if (SDL_Window* window = static_cast<SDL_Window*>(window_.NativeHandle())) {
-        window_.LogicalToWindow(&x, &y);
-        SDL_WarpMouseInWindow(window, static_cast<int>(x), static_cast<int>(y));
-    }
+    window_.WarpMouse(x, y);
 }
 
 bool Input::IsMouseOver() const {
@@ -116,62 +127,6 @@ bool Input::GetEvent(hgeInputEvent* event) {
     // Whoever drains the events has taken the frame's input.
     if (events_.empty()) key_ = chr_ = wheel_ = 0;
     return true;
-}
-
-void Input::HandleEvent(const SDL_Event& e) {
-    switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        sdl_mods_ = e.key.keysym.mod;
-        const int vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
-        if (e.type == SDL_KEYDOWN) {
-            KeyDown(vk, e.key.repeat != 0);
-        } else {
-            KeyUp(vk);
-        }
-        break;
-    }
-    case SDL_TEXTINPUT:
-        // With Ctrl (and no Alt, which together make AltGr) Windows gives control characters only.
-        if (held_[HGEK_CTRL] && !held_[HGEK_ALT]) break;
-        for (char c : Utf8ToWindows1252(e.text.text)) Character(static_cast<unsigned char>(c));
-        break;
-    case SDL_MOUSEMOTION: {
-        float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
-        window_.WindowToLogical(&x, &y);
-        mouse_inside_ = true;
-        MouseMove(x, y);
-        break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const int vk = e.button.button == SDL_BUTTON_LEFT    ? HGEK_LBUTTON
-                       : e.button.button == SDL_BUTTON_RIGHT ? HGEK_RBUTTON
-                       : e.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON
-                                                               : 0;
-        float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-        window_.WindowToLogical(&x, &y);
-        mouse_x_ = x;
-        mouse_y_ = y;
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-            KeyDown(vk, false);
-        } else {
-            KeyUp(vk);
-        }
-        break;
-    }
-    case SDL_MOUSEWHEEL: {
-        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        MouseWheel(notches);
-        break;
-    }
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_ENTER) mouse_inside_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_inside_ = false;
-        break;
-    default:
-        break;
-    }
 }
 
 int Input::ScriptedCharFor(int vk) const {

@@ -1,4 +1,4 @@
-// Keyboard and mouse state per frame. The window's SDL events feed it, and so
+// Keyboard and mouse state per frame. The window's events feed it, and so
 // does a scripted source (timed key, character, mouse and focus events) that
 // lets tests and headless runs drive the game. Key codes are the Windows
 // virtual-key codes; characters are Windows-1252 bytes; the mouse is in
@@ -9,8 +9,7 @@
 #include "engine/input/input_script.h"
 
 #include <deque>
-
-union SDL_Event;
+#include <string>
 
 namespace engine {
 
@@ -21,20 +20,25 @@ class Input {
 public:
     explicit Input(Window& window);
 
-    // Called by the main loop: at the start of each turn, for each window
-    // event, then with the clock time of the coming frame.
+    // Called by the main loop: at the start of each turn, and after the
+    // window's events with the clock time of the coming frame.
     void NewFrame();
-    void HandleEvent(const SDL_Event& event);
     void PollScripted(double now, WindowEvents& events);
 
     // The scripted source; empty unless a test or LARKSPUR_INPUT_SCRIPT fills it.
     InputScript& Script() { return script_; }
 
-    // Input as the devices deliver it; the SDL events and the script both
-    // come through here.
+    // Input as the devices deliver it; the window's events and the script
+    // both come through here.
     void KeyDown(int vk, bool repeat);
     void KeyUp(int vk);
     void Character(int chr);     // one Windows-1252 byte, with no key of its own
+    void Text(const std::string& utf8);   // typed text, as Windows-1252 characters
+    void MouseButton(int vk, float x, float y, bool down);
+    void SetLockKeys(bool caps, bool num) {
+        caps_lock_ = caps;
+        num_lock_ = num;
+    }
     void MouseMove(float x, float y);
     void MouseWheel(int notches);
     void SetMouseInside(bool inside) { mouse_inside_ = inside; }
@@ -69,7 +73,8 @@ private:
     int wheel_ = 0;
     float mouse_x_ = 0, mouse_y_ = 0;
     bool mouse_inside_;
-    int sdl_mods_ = 0;            // lock keys as SDL reports them
+    bool caps_lock_ = false;
+    bool num_lock_ = false;
     std::deque<hgeInputEvent> events_;
 };
 

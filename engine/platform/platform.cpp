@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include "engine/platform/run_options.h"
 #include "engine/system/file_util.h"
 
 #include <SDL.h>
@@ -62,16 +63,6 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to) {
 
 bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
-bool HeadlessRequested() {
-    const char* flag = std::getenv("LARKSPUR_HEADLESS");
-    if (flag && *flag && std::string(flag) != "0") return true;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy") return true;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return !(x11 && *x11) && !(wayland && *wayland);
-}
-
 void DebugOutput(const std::string& text) {
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
@@ -80,7 +71,22 @@ void DebugOutput(const std::string& text) {
 void ShowErrorBox(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
-    if (!HeadlessRequested()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    if (!ReadRunOptions().headless) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    }
+}
+
+void DiscardPendingEvents() {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+bool ClipboardText(std::string* utf8) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    *utf8 = text;
+    SDL_free(text);
+    return true;
 }
 
 bool Launch(const std::string& target) {

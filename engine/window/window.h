@@ -1,19 +1,20 @@
-// The game window: a real SDL window with an OpenGL context, or its headless
-// twin with no window at all. The picture is a fixed logical size; in full
+// The game window: a real window with an OpenGL context (sdl/), or its
+// headless twin with no window at all (null/). The picture is a fixed logical size; in full
 // screen it is scaled to the desktop mode and letterboxed.
 #pragma once
 
 #include <memory>
 #include <string>
 
-union SDL_Event;
-
 namespace engine {
+
+class Input;
 
 struct WindowEvents {
     virtual void OnCloseRequest() = 0;
     virtual void OnFocusChange(bool gained) = 0;
-    virtual void OnInputEvent(const SDL_Event& event) = 0;
+    // Where key, text and mouse events go; null while there is none.
+    virtual Input* InputTarget() = 0;
 
 protected:
     ~WindowEvents() = default;
@@ -53,11 +54,13 @@ public:
     virtual int LogicalWidth() const = 0;
     virtual int LogicalHeight() const = 0;
     virtual Viewport GetViewport() const = 0;
-    // Window coordinates (as SDL reports the mouse) to logical picture
-    // coordinates, and back.
+    // Window coordinates (as the system reports the mouse) to logical
+    // picture coordinates, and back.
     virtual void WindowToLogical(float* x, float* y) const = 0;
     virtual void LogicalToWindow(float* x, float* y) const = 0;
-    virtual void* NativeHandle() const = 0;   // SDL_Window*, or null
+    // Puts the system's mouse pointer at a logical picture position.
+    virtual void WarpMouse(float x, float y) = 0;
+    virtual void* NativeHandle() const = 0;   // the system's window, or null
 };
 
 // The letterbox rule shared by the back ends: the largest picture of the

@@ -5,18 +5,6 @@
 #include "engine/platform/platform.h"
 #include "main/run_game.h"
 
-#include <SDL.h>
-
-namespace {
-
-// Takes every pending window message off the queue without handling it, so
-// the box comes up on a quiet queue.
-void EmptyMessageQueue() {
-    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-}
-
-}  // namespace
-
 int main(int, char**) {
     bool failed = false;
     try {
@@ -28,11 +16,11 @@ int main(int, char**) {
         CRUSH_ASSERT_TEXT(platform::SetWorkingFolder(dir), "error", "SetCurrentDirectoryW(dir.c_str()) != 0");
         failed = !run_game(hge);
     } catch (const std::exception& e) {
-        EmptyMessageQueue();
+        platform::DiscardPendingEvents();
         platform::ShowErrorBox("Exception", e.what());
         failed = true;
     } catch (...) {
-        EmptyMessageQueue();
+        platform::DiscardPendingEvents();
         platform::ShowErrorBox("Exception", "Unknown error");
         failed = true;
     }

@@ -1,7 +1,7 @@
 // Sound through the engine interface, headless: files through the resource
 // layer, channels moved on by the engine clock, volumes from the states.
 #include "engine_fixture.h"
-#include "sound_files.h"
+#include "tests/support/sound_files.h"
 
 #include "engine/audio/audio.h"
 

@@ -6,6 +6,8 @@
 #include "engine/input/input.h"
 #include "engine/input/key_table.h"
 #include "engine/input/windows_1252.h"
+#include "engine/window/sdl/sdl_input_events.h"
+#include "engine/window/sdl/sdl_key_table.h"
 
 #include <SDL.h>
 
@@ -82,6 +84,8 @@ TEST(Clipboard, TextComesAsWindows1252WithCrLfLineEnds) {
 class InputTest : public StartedEngineTest {
 protected:
     Input& In() { return *eng_->GetInput(); }
+    // One event as the real window hands it on.
+    void Feed(const SDL_Event& e) { engine::TranslateInputEvent(e, *eng_->GetWindow(), In()); }
 
     static SDL_Event Key(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, bool repeat = false) {
         SDL_Event e{};
@@ -109,7 +113,7 @@ protected:
 
 TEST_F(InputTest, EdgesLastOneFrameAndStateLastsWhileHeld) {
     In().NewFrame();
-    In().HandleEvent(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
+    Feed(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
     EXPECT_TRUE(hge_->Input_KeyDown(HGEK_A));
     EXPECT_TRUE(hge_->Input_GetKeyState(HGEK_A));
     EXPECT_FALSE(hge_->Input_KeyUp(HGEK_A));
@@ -120,7 +124,7 @@ TEST_F(InputTest, EdgesLastOneFrameAndStateLastsWhileHeld) {
     EXPECT_TRUE(hge_->Input_GetKeyState(HGEK_A));
     EXPECT_EQ(hge_->Input_GetKey(), 0);
     // Auto-repeat: the key again, but no new press.
-    In().HandleEvent(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, true));
+    Feed(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, true));
     EXPECT_EQ(hge_->Input_GetKey(), HGEK_A);
     EXPECT_FALSE(hge_->Input_KeyDown(HGEK_A));
     hgeInputEvent e;
@@ -129,7 +133,7 @@ TEST_F(InputTest, EdgesLastOneFrameAndStateLastsWhileHeld) {
     EXPECT_TRUE(e.flags & HGEINP_REPEAT);
 
     In().NewFrame();
-    In().HandleEvent(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+    Feed(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
     EXPECT_TRUE(hge_->Input_KeyUp(HGEK_A));
     EXPECT_FALSE(hge_->Input_GetKeyState(HGEK_A));
     for (int bad : {0, -1, 256, 1000}) {
@@ -158,12 +162,12 @@ TEST_F(InputTest, CharactersFollowWindows) {
     };
     for (const Case& c : cases) {
         In().NewFrame();
-        for (const SDL_Event& e : c.events) In().HandleEvent(e);
+        for (const SDL_Event& e : c.events) Feed(e);
         EXPECT_EQ(hge_->Input_GetChar(), c.chr);
         const auto events = Drain();
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back().chr, c.chr) << "the character rides on its key's event";
-        In().HandleEvent(Key(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL));
+        Feed(Key(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL));
     }
 }
 

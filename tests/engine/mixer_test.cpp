@@ -1,5 +1,5 @@
 // The mixer, offline: sounds mixed into a buffer with no device.
-#include "sound_files.h"
+#include "tests/support/sound_files.h"
 
 #include "engine/audio/mixer.h"
 

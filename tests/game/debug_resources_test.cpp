@@ -1,7 +1,7 @@
 #include "common/common.h"
 #include "debug.h"
 #include "expect_failure.h"
-#include "helpers/fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgefont.h"
 

@@ -7,7 +7,7 @@
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
-#include "tests/helpers/fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "user_data_lua_table_wrapper.h"
 
 #include <gtest/gtest.h>

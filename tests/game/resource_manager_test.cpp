@@ -2,7 +2,7 @@
 #include "helpers/hgesprite.h"
 #include "lua_fixture.h"
 #include "managers/resourse_manager.h"
-#include "tests/helpers/fake_hge.h"
+#include "tests/support/fake_hge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sample game's resource scripts, loaded whole through the resource
 // library from the source tree's asset folder.
 #include "engine/core/engine.h"
-#include "fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "helpers/engine_ref.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgedistort.h"

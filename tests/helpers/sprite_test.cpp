@@ -1,4 +1,4 @@
-#include "fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "helpers/hgesprite.h"
 
 namespace {

@@ -21,6 +21,7 @@ public:
     Viewport GetViewport() const override { return {0, 0, config_.width, config_.height}; }
     void WindowToLogical(float*, float*) const override {}
     void LogicalToWindow(float*, float*) const override {}
+    void WarpMouse(float, float) override {}
     void* NativeHandle() const override { return nullptr; }
 
     const WindowConfig& Config() const { return config_; }

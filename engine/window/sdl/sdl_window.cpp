@@ -1,5 +1,7 @@
 #include "engine/window/sdl/sdl_window.h"
 
+#include "engine/window/sdl/sdl_input_events.h"
+
 #include <SDL.h>
 
 namespace engine {
@@ -50,6 +52,7 @@ void SdlWindow::Close() {
 void SdlWindow::Pump(WindowEvents& events) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        Input* input = events.InputTarget();
         switch (e.type) {
         case SDL_QUIT:
             events.OnCloseRequest();
@@ -58,10 +61,10 @@ void SdlWindow::Pump(WindowEvents& events) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.OnFocusChange(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.OnFocusChange(false);
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) events.OnCloseRequest();
-            events.OnInputEvent(e);   // enter and leave matter to the mouse
+            if (input) TranslateInputEvent(e, *this, *input);   // enter and leave matter to the mouse
             break;
         default:
-            events.OnInputEvent(e);
+            if (input) TranslateInputEvent(e, *this, *input);
             break;
         }
     }
@@ -130,6 +133,12 @@ void SdlWindow::LogicalToWindow(float* x, float* y) const {
     if (!Geometry(&sx, &sy, &v)) return;
     *x = (v.x + *x * v.width / config_.width) / sx;
     *y = (v.y + *y * v.height / config_.height) / sy;
+}
+
+void SdlWindow::WarpMouse(float x, float y) {
+    if (!window_) return;
+    LogicalToWindow(&x, &y);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(x), static_cast<int>(y));
 }
 
 }  // namespace engine

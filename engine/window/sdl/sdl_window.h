@@ -24,6 +24,7 @@ public:
     Viewport GetViewport() const override;
     void WindowToLogical(float* x, float* y) const override;
     void LogicalToWindow(float* x, float* y) const override;
+    void WarpMouse(float x, float y) override;
     void* NativeHandle() const override { return window_; }
 
 private:

@@ -1,4 +1,4 @@
-#include "sound_files.h"
+#include "tests/support/sound_files.h"
 
 #include <cmath>
 #include <cstdint>

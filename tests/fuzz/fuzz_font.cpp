@@ -1,6 +1,6 @@
 // Font files: any bytes load into a font that then lays out and draws text
 // without a fault.
-#include "fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "helpers/hgefont.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Particle-system files: any bytes give a system that runs, moves, draws and
 // is pooled without a fault.
-#include "fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "helpers/hgeparticle.h"
 
 #include <cstddef>

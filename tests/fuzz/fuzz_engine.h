@@ -2,7 +2,7 @@
 // the next input; files exist only where the target puts them.
 #pragma once
 
-#include "fake_hge.h"
+#include "tests/support/fake_hge.h"
 #include "helpers/engine_ref.h"
 
 inline FakeHge& FreshFuzzEngine() {

@@ -1,0 +1,24 @@
+// The run-time options the environment gives the engine, all read here:
+//   LARKSPUR_HEADLESS=1      the headless devices (also SDL_VIDEODRIVER=dummy,
+//                            or no display at all)
+//   LARKSPUR_TIMESTEP=s      a fixed time step: the clock runs virtually
+//   LARKSPUR_QUIT_AFTER=s    end the main loop after s seconds
+//   LARKSPUR_INPUT_SCRIPT=f  timed input events from file f
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct RunOptions {
+    bool headless = false;
+    double time_step = 0.0;    // seconds; 0 for the real clock
+    double quit_after = 0.0;   // seconds; 0 for no bound
+    std::string input_script;  // "" for none
+};
+
+// The options as the environment gives them now. The engine reads them once
+// as it starts and keeps them for the run.
+RunOptions ReadRunOptions();
+
+}  // namespace platform
