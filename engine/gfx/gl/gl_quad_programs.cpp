@@ -19,18 +19,20 @@ void main() {
 }
 )";
 
-// Every unit is sampled and the vertex's one kept: sampling outside a
-// branch keeps the texture's level of detail well defined at the edges
-// between quads of different textures.
+// Only the vertex's unit is sampled, so a batch of several textures costs
+// about what one texture costs. (Sampling every unit and keeping one would
+// keep the level of detail defined where quads of different mipmapped
+// textures meet, but costs a sample per unit on software renderers.)
 std::string FragmentShader(int textures) {
     std::string s = "#version 120\nuniform float color_add;\nvarying vec4 color;\nvarying vec2 uv;\nvarying float slot;\n";
     for (int i = 0; i < textures; ++i) s += "uniform sampler2D unit" + std::to_string(i) + ";\n";
     s += "void main() {\n    vec4 c = color;\n";
     if (textures > 0) {
-        s += "    vec4 t = texture2D(unit0, uv);\n";
-        for (int i = 1; i < textures; ++i) {
-            s += "    t = mix(t, texture2D(unit" + std::to_string(i) + ", uv), step(" + std::to_string(i) +
-                 ".0 - 0.5, slot));\n";
+        s += "    vec4 t;\n";
+        for (int i = 0; i < textures; ++i) {
+            if (i > 0) s += "    else ";
+            if (i < textures - 1) s += "    if (slot < " + std::to_string(i) + ".5) ";
+            s += "t = texture2D(unit" + std::to_string(i) + ", uv);\n";
         }
         s += "    vec4 lit = mix(t * c, vec4(t.rgb + c.rgb, t.a * c.a), color_add);\n"
              "    c = mix(c, lit, step(-0.5, slot));\n";
