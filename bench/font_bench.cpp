@@ -1,10 +1,13 @@
-// Laying out and drawing 10,000 characters of text with the system font, on
-// the in-memory engine (so the time is the font's, not a graphics driver's).
-#include "tests/support/fake_hge.h"
+// Laying out and drawing 10,000 characters of text with the system font,
+// read from its files and decoded by the headless engine, whose drawing
+// keeps each frame's quads.
+#include "engine/core/engine.h"
+#include "engine/gfx/null/null_graphics.h"
 #include "helpers/hgefont.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -29,26 +32,33 @@ std::string SampleText(int length) {
 class FontBench : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
-        helpers::SetEngineFactory(&FakeHge::Create);
-        engine().ResetState();
-        engine().images[kRoot + "/assets/system/font/font.png"] = {256, 256};
+        setenv("LARKSPUR_HEADLESS", "1", 1);
+        hge = hgeCreate(HGE_VERSION);
+        hge->System_SetState(HGE_USESOUND, false);
+        hge->System_Initiate();
         font = new hgeFont((kRoot + "/assets/system/font/font.fnt").c_str());
     }
     void TearDown(const benchmark::State&) override {
         delete font;
-        helpers::SetEngineFactory(nullptr);
+        hge->System_Shutdown();
+        hge->Release();
     }
-    static FakeHge& engine() { return FakeHge::Instance(); }
+    // The quads drawn since the frame began.
+    std::size_t Drawn() const {
+        auto* graphics = static_cast<engine::Engine*>(hge)->GetGraphics();
+        return static_cast<const engine::NullGraphics*>(graphics)->FrameQuads().size();
+    }
+    HGE* hge = nullptr;
     hgeFont* font = nullptr;
 };
 
 BENCHMARK_F(FontBench, Draw10000CharactersCentred)(benchmark::State& state) {
     const std::string text = SampleText(kCharacters);
     for (auto _ : state) {
+        hge->Gfx_BeginScene(0);
         font->Draw(512, 0, HGETEXT_CENTER, text.c_str());
-        benchmark::DoNotOptimize(engine().quads.data());
-        state.counters["quads"] = static_cast<double>(engine().quads.size());
-        engine().quads.clear();
+        hge->Gfx_EndScene();
+        state.counters["quads"] = static_cast<double>(Drawn());
     }
     state.SetItemsProcessed(state.iterations() * kCharacters);
 }
@@ -58,13 +68,13 @@ BENCHMARK_F(FontBench, Draw10000CharactersCentred)(benchmark::State& state) {
 BENCHMARK_F(FontBench, Wrap10000CharactersInBoxes)(benchmark::State& state) {
     const std::string text = SampleText(kCharacters / 4);
     for (auto _ : state) {
+        hge->Gfx_BeginScene(0);
         for (int box = 0; box < 4; ++box) {
             font->DrawFormattedInBox(0, static_cast<float>(box) * 200, 400, 200, HGETEXT_LEFT | HGETEXT_MIDDLE,
                                      "%s", text.c_str());
         }
-        benchmark::DoNotOptimize(engine().quads.data());
-        state.counters["quads"] = static_cast<double>(engine().quads.size());
-        engine().quads.clear();
+        hge->Gfx_EndScene();
+        state.counters["quads"] = static_cast<double>(Drawn());
     }
     state.SetItemsProcessed(state.iterations() * kCharacters);
 }

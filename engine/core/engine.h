@@ -139,12 +139,15 @@ private:
     void CreateDevices();    // engine_devices.cpp
     void ReleaseDevices();
     bool RunOneTurn();   // false ends the main loop
+    // Frames a second the clock holds the loop to; 0 for no wait.
+    int FrameCap() const;
     void SetError(const std::string& text);
 
     int refs_ = 0;
     bool initiated_ = false;
     bool shut_down_ = false;
     platform::RunOptions options_;   // read as the system starts
+    bool vsync_ = false;   // presenting waits for the display
     bool close_requested_ = false;
     bool focused_ = true;
 
@@ -173,7 +176,7 @@ private:
     int fx_volume_ = 100;
     int mus_volume_ = 100;
     int stream_volume_ = 100;
-    int fps_limit_ = 0;
+    int fps_limit_ = 0;   // HGE_FPS: a frame rate, HGEFPS_UNLIMITED or HGEFPS_VSYNC
 
     std::string icon_;
     std::string title_ = "HGE";

@@ -41,6 +41,8 @@ void InstallCloseSignals() {
 
 // Headless turns on a real clock are paced so an idle game does not spin.
 constexpr int kHeadlessFpsCap = 250;
+// HGEFPS_VSYNC where the display can't pace the frames.
+constexpr int kDisplayRateFallback = 60;
 
 }  // namespace
 
@@ -65,12 +67,14 @@ bool Engine::System_Initiate() {
     ApplyVolumes();
     InstallCloseSignals();
     timer_.SetFixedStep(options_.time_step);
+    // A real clock presents in step with the display; a virtual one never waits.
+    vsync_ = graphics_->SetVsync(timer_.FixedStep() <= 0.0);
     timer_.Start();
     focused_ = true;
     close_requested_ = false;
     initiated_ = true;
-    System_Log("Display: %s, %dx%d, %s", options_.headless ? "headless" : "OpenGL", screen_width_, screen_height_,
-               windowed_ ? "windowed" : "full screen");
+    System_Log("Display: %s, %dx%d, %s%s", options_.headless ? "headless" : "OpenGL", screen_width_, screen_height_,
+               windowed_ ? "windowed" : "full screen", vsync_ ? ", vertical sync" : "");
     System_Log("Volumes: effects %d, music %d, streams %d", fx_volume_, mus_volume_, stream_volume_);
     return true;
 }
@@ -148,8 +152,15 @@ bool Engine::RunOneTurn() {
     if (audio_) audio_->Advance(dt);
     if (frame_func_()) return false;
     if (render_func_) render_func_();
-    timer_.LimitTo(options_.headless && fps_limit_ <= 0 ? kHeadlessFpsCap : fps_limit_);
+    timer_.LimitTo(FrameCap());
     return true;
+}
+
+int Engine::FrameCap() const {
+    if (fps_limit_ > 0) return fps_limit_;
+    if (options_.headless) return kHeadlessFpsCap;
+    if (fps_limit_ == HGEFPS_VSYNC && !vsync_) return kDisplayRateFallback;
+    return 0;   // presenting waits for the display where it can
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     virtual bool ReadPicture(Image* out) = 0;
     // Draw calls issued since the last scene of the screen began.
     virtual int FrameDrawCalls() const = 0;
+    // Presents in step with the display where there is one and it can;
+    // true when it does.
+    virtual bool SetVsync(bool) { return false; }
 
     // HGE_TEXTUREFILTER: linear filtering when set, nearest when not.
     void SetTextureFilter(bool linear) { filter_linear_ = linear; }

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <dlfcn.h>
 #include <cstdlib>
@@ -135,7 +136,7 @@ TEST_F(GlDrawTest, BatchesRunsAndUploadsWritableLocks) {
     for (int i = 0; i < 10; ++i) Quad(10.0f * i, 10, 5, 5, b, 0xFFFFFFFF, BLEND_DEFAULT);
     Quad(0, 20, 5, 5, b, 0xFFFFFFFF, BLEND_COLORADD);
     hge_->Gfx_EndScene();
-    EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 3);
+    EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 2);
 
     // A writable lock of part of the texture changes what is drawn.
     const HTEXTURE tex = Texture(4, 4, std::vector<DWORD>(16, 0xFF0000FF));
@@ -150,6 +151,69 @@ TEST_F(GlDrawTest, BatchesRunsAndUploadsWritableLocks) {
     Snap();
     EXPECT_TRUE(NearColor(At(5, 5), 0xFF0000FF));
     EXPECT_TRUE(NearColor(At(35, 35), 0xFFFFFF00));
+}
+
+// Quads of four textures and untextured ones, interleaved in one blend mode,
+// go out in one draw call yet land as drawn one by one: each its own
+// texture, later ones over earlier ones, colour added or multiplied.
+TEST_F(GlDrawTest, InterleavedTexturesDrawInOneCallInOrder) {
+    const DWORD colors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080};
+    HTEXTURE tex[4];
+    for (int i = 0; i < 4; ++i) tex[i] = Texture(1, 1, {colors[i]});
+    for (int blend : {BLEND_COLORMUL | BLEND_ALPHABLEND, BLEND_COLORADD | BLEND_ALPHAADD}) {
+        const bool add = (blend & BLEND_COLORADD) != 0;
+        ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+        hge_->Gfx_Clear(0xFF000000);
+        for (int i = 0; i < 12; ++i) Quad(40.0f * i, 0, 30, 30, tex[i % 4], 0xFF202020, blend);
+        Quad(0, 40, 30, 30, 0, 0xFF00FFFF, blend);               // untextured
+        // Overlaps: each quad covers the left half of the one before.
+        for (int i = 0; i < 4; ++i) Quad(100.0f - 20 * i, 40, 40, 30, tex[i], 0xFFFFFFFF, blend);
+        hge_->Gfx_EndScene();
+        EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 1) << add;
+        Snap();
+        for (int i = 0; i < 12; ++i) {
+            const DWORD c = colors[i % 4];
+            const DWORD expected = add ? ARGB(255, std::min(255u, GETR(c) + 0x20), std::min(255u, GETG(c) + 0x20),
+                                              std::min(255u, GETB(c) + 0x20))
+                                       : ARGB(255, GETR(c) * 0x20 / 255, GETG(c) * 0x20 / 255, GETB(c) * 0x20 / 255);
+            EXPECT_TRUE(NearColor(At(40 * i + 15, 15), expected)) << add << " quad " << i;
+        }
+        EXPECT_TRUE(NearColor(At(15, 55), 0xFF00FFFF)) << add;
+        for (int i = 0; i < 4; ++i) {
+            // Blending onto black: the visible part of each is its own colour
+            // (added: white vertex colour saturates it).
+            const DWORD expected = add ? 0xFFFFFFFF : colors[i];
+            EXPECT_TRUE(NearColor(At(100 - 20 * i + (i == 3 ? 10 : 30), 55), expected)) << add << " overlap " << i;
+        }
+    }
+}
+
+class GlDepthTest : public GlDrawTest {
+protected:
+    void Configure() override { hge_->System_SetState(HGE_ZBUFFER, true); }
+};
+
+// ZWRITE holds per call: a near quad that writes depth hides a farther one
+// drawn later in the same batch; one that doesn't write, doesn't.
+TEST_F(GlDepthTest, DepthWritesFollowTheBlendMode) {
+    const HTEXTURE red = Texture(1, 1, {0xFFFF0000}), green = Texture(1, 1, {0xFF00FF00});
+    for (bool zwrite : {true, false}) {
+        ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+        hge_->Gfx_Clear(0xFF000000);
+        const int blend = BLEND_DEFAULT | (zwrite ? BLEND_ZWRITE : 0);
+        hgeQuad q{};
+        const float xs[4] = {0, 50, 50, 0}, ys[4] = {0, 0, 50, 50};
+        for (const auto& [tex, z] : {std::pair<HTEXTURE, float>{red, 0.2f}, {green, 0.8f}}) {
+            for (int i = 0; i < 4; ++i) q.v[i] = {xs[i], ys[i], z, 0xFFFFFFFF, 0, 0};
+            q.tex = tex;
+            q.blend = blend;
+            hge_->Gfx_RenderQuad(&q);
+        }
+        hge_->Gfx_EndScene();
+        EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 1);
+        Snap();
+        EXPECT_TRUE(NearColor(At(25, 25), zwrite ? 0xFFFF0000 : 0xFF00FF00)) << zwrite;
+    }
 }
 
 TEST_F(GlDrawTest, TextureFilterStateSwitchesBetweenNearestAndLinear) {
@@ -210,6 +274,21 @@ TEST_F(GlDrawTest, MouseMapsBetweenWindowAndPictureBothWays) {
             EXPECT_NEAR(y, 767.0f - lx / 2, 0.01f) << windowed;
         }
     }
+}
+
+// A real clock presents in step with the display where the driver can; the
+// virtual clock never waits for it.
+TEST_F(GlDrawTest, PresentsWithTheDisplayOnlyOnARealClock) {
+    const int interval = SDL_GL_GetSwapInterval();
+    EXPECT_EQ(interval != 0, Log().find("vertical sync") != std::string::npos) << Log();
+    const bool driver_can = SDL_GL_SetSwapInterval(1) == 0;
+    EXPECT_EQ(interval != 0, driver_can);
+    hge_->System_Shutdown();
+
+    setenv("LARKSPUR_TIMESTEP", "0.01", 1);
+    ASSERT_TRUE(hge_->System_Initiate()) << hge_->System_GetErrorMessage();
+    unsetenv("LARKSPUR_TIMESTEP");
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
 }
 
 // The clipboard needs the real window too.

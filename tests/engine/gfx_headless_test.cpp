@@ -148,8 +148,8 @@ TEST_F(HeadlessGfxTest, FrameRecordKeepsQuadsLinesAndCountsRuns) {
     ASSERT_EQ(Null().FrameLines().size(), 2u);
     EXPECT_EQ(Null().FrameLines()[0].color, 0xFF00FF00u);
     EXPECT_EQ(Null().FrameLines()[1].color, 0xFFFFFFFFu);
-    // a,a | b | b+add | untextured | lines
-    EXPECT_EQ(Null().FrameDrawCalls(), 5);
+    // a,a,b | b+add | untextured | lines
+    EXPECT_EQ(Null().FrameDrawCalls(), 4);
     EXPECT_EQ(Null().ClearColor(), 0xFF102030u);
 
     // The record survives until the next frame starts, then starts afresh;
@@ -161,6 +161,45 @@ TEST_F(HeadlessGfxTest, FrameRecordKeepsQuadsLinesAndCountsRuns) {
     hge_->Gfx_RenderQuad(&quads[1]);
     hge_->Gfx_EndScene();
     EXPECT_EQ(Null().FrameDrawCalls(), 2);
+}
+
+// Draw calls by the batching rule that the OpenGL back end follows: a few
+// textures interleaved in one blend mode, untextured quads among them, take
+// one call; a fifth texture, a blend change or a line starts another.
+TEST_F(HeadlessGfxTest, InterleavedTexturesShareOneDrawCall) {
+    HTEXTURE tex[5];
+    for (HTEXTURE& t : tex) t = hge_->Texture_Create(4, 4);
+    const HTEXTURE freed = hge_->Texture_Create(4, 4);
+    hge_->Texture_Free(freed);
+    constexpr int kLine = -2, kFreed = -3;   // a line; a quad whose texture is gone
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> drawn;   // texture index (-1 none), blend
+        int calls;
+    };
+    const int d = BLEND_DEFAULT, add = BLEND_COLORADD | BLEND_ALPHABLEND;
+    std::vector<std::pair<int, int>> interleaved;
+    for (int i = 0; i < 10000; ++i) interleaved.push_back({i % 4, d});
+    const Case cases[] = {
+        {"10,000 quads over 4 textures", interleaved, 1},
+        {"untextured among textured", {{0, d}, {-1, d}, {1, d}, {-1, d}, {kFreed, d}, {2, d}}, 1},
+        {"a fifth texture", {{0, d}, {1, d}, {2, d}, {3, d}, {4, d}, {0, d}, {1, d}, {2, d}, {3, d}, {4, d}}, 3},
+        {"blend changes", {{0, d}, {1, d}, {0, add}, {1, add}, {1, d}}, 3},
+        {"a line between quads", {{0, d}, {kLine, d}, {1, d}}, 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+        for (const auto& [index, blend] : c.drawn) {
+            if (index == kLine) {
+                hge_->Gfx_RenderLine(0, 0, 5, 5);
+                continue;
+            }
+            const hgeQuad q = Quad(index == kFreed ? freed : index < 0 ? 0 : tex[index], blend);
+            hge_->Gfx_RenderQuad(&q);
+        }
+        hge_->Gfx_EndScene();
+        EXPECT_EQ(Null().FrameDrawCalls(), c.calls) << c.name;
+    }
 }
 
 TEST_F(HeadlessGfxTest, TargetsTakeTheirOwnScenesAndTheFrameKeepsTheirQuads) {

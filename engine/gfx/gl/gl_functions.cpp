@@ -17,7 +17,7 @@ bool LoadOne(F* out, const char* name) {
 
 }  // namespace
 
-bool GlFunctions::Load() {
+void GlFunctions::Load() {
     bool ok = LoadOne(&GenFramebuffers, "glGenFramebuffers");
     ok &= LoadOne(&DeleteFramebuffers, "glDeleteFramebuffers");
     ok &= LoadOne(&BindFramebuffer, "glBindFramebuffer");
@@ -29,7 +29,32 @@ bool GlFunctions::Load() {
     ok &= LoadOne(&RenderbufferStorage, "glRenderbufferStorage");
     ok &= LoadOne(&FramebufferRenderbuffer, "glFramebufferRenderbuffer");
     if (!ok) GenFramebuffers = nullptr;
-    return ok;
+
+    ok = LoadOne(&CreateShader, "glCreateShader");
+    ok &= LoadOne(&ShaderSource, "glShaderSource");
+    ok &= LoadOne(&CompileShader, "glCompileShader");
+    ok &= LoadOne(&GetShaderiv, "glGetShaderiv");
+    ok &= LoadOne(&DeleteShader, "glDeleteShader");
+    ok &= LoadOne(&CreateProgram, "glCreateProgram");
+    ok &= LoadOne(&AttachShader, "glAttachShader");
+    ok &= LoadOne(&BindAttribLocation, "glBindAttribLocation");
+    ok &= LoadOne(&LinkProgram, "glLinkProgram");
+    ok &= LoadOne(&GetProgramiv, "glGetProgramiv");
+    ok &= LoadOne(&DeleteProgram, "glDeleteProgram");
+    ok &= LoadOne(&UseProgram, "glUseProgram");
+    ok &= LoadOne(&GetUniformLocation, "glGetUniformLocation");
+    ok &= LoadOne(&Uniform1i, "glUniform1i");
+    ok &= LoadOne(&Uniform1f, "glUniform1f");
+    ok &= LoadOne(&VertexAttribPointer, "glVertexAttribPointer");
+    ok &= LoadOne(&EnableVertexAttribArray, "glEnableVertexAttribArray");
+    ok &= LoadOne(&ActiveTexture, "glActiveTexture");
+    if (!ok) CreateShader = nullptr;
+}
+
+bool SwapWithDisplay(bool wanted) {
+    if (wanted && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)) return true;
+    SDL_GL_SetSwapInterval(0);
+    return false;
 }
 
 }  // namespace engine

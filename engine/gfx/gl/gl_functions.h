@@ -19,10 +19,37 @@ struct GlFunctions {
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
 
-    // Loads the core names, else the EXT ones; false when render targets
-    // are not available.
-    bool Load();
+    // OpenGL 2.0 shaders, for choosing the texture per vertex.
+    PFNGLCREATESHADERPROC CreateShader = nullptr;
+    PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC CompileShader = nullptr;
+    PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
+    PFNGLDELETESHADERPROC DeleteShader = nullptr;
+    PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
+    PFNGLATTACHSHADERPROC AttachShader = nullptr;
+    PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation = nullptr;
+    PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
+    PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
+    PFNGLUSEPROGRAMPROC UseProgram = nullptr;
+    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
+    PFNGLUNIFORM1IPROC Uniform1i = nullptr;
+    PFNGLUNIFORM1FPROC Uniform1f = nullptr;
+    PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
+    PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
+    PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
+
+    // Loads the core names, else the EXT ones. Render targets need the
+    // framebuffer group, texture choice per vertex the shader group; a
+    // group not wholly there is left out.
+    void Load();
     bool HasFramebuffers() const { return GenFramebuffers != nullptr; }
+    bool HasShaders() const { return CreateShader != nullptr; }
 };
+
+// Presents in step with the display's refresh where the driver offers it
+// (adaptive first, so a late frame is not held for a whole refresh), or at
+// once. True when presenting follows the display.
+bool SwapWithDisplay(bool wanted);
 
 }  // namespace engine

@@ -49,6 +49,15 @@ GlGraphics::GlGraphics(Window& window, bool zbuffer) : window_(window), zbuffer_
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    const int slots = units < GlQuadPrograms::kMaxTextures ? units : GlQuadPrograms::kMaxTextures;
+    if (slots > 1 && programs_.Build(slots)) {
+        batch_ = DrawBatch<Texture*>(slots);
+        gl_.EnableVertexAttribArray(GlQuadPrograms::kSlotAttribute);
+    } else {
+        batch_ = DrawBatch<Texture*>(1);
+    }
     vertices_.reserve(4 * 4096);
 }
 
@@ -78,7 +87,7 @@ bool GlGraphics::BeginScene(HTARGET handle) {
     }
     in_scene_ = true;
     target_ = target;
-    run_open_ = false;
+    batch_.Close();
     if (target) {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, target->gl_framebuffer);
         glDisable(GL_SCISSOR_TEST);
@@ -108,7 +117,7 @@ bool GlGraphics::BeginScene(HTARGET handle) {
 void GlGraphics::EndScene() {
     if (!in_scene_) return;
     Flush();
-    run_open_ = false;
+    batch_.Close();
     in_scene_ = false;
     if (target_) {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -145,29 +154,38 @@ void GlGraphics::Clear(DWORD color) {
     glClearColor(GETR(color) / 255.0f, GETG(color) / 255.0f, GETB(color) / 255.0f, GETA(color) / 255.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    run_open_ = false;
+    batch_.Close();
 }
 
-void GlGraphics::StartRun(bool lines, Texture* tex, int blend) {
-    if (run_open_ && run_lines_ == lines && run_texture_ == tex && run_blend_ == blend) return;
-    Flush();
-    run_open_ = true;
-    run_lines_ = lines;
-    run_texture_ = tex;
-    run_blend_ = blend;
-    if (tex) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, tex->gl_name);
-        SetFilter(*tex, FilterLinear());
+void GlGraphics::ApplyBatchState() {
+    const int blend = batch_.Blend();
+    const bool color_add = (blend & BLEND_COLORADD) != 0;
+    if (batch_.Slots() > 1) {
+        // Slot i on unit i; the program samples as many units as the batch uses.
+        const int used = batch_.TexturesUsed();
+        for (int i = used - 1; i >= 0; --i) {
+            gl_.ActiveTexture(GL_TEXTURE0 + i);
+            Texture* tex = batch_.TextureAt(i);
+            glBindTexture(GL_TEXTURE_2D, tex->gl_name);
+            SetFilter(*tex, FilterLinear());
+        }
+        programs_.Use(used, color_add);
     } else {
-        glDisable(GL_TEXTURE_2D);
+        Texture* tex = batch_.TexturesUsed() ? batch_.TextureAt(0) : nullptr;
+        if (tex) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, tex->gl_name);
+            SetFilter(*tex, FilterLinear());
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        SetColorMode(color_add);
     }
-    SetColorMode((blend & BLEND_COLORADD) != 0);
     glBlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
     glDepthMask((blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
 }
 
-void GlGraphics::AddVertex(const hgeVertex& v) {
+void GlGraphics::AddVertex(const hgeVertex& v, int slot) {
     Vertex out;
     out.x = v.x;
     out.y = v.y;
@@ -178,37 +196,43 @@ void GlGraphics::AddVertex(const hgeVertex& v) {
     out.rgba[3] = static_cast<std::uint8_t>(GETA(v.col));
     out.u = v.tx;
     out.v = v.ty;
+    out.slot = static_cast<float>(slot);
     vertices_.push_back(out);
 }
 
 void GlGraphics::RenderQuad(const hgeQuad& quad) {
     if (!in_scene_) return;
-    StartRun(false, FindTexture(quad.tex), quad.blend);
-    for (const hgeVertex& v : quad.v) AddVertex(v);
+    const int slot = batch_.Place(Primitive::kQuads, FindTexture(quad.tex), quad.blend, [this] { Flush(); });
+    for (const hgeVertex& v : quad.v) AddVertex(v, slot);
 }
 
 void GlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) {
     if (!in_scene_) return;
-    StartRun(true, nullptr, BLEND_DEFAULT);
+    const int slot = batch_.Place(Primitive::kLines, nullptr, BLEND_DEFAULT, [this] { Flush(); });
     // Through pixel centres, so a line on whole coordinates covers whole pixels.
-    AddVertex({x1 + 0.5f, y1 + 0.5f, z, color, 0, 0});
-    AddVertex({x2 + 0.5f, y2 + 0.5f, z, color, 0, 0});
+    AddVertex({x1 + 0.5f, y1 + 0.5f, z, color, 0, 0}, slot);
+    AddVertex({x2 + 0.5f, y2 + 0.5f, z, color, 0, 0}, slot);
 }
 
 void GlGraphics::Flush() {
     if (vertices_.empty()) return;
+    ApplyBatchState();
     const Vertex* v = vertices_.data();
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-    glDrawArrays(run_lines_ ? GL_LINES : GL_QUADS, 0, static_cast<GLsizei>(vertices_.size()));
+    if (batch_.Slots() > 1) {
+        gl_.VertexAttribPointer(GlQuadPrograms::kSlotAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), &v->slot);
+    }
+    glDrawArrays(batch_.Kind() == Primitive::kLines ? GL_LINES : GL_QUADS, 0,
+                 static_cast<GLsizei>(vertices_.size()));
     ++frame_draw_calls_;
     vertices_.clear();
 }
 
 bool GlGraphics::UploadTexture(Texture& tex) {
     Flush();
-    run_open_ = false;
+    batch_.Close();
     while (glGetError() != GL_NO_ERROR) {
     }
     GLuint name = 0;
@@ -227,7 +251,7 @@ bool GlGraphics::UploadTexture(Texture& tex) {
 
 void GlGraphics::UpdateTexture(Texture& tex, int left, int top, int width, int height) {
     Flush();
-    run_open_ = false;
+    batch_.Close();
     glBindTexture(GL_TEXTURE_2D, tex.gl_name);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, tex.width);
     glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -236,10 +260,9 @@ void GlGraphics::UpdateTexture(Texture& tex, int left, int top, int width, int h
 }
 
 void GlGraphics::ReleaseTexture(Texture& tex) {
-    if (run_texture_ == &tex) {
+    if (batch_.Holds(&tex)) {
         Flush();
-        run_open_ = false;
-        run_texture_ = nullptr;
+        batch_.Close();
     }
     if (tex.gl_name) {
         GLuint name = tex.gl_name;
@@ -303,7 +326,7 @@ bool GlGraphics::ReadPicture(Image* out) {
         glBindTexture(GL_TEXTURE_2D, kept_picture_);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     }
-    run_open_ = false;   // the bound texture may have changed
+    batch_.Close();   // the bound texture may have changed
     out->width = width;
     out->height = height;
     out->pixels.resize(rows.size());

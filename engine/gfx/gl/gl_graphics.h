@@ -1,9 +1,13 @@
 // OpenGL 2.1 drawing into the window's context. Quads are gathered into one
-// vertex array and drawn with one call per run of the same texture and
-// blend mode; lines likewise per run. Render targets are framebuffer objects.
+// vertex array and drawn by the shared batch rule: one call per run of the
+// same blend mode over a few textures, each vertex naming its texture's
+// unit; lines likewise per run. Without shaders, one texture per call.
+// Render targets are framebuffer objects.
 #pragma once
 
+#include "engine/gfx/draw_batch.h"
 #include "engine/gfx/gl/gl_functions.h"
+#include "engine/gfx/gl/gl_quad_programs.h"
 #include "engine/gfx/graphics.h"
 
 #include <cstdint>
@@ -23,6 +27,7 @@ public:
     void RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) override;
     bool ReadPicture(Image* out) override;
     int FrameDrawCalls() const override { return frame_draw_calls_; }
+    bool SetVsync(bool on) override { return SwapWithDisplay(on); }
 
 protected:
     bool UploadTexture(Texture& tex) override;
@@ -36,11 +41,13 @@ private:
         float x, y, z;
         std::uint8_t rgba[4];
         float u, v;
+        float slot;   // texture unit, -1 untextured
     };
 
     void Flush();
-    void StartRun(bool lines, Texture* tex, int blend);
-    void AddVertex(const hgeVertex& v);
+    // Sets the state of the batch about to be drawn: textures, colour and blend modes.
+    void ApplyBatchState();
+    void AddVertex(const hgeVertex& v, int slot);
     void SetupView(int width, int height);
     // Keeps the finished picture, since the back buffer is undefined once presented.
     void KeepPicture();
@@ -54,11 +61,9 @@ private:
     unsigned kept_picture_ = 0;   // texture holding the last presented picture
     int kept_width_ = 0, kept_height_ = 0;
 
+    GlQuadPrograms programs_{gl_};
     std::vector<Vertex> vertices_;
-    bool run_open_ = false;
-    bool run_lines_ = false;
-    Texture* run_texture_ = nullptr;
-    int run_blend_ = 0;
+    DrawBatch<Texture*> batch_;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ bool NullGraphics::BeginScene(HTARGET target) {
     }
     in_scene_ = true;
     target_ = target;
-    run_open_ = false;
+    batch_.Close();
     return true;
 }
 
@@ -26,20 +26,14 @@ void NullGraphics::EndScene() {
 
 void NullGraphics::Clear(DWORD color) {
     if (!target_) clear_color_ = color;
-    run_open_ = false;   // a clear ends the run, as it flushes on OpenGL
+    batch_.Close();   // a clear ends the draw call, as it does on OpenGL
 }
 
 void NullGraphics::RenderQuad(const hgeQuad& quad) {
     if (!in_scene_) return;
     // A quad with a freed texture draws untextured, as on OpenGL.
     const HTEXTURE tex = FindTexture(quad.tex) ? quad.tex : 0;
-    if (!run_open_ || run_is_line_ || run_texture_ != tex || run_blend_ != quad.blend) {
-        ++draw_calls_;
-        run_open_ = true;
-        run_is_line_ = false;
-        run_texture_ = tex;
-        run_blend_ = quad.blend;
-    }
+    batch_.Place(Primitive::kQuads, tex, quad.blend, [this] { ++draw_calls_; });
     DrawnQuad drawn;
     static_cast<hgeQuad&>(drawn) = quad;
     drawn.target = target_;
@@ -48,11 +42,7 @@ void NullGraphics::RenderQuad(const hgeQuad& quad) {
 
 void NullGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) {
     if (!in_scene_) return;
-    if (!run_open_ || !run_is_line_) {
-        ++draw_calls_;
-        run_open_ = true;
-        run_is_line_ = true;
-    }
+    batch_.Place(Primitive::kLines, HTEXTURE{0}, BLEND_DEFAULT, [this] { ++draw_calls_; });
     lines_.push_back({x1, y1, x2, y2, color, z, target_});
 }
 

@@ -4,6 +4,7 @@
 // with the first scene after the screen's scene ended.
 #pragma once
 
+#include "engine/gfx/draw_batch.h"
 #include "engine/gfx/graphics.h"
 
 #include <vector>
@@ -57,12 +58,9 @@ private:
     int presented_ = 0;
     std::vector<DrawnQuad> quads_;
     std::vector<DrawnLine> lines_;
-    // The run that the last primitive belongs to, for counting draw calls.
+    // Draw calls counted by the OpenGL back end's rule.
     int draw_calls_ = 0;
-    bool run_open_ = false;
-    bool run_is_line_ = false;
-    HTEXTURE run_texture_ = 0;
-    int run_blend_ = 0;
+    DrawBatch<HTEXTURE> batch_;
 };
 
 }  // namespace engine

@@ -1,0 +1,128 @@
+// Drawing sprites through the engine's own loop in a 1024 x 768 window (on
+// a virtual display when there is none): 64-pixel sprites from 4 textures,
+// every one moving every frame. The benchmark's iterations are counted off
+// inside the frame function, so an iteration is one whole turn of the main
+// loop: events, moving, drawing and the buffer swap, in wall time.
+#include "engine/core/engine.h"
+#include "engine/gfx/graphics.h"
+#include "helpers/hgesprite.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kTextures = 4;
+constexpr int kSide = 64;
+constexpr float kWidth = 1024, kHeight = 768;
+
+struct Mover {
+    float x, y, vx, vy;
+    int texture;
+};
+
+HGE* g_hge = nullptr;
+benchmark::State* g_state = nullptr;
+std::vector<std::unique_ptr<hgeSprite>> g_sprites;   // one per texture
+std::vector<Mover> g_movers;
+
+bool OneFrame() {
+    if (!g_state->KeepRunning()) return true;
+    const float dt = g_hge->Timer_GetDelta();
+    for (Mover& m : g_movers) {
+        m.x += m.vx * dt;
+        m.y += m.vy * dt;
+        if (m.x < 0 || m.x > kWidth - kSide) m.vx = -m.vx;
+        if (m.y < 0 || m.y > kHeight - kSide) m.vy = -m.vy;
+    }
+    return false;
+}
+
+bool Render() {
+    g_hge->Gfx_BeginScene(0);
+    g_hge->Gfx_Clear(0xFF203040);
+    for (const Mover& m : g_movers) g_sprites[m.texture]->Draw(m.x, m.y);
+    g_hge->Gfx_EndScene();
+    return false;
+}
+
+// A round sprite with a soft edge, in its own colour.
+HTEXTURE MakeTexture(DWORD color) {
+    const HTEXTURE tex = g_hge->Texture_Create(kSide, kSide);
+    DWORD* p = g_hge->Texture_Lock(tex, false);
+    if (!p) return tex;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = x - 31.5f, dy = y - 31.5f, d = (dx * dx + dy * dy) / (32.0f * 32.0f);
+            const DWORD alpha = d >= 1 ? 0 : static_cast<DWORD>(255 * (1 - d * d));
+            p[y * kSide + x] = (alpha << 24) | (color & 0xFFFFFF);
+        }
+    }
+    g_hge->Texture_Unlock(tex);
+    return tex;
+}
+
+bool StartEngine() {
+    // The real window, and a virtual clock so that presenting never waits
+    // for the display: the frame takes what drawing takes.
+    setenv("LARKSPUR_HEADLESS", "0", 1);
+    setenv("LARKSPUR_TIMESTEP", "0.016666667", 1);
+    g_hge = hgeCreate(HGE_VERSION);
+    g_hge->System_SetState(HGE_WINDOWED, true);
+    g_hge->System_SetState(HGE_SCREENWIDTH, static_cast<int>(kWidth));
+    g_hge->System_SetState(HGE_SCREENHEIGHT, static_cast<int>(kHeight));
+    g_hge->System_SetState(HGE_USESOUND, false);
+    g_hge->System_SetState(HGE_HIDEMOUSE, false);
+    g_hge->System_SetState(HGE_FRAMEFUNC, OneFrame);
+    g_hge->System_SetState(HGE_RENDERFUNC, Render);
+    if (!g_hge->System_Initiate()) return false;
+    const DWORD colors[kTextures] = {0xFFE04040, 0xFF40E040, 0xFF4040E0, 0xFFE0E040};
+    for (DWORD color : colors) {
+        g_sprites.push_back(std::make_unique<hgeSprite>(MakeTexture(color), 0.0f, 0.0f, 64.0f, 64.0f));
+    }
+    return true;
+}
+
+void StopEngine() {
+    for (auto& sprite : g_sprites) g_hge->Texture_Free(sprite->TextureHandle());
+    g_sprites.clear();
+    g_hge->System_Shutdown();
+    g_hge->Release();
+    g_hge = nullptr;
+}
+
+// `grouped`: all sprites of one texture, then the next; else the texture
+// changes from each sprite to the next.
+void DrawSprites(benchmark::State& state, int count, bool grouped) {
+    if (!StartEngine()) {
+        state.SkipWithError("the engine did not start with a window");
+        if (g_hge) StopEngine();
+        return;
+    }
+    g_movers.clear();
+    for (int i = 0; i < count; ++i) {
+        const float a = i * 0.618034f;
+        g_movers.push_back({static_cast<float>((i * 37) % 960), static_cast<float>((i * 91) % 704),
+                            60 + 40 * (a - static_cast<int>(a)), 90 - 50 * (a - static_cast<int>(a)),
+                            grouped ? i * kTextures / count : i % kTextures});
+    }
+    g_state = &state;
+    g_hge->System_Start();
+    g_state = nullptr;
+    state.counters["draw_calls"] = static_cast<engine::Engine*>(g_hge)->GetGraphics()->FrameDrawCalls();
+    state.counters["sprites"] = count;
+    StopEngine();
+}
+
+void BM_Sprites10000Interleaved(benchmark::State& state) { DrawSprites(state, 10000, false); }
+void BM_Sprites10000Grouped(benchmark::State& state) { DrawSprites(state, 10000, true); }
+void BM_Sprites1000Interleaved(benchmark::State& state) { DrawSprites(state, 1000, false); }
+
+}  // namespace
+
+BENCHMARK(BM_Sprites10000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sprites10000Grouped)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sprites1000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime();
