@@ -5,21 +5,8 @@
 #include "helpers/hgeanimation.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
+#include "lua_value_text.h"
 #include "player.h"
-
-namespace {
-
-// The text of the value on the stack top, which must be a text or a number.
-bool TopText(lua_State* L, std::string& text) {
-    const int type = lua_type(L, -1);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
-    std::size_t length = 0;
-    const char* chars = lua_tolstring(L, -1, &length);
-    text.assign(chars, length);
-    return true;
-}
-
-}  // namespace
 
 AnimationEx::AnimationEx() : Object("no id") {}
 
@@ -74,7 +61,7 @@ void AnimationEx::Subscribe(lua_State* L) {
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, -1, i);
         std::string eventName;
-        if (!TopText(L, eventName)) CRUSH("event name " + std::to_string(i) + " of anim_ex name: '" + GetName() + "' is not a text.");
+        if (!lua_value_text(L, -1, eventName)) CRUSH("event name " + std::to_string(i) + " of anim_ex name: '" + GetName() + "' is not a text.");
         lua_pop(L, 1);
         g_player->AddListener(eventName, this);
         m_eventNames.push_back(eventName);
@@ -163,7 +150,7 @@ void AnimationEx::RunHandler(const std::string& handler, const std::string& firs
     lua_pushlstring(L, second.data(), second.size());
     lua_call_direct(L, 2, 1);
     std::string answer;
-    const bool isText = TopText(L, answer);
+    const bool isText = lua_value_text(L, -1, answer);
     lua_pop(L, 1);
     if (!isText) CRUSH("handler '" + handler + "' of anim_ex name: '" + GetName() + "' answered no text.");
 

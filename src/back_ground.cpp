@@ -4,6 +4,7 @@
 #include "debug.h"
 #include "helpers/hgesprite.h"
 #include "lua_support/lua_support.h"
+#include "lua_value_text.h"
 #include "managers/entity_manager.h"
 #include "managers/resourse_manager.h"
 
@@ -59,9 +60,8 @@ void BackGround::LoadInterpolation(lua_State* L, const std::string& screenName) 
         for (int i = 1; i <= count; ++i) {
             lua_rawgeti(L, -1, i);
             // Only texts and numbers name resources; other values name none.
-            const int type = lua_type(L, -1);
-            const bool isName = type == LUA_TSTRING || type == LUA_TNUMBER;
-            const std::string name = isName ? lua_tostring(L, -1) : "";
+            std::string name;
+            const bool isName = lua_value_text(L, -1, name);
             lua_pop(L, 1);
             hgeSprite* sprite = (isName && g_resourceManager != nullptr) ? g_resourceManager->GetSprite(name) : nullptr;
             if (sprite != nullptr) m_interpolationSprites.push_back(sprite);

@@ -135,6 +135,10 @@ public:
 protected:
     // The text, centred on the position, unscaled and unrotated.
     void RenderText();
+    // Tints the sprite (or animation frame), draws it with the transform,
+    // then the text.
+    void RenderSprite(hgeSprite& sprite);
+    static hgeVector HotSpotOf(const hgeSprite& sprite);
 
     hgeVector m_position{0, 0};
     float m_scale = 1.0f;

@@ -19,11 +19,7 @@ void Entity::AnimationStrategy::SetHotSpot(float x, float y) { m_animation->SetA
 
 void Entity::AnimationStrategy::Update(float dt) { m_animation->Advance(dt); }
 
-void Entity::AnimationStrategy::Render() {
-    m_animation->SetTint(m_color);
-    m_animation->DrawTransformed(m_position.x, m_position.y, m_rotation, m_scale, m_scale);
-    RenderText();
-}
+void Entity::AnimationStrategy::Render() { RenderSprite(*m_animation); }
 
 hgeSprite* Entity::AnimationStrategy::GetSprite() { CRUSH("can't get sprite from Animation Entity"); }
 AnimationEx* Entity::AnimationStrategy::GetAnimationEx() { CRUSH("can't get AnimationEx from Animation Entity"); }
@@ -31,11 +27,7 @@ hgeParticleSystem* Entity::AnimationStrategy::GetParticles() { CRUSH("can't get 
 
 void Entity::AnimationStrategy::GetFlip(bool* flipX, bool* flipY) { m_animation->Mirror(flipX, flipY); }
 
-hgeVector Entity::AnimationStrategy::GetHotSpot() {
-    hgeVector hotSpot;
-    m_animation->HotSpot(&hotSpot.x, &hotSpot.y);
-    return hotSpot;
-}
+hgeVector Entity::AnimationStrategy::GetHotSpot() { return HotSpotOf(*m_animation); }
 
 bool Entity::AnimationStrategy::HitTest(float x, float y) {
     return IsPointOnAnimationFrame(hgeVector(x, y), m_animation.get(), m_position, m_scale, m_rotation);

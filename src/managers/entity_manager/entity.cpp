@@ -12,6 +12,18 @@ void Entity::AEntityStategy::RenderText() {
     m_font->Draw(m_position.x, m_position.y, HGETEXT_CENTER | HGETEXT_MIDDLE, m_text.c_str());
 }
 
+void Entity::AEntityStategy::RenderSprite(hgeSprite& sprite) {
+    sprite.SetTint(m_color);
+    sprite.DrawTransformed(m_position.x, m_position.y, m_rotation, m_scale, m_scale);
+    RenderText();
+}
+
+hgeVector Entity::AEntityStategy::HotSpotOf(const hgeSprite& sprite) {
+    hgeVector hotSpot;
+    sprite.HotSpot(&hotSpot.x, &hotSpot.y);
+    return hotSpot;
+}
+
 Entity::Entity() : Object("empty entity"), m_strategy(std::make_shared<NoneStrategy>()) {}
 
 Entity::~Entity() = default;

@@ -4,23 +4,11 @@
 #include "animation_ex.h"
 #include "debug.h"
 #include "lua_support/lua_support.h"
+#include "lua_value_text.h"
 
 namespace {
 
 const double kRadiansPerDegree = 0.01745329238474369;
-
-// The text of the value at `index`, which must be a text or a number. The
-// value is copied first so that a number key stays a number for lua_next.
-bool TextAt(lua_State* L, int index, std::string& text) {
-    const int type = lua_type(L, index);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
-    lua_pushvalue(L, index);
-    std::size_t length = 0;
-    const char* chars = lua_tolstring(L, -1, &length);
-    text.assign(chars, length);
-    lua_pop(L, 1);
-    return true;
-}
 
 }  // namespace
 
@@ -92,7 +80,7 @@ void Entity::LoadProperties(lua_State* L) {
         while (lua_next(L, -2) != 0) {
             std::string key;
             std::string value;
-            if (!TextAt(L, -2, key) || !TextAt(L, -1, value))
+            if (!lua_value_text(L, -2, key) || !lua_value_text(L, -1, value))
                 CRUSH("properties of entity '" + GetName() + "' must hold texts and numbers.");
             m_properties[key] = value;
             lua_pop(L, 1);

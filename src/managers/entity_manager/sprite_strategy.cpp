@@ -15,11 +15,7 @@ void Entity::SpriteStrategy::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
 
 void Entity::SpriteStrategy::SetHotSpot(float x, float y) { m_sprite->SetAnchor(x, y); }
 
-void Entity::SpriteStrategy::Render() {
-    m_sprite->SetTint(m_color);
-    m_sprite->DrawTransformed(m_position.x, m_position.y, m_rotation, m_scale, m_scale);
-    RenderText();
-}
+void Entity::SpriteStrategy::Render() { RenderSprite(*m_sprite); }
 
 hgeAnimation* Entity::SpriteStrategy::GetAnimation() { CRUSH("can't get animation from Sprite Entity"); }
 AnimationEx* Entity::SpriteStrategy::GetAnimationEx() { CRUSH("can't get animationEx from Sprite Entity"); }
@@ -27,11 +23,7 @@ hgeParticleSystem* Entity::SpriteStrategy::GetParticles() { CRUSH("can't get Get
 
 void Entity::SpriteStrategy::GetFlip(bool* flipX, bool* flipY) { m_sprite->Mirror(flipX, flipY); }
 
-hgeVector Entity::SpriteStrategy::GetHotSpot() {
-    hgeVector hotSpot;
-    m_sprite->HotSpot(&hotSpot.x, &hotSpot.y);
-    return hotSpot;
-}
+hgeVector Entity::SpriteStrategy::GetHotSpot() { return HotSpotOf(*m_sprite); }
 
 bool Entity::SpriteStrategy::HitTest(float x, float y) {
     return IsPointOnSprite(hgeVector(x, y), m_sprite.get(), m_position, m_scale, m_rotation);
