@@ -1,0 +1,12 @@
+#include "lua_value_text.h"
+
+bool lua_value_text(lua_State* L, int index, std::string& text) {
+    const int type = lua_type(L, index);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
+    lua_pushvalue(L, index);
+    std::size_t length = 0;
+    const char* chars = lua_tolstring(L, -1, &length);
+    text.assign(chars, length);
+    lua_pop(L, 1);
+    return true;
+}
