@@ -7,7 +7,7 @@
 #include "lua_fixture.h"
 #include "managers/resourse_manager.h"
 #include "player.h"
-#include "tests/helpers/fake_hge.h"
+#include "tests/support/fake_hge.h"
 
 #include <memory>
 #include <string>
