@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -49,19 +48,6 @@ double QuitAfterFromEnvironment() {
     return seconds > 0.0 ? seconds : 0.0;
 }
 
-// SIGINT and SIGTERM ask the window to close, as the close button does.
-volatile std::sig_atomic_t g_close_signal = 0;
-
-void OnCloseSignal(int) { g_close_signal = 1; }
-
-void InstallCloseSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
 // Headless turns on a real clock are paced so an idle game does not spin.
 constexpr int kHeadlessFpsCap = 250;
 
@@ -86,7 +72,8 @@ bool Engine::System_Initiate() {
     }
     CreateDevices();
     ApplyVolumes();
-    InstallCloseSignals();
+    // SIGINT and SIGTERM ask the window to close, as the close button does.
+    platform::InstallCloseSignals();
     timer_.SetFixedStep(FixedStepFromEnvironment());
     timer_.Start();
     focused_ = true;
@@ -145,10 +132,7 @@ bool Engine::RunOneTurn() {
             System_Log("Window raised for another copy of the game.");
         }
     }
-    if (g_close_signal) {
-        g_close_signal = 0;
-        close_requested_ = true;
-    }
+    if (platform::TakeCloseSignal()) close_requested_ = true;
     if (input_) input_->PollScripted(timer_.Time() + timer_.FixedStep(), relay);
 
     if (close_requested_) {
