@@ -115,7 +115,13 @@ void AGameWindow::Start(const std::string& title) {
     ms_hge->System_SetState(HGE_SHOWSPLASH, false);
 
     g_userDataPath = GetUserDataPath(title);
+    // Saves, settings and the log all go here: a folder or log that cannot be
+    // written is a failure now, not lost progress later.
+    if (!platform::IsWritableFolder(g_userDataPath)) CRUSH("can't write to the player folder '" + g_userDataPath + "'.");
     ms_hge->System_SetState(HGE_LOGFILE, (g_userDataPath + g_logFileName).c_str());
+    if (!platform::IsWritableFile(g_userDataPath + g_logFileName)) {
+        CRUSH("can't write the log file '" + g_userDataPath + g_logFileName + "'.");
+    }
     ms_hge->System_SetState(HGE_INIFILE, (g_userDataPath + g_iniFileName).c_str());
     if (!platform::PathExists(g_userDataPath + g_iniFileName)) {
         if (!platform::CopyFileOverwrite(kInitialConfigPath, GetUserDataPath(title) + "config.ini")) {

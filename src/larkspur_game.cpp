@@ -18,6 +18,12 @@ const char* const kPackFile = "assets.dat";
 const char* const kStaticResources = "assets/data/res/static.res";
 const char* const kDynamicResources = "assets/data/res/dynamic.res";
 
+// Deletes a file of the player folder and says so in the log.
+void DeleteLogged(const std::string& path) {
+    const bool deleted = platform::DeleteFile(path);
+    g_hge->System_Log(deleted ? "Deleted %s" : "Could not delete %s", path.c_str());
+}
+
 }  // namespace
 
 Game::Game(HGE* hge) : AGameWindow(hge, "GameWindow"), m_hge(hge) {}
@@ -80,8 +86,10 @@ void Game::CheckSettingsVersion() {
              name = g_hge->Resource_EnumFiles()) {
             tables.push_back(name);
         }
-        for (const std::string& name : tables) platform::DeleteFile(folder + name);
-        platform::DeleteFile(folder + "config.ini");
+        g_hge->System_Log("Settings version %s replaces %s: the saved tables and settings are deleted.",
+                          installVersion.c_str(), userVersion.c_str());
+        for (const std::string& name : tables) DeleteLogged(folder + name);
+        DeleteLogged(folder + "config.ini");
         if (!platform::CopyFileOverwrite(kInitialConfigPath, folder + "config.ini")) {
             CRUSH("can't copy config.ini to user folder.");
         }

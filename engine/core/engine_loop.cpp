@@ -3,11 +3,11 @@
 #include "engine/audio/audio.h"
 #include "engine/gfx/graphics.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/single_instance.h"
 #include "engine/window/window.h"
 
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 namespace engine {
@@ -25,19 +25,6 @@ public:
 private:
     Engine& engine_;
 };
-
-// SIGINT and SIGTERM ask the window to close, as the close button does.
-volatile std::sig_atomic_t g_close_signal = 0;
-
-void OnCloseSignal(int) { g_close_signal = 1; }
-
-void InstallCloseSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 // Headless turns on a real clock are paced so an idle game does not spin.
 constexpr int kHeadlessFpsCap = 250;
@@ -65,7 +52,8 @@ bool Engine::System_Initiate() {
     }
     CreateDevices();
     ApplyVolumes();
-    InstallCloseSignals();
+    // SIGINT and SIGTERM ask the window to close, as the close button does.
+    platform::InstallCloseSignals();
     timer_.SetFixedStep(options_.time_step);
     // A real clock presents in step with the display; a virtual one never waits.
     vsync_ = graphics_->SetVsync(timer_.FixedStep() <= 0.0);
@@ -126,10 +114,7 @@ bool Engine::RunOneTurn() {
             System_Log("Window raised for another copy of the game.");
         }
     }
-    if (g_close_signal) {
-        g_close_signal = 0;
-        close_requested_ = true;
-    }
+    if (platform::TakeCloseSignal()) close_requested_ = true;
     if (input_) input_->PollScripted(timer_.ComingFrameTime(), relay);
 
     if (close_requested_) {

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -56,12 +58,74 @@ std::string ApplicationDataFolder() {
     return base;
 }
 
+bool IsWritableFolder(const std::string& folder) {
+    std::string probe = folder;
+    if (probe.empty() || probe.back() != '/') probe += '/';
+    probe += ".write-test-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool IsWritableFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::string SafeFolderName(const std::string& title) {
+    std::string name = title;
+    for (char& c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) c = '_';
+    }
+    if (name.find_first_not_of('.') == std::string::npos) name = "_" + name;
+    return name;
+}
+
 bool CopyFileOverwrite(const std::string& from, const std::string& to) {
     std::string data;
     return engine::ReadWholeFile(from, &data) && engine::WriteFileAtomically(to, data);
 }
 
 bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+namespace {
+
+volatile std::sig_atomic_t g_close_signals = 0;
+volatile std::sig_atomic_t g_close_taken = 0;
+
+void OnCloseSignal(int signal_number) {
+    if (g_close_signals++ == 0) return;
+    // Second signal: the game did not close. The log is written line by line
+    // and flushed, so nothing is lost by ending here; only async-signal-safe
+    // calls below.
+    static const char kText[] = "Second close signal: the game ends at once.\n";
+    (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+    ::_exit(128 + signal_number);
+}
+
+}  // namespace
+
+void InstallCloseSignals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool TakeCloseSignal() {
+    if (g_close_signals == 0 || g_close_taken) return false;
+    g_close_taken = 1;
+    return true;
+}
 
 void DebugOutput(const std::string& text) {
     std::fputs(text.c_str(), stderr);

@@ -17,8 +17,22 @@ bool SetWorkingFolder(const std::string& folder);
 std::string ApplicationDataFolder();
 bool PathExists(const std::string& path);
 bool CreateFolder(const std::string& path);   // true when it exists afterwards
+// True when a file can be created in the folder (checked by making one).
+bool IsWritableFolder(const std::string& folder);
+// True when the file can be opened for writing (it is not created).
+bool IsWritableFile(const std::string& path);
+// The title as one folder name: '/', '\', NUL and control characters become
+// '_', and a name that is empty or only dots becomes "_" followed by it.
+// Ordinary titles stay as they are.
+std::string SafeFolderName(const std::string& title);
 bool CopyFileOverwrite(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
+
+// SIGINT and SIGTERM: the first asks the game to close (TakeCloseSignal
+// reports it once); a second one ends the process at once, whatever the game
+// is doing, with a line on standard error.
+void InstallCloseSignals();
+bool TakeCloseSignal();
 
 // Sent where a debugger would see it: standard error.
 void DebugOutput(const std::string& text);

@@ -1,5 +1,6 @@
 #include "engine/platform/single_instance.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,32 @@ socklen_t MakeAddress(const std::string& name, sockaddr_un* addr) {
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 }
 
+// What a connection attempt found.
+enum class Probe { kNoListener, kRaised, kBusy };
+
+// Connects without blocking: a first copy that is stopped or busy leaves
+// its queue full, and a blocking connect would wait for it for ever. A full
+// queue is tried again until the time-out; the copy is there all the same.
+Probe ProbeFirstCopy(const sockaddr_un& addr, socklen_t len) {
+    constexpr int kTimeoutMs = 1000;
+    constexpr int kRetryMs = 20;
+    for (int waited = 0;; waited += kRetryMs) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) return Probe::kNoListener;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) == 0) {
+            const char request = 'R';
+            (void)!::send(fd, &request, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::close(fd);
+            return Probe::kRaised;
+        }
+        const int error = errno;
+        ::close(fd);
+        if (error != EAGAIN && error != EINPROGRESS && error != EINTR) return Probe::kNoListener;
+        if (waited >= kTimeoutMs) return Probe::kBusy;
+        ::usleep(kRetryMs * 1000);
+    }
+}
+
 }  // namespace
 
 std::string SingleInstance::SocketName(const std::string& title) {
@@ -41,15 +68,11 @@ SingleInstance::SingleInstance(const std::string& title) {
     sockaddr_un addr;
     const socklen_t len = MakeAddress(SocketName(title), &addr);
 
-    int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
-        const char request = 'R';
-        (void)!::write(probe, &request, 1);
-        ::close(probe);
+    if (ProbeFirstCopy(addr, len) != Probe::kNoListener) {
+        // A busy first copy cannot be raised, but it runs: this one ends.
         other_copy_ = true;
         return;
     }
-    if (probe >= 0) ::close(probe);
 
     listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listen_fd_ >= 0 && (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||

@@ -110,11 +110,11 @@ bool ResourceFiles::AttachPack(const std::string& path, const std::string& passw
 
 void ResourceFiles::RemoveAllPacks() { packs_.clear(); }
 
-bool ResourceFiles::Load(const std::string& name, std::vector<unsigned char>* out) const {
+bool ResourceFiles::Load(const std::string& name, std::vector<unsigned char>* out, std::string* pack_error) const {
     if (name.empty()) return false;
     const std::string normalized = NormalizeSlashes(name);
     for (const auto& pack : packs_) {
-        if (pack->Read(normalized, out)) return true;
+        if (pack->Read(normalized, out, pack_error)) return true;
     }
     const std::string path = ResolveCaseInsensitive(MakePath(normalized));
     if (IsDirectory(path)) return false;

@@ -30,8 +30,10 @@ public:
     bool AttachPack(const std::string& path, const std::string& password, std::string* error);
     void RemoveAllPacks();
 
-    // The whole file, from the packs (in attach order) or the disk.
-    bool Load(const std::string& name, std::vector<unsigned char>* out) const;
+    // The whole file, from the packs (in attach order) or the disk. A pack
+    // entry of the name that cannot be read puts why in `pack_error` (when
+    // given); the next pack and the disk are tried still.
+    bool Load(const std::string& name, std::vector<unsigned char>* out, std::string* pack_error = nullptr) const;
 
     // Bare names of the files or folders that match the mask (folder part
     // plus a pattern of '*' and '?', matched in any letter case); disk only,

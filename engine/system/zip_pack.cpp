@@ -50,29 +50,37 @@ ZipPack::~ZipPack() {
     if (archive_) zip_discard(archive_);
 }
 
-bool ZipPack::Read(const std::string& name, std::vector<unsigned char>* out) const {
+bool ZipPack::Read(const std::string& name, std::vector<unsigned char>* out, std::string* error) const {
     auto it = index_.find(KeyOf(name));
     if (it == index_.end()) return false;
+    const char* entry = zip_get_name(archive_, it->second, ZIP_FL_ENC_RAW);
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "can't read '" + std::string(entry ? entry : name) + "' from pack " + path_ + ": " + why;
+        out->clear();
+        return false;
+    };
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive_, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kLargestEntry) {
-        return false;
+    if (zip_stat_index(archive_, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        return fail(zip_strerror(archive_));
     }
+    if (st.size > kLargestEntry) return fail("entry too large");
     zip_file_t* file = password_.empty() ? zip_fopen_index(archive_, it->second, 0)
                                          : zip_fopen_index_encrypted(archive_, it->second, 0, password_.c_str());
-    if (!file) return false;
+    if (!file) return fail(zip_strerror(archive_));
     out->resize(static_cast<std::size_t>(st.size));
     zip_uint64_t done = 0;
-    bool ok = true;
+    std::string why;
     while (done < st.size) {
         zip_int64_t n = zip_fread(file, out->data() + done, st.size - done);
         if (n <= 0) {
-            ok = false;
+            why = n < 0 ? zip_file_strerror(file) : "entry shorter than its size";
             break;
         }
         done += static_cast<zip_uint64_t>(n);
     }
-    if (zip_fclose(file) != 0) ok = false;
+    if (zip_fclose(file) != 0 && why.empty()) why = "damaged entry";
+    bool ok = why.empty();
     // A wrong password passes the one-byte check of the traditional zip
     // encryption one time in 256 and then decrypts to garbage: the checksum
     // of what was read tells.
@@ -83,10 +91,11 @@ bool ZipPack::Read(const std::string& name, std::vector<unsigned char>* out) con
             crc = crc32(crc, out->data() + pos, chunk);
             pos += chunk;
         }
-        ok = crc == st.crc;
+        if (crc != st.crc) return fail(password_.empty() ? "checksum mismatch (damaged entry)"
+                                                         : "checksum mismatch (wrong password or damaged entry)");
     }
-    if (!ok) out->clear();
-    return ok;
+    if (!ok) return fail(why);
+    return true;
 }
 
 }  // namespace engine

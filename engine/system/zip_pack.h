@@ -19,8 +19,9 @@ public:
 
     const std::string& Path() const { return path_; }
     // False when the pack has no such entry or it cannot be read (a wrong
-    // password or a damaged entry).
-    bool Read(const std::string& name, std::vector<unsigned char>* out) const;
+    // password or a damaged entry); in the second case `error`, when given,
+    // names the pack, the entry and why.
+    bool Read(const std::string& name, std::vector<unsigned char>* out, std::string* error = nullptr) const;
 
 private:
     ZipPack() = default;

@@ -53,7 +53,7 @@ std::string GetUserDataPath(const std::string& title) {
     if (path.empty()) CRUSH(kFailure);
     path += "/Tarsel/";
     if (!platform::PathExists(path) && !platform::CreateFolder(path)) CRUSH(kFailure);
-    path += title + "/";
+    path += platform::SafeFolderName(title) + "/";
     if (!platform::PathExists(path) && !platform::CreateFolder(path)) CRUSH(kFailure);
     return path;
 }

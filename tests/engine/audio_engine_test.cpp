@@ -145,3 +145,19 @@ TEST(AudioDevice, TheAudioThreadPlaysChannelsToTheirEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a sound card the sound library's own complaints stay off the
+// console; the failure is the caller's to log.
+TEST(AudioDevice, OpeningWithoutASoundCardPrintsNothing) {
+    testing::internal::CaptureStderr();
+    std::string error;
+    {
+        engine::Audio audio(true, &error);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+}
+
+}  // namespace

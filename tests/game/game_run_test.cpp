@@ -84,7 +84,10 @@ TEST(GameRun, PackIsOpenedWithThePassPhraseOfTheInstallationSettings) {
     const struct {
         const char* setting;
         bool readable;
-    } cases[] = {{"pack_password=secret\n", true}, {"", false}, {"pack_password=wrong\n", false}};
+        const char* why;   // logged for an entry of the pack that cannot be read
+    } cases[] = {{"pack_password=secret\n", true, nullptr},
+                 {"", false, "No password provided"},
+                 {"pack_password=wrong\n", false, "rong password"}};
     for (const auto& c : cases) {
         ScriptedGame scripted("g_user_data = {}\n");
         testing_support::TempDir staging;
@@ -99,6 +102,12 @@ TEST(GameRun, PackIsOpenedWithThePassPhraseOfTheInstallationSettings) {
         ASSERT_EQ(run.exit_code, 0) << run.output;
         const bool missing = scripted.Log().find("static.res' not found") != std::string::npos;
         EXPECT_EQ(missing, !c.readable) << c.setting << scripted.Log();
+        const std::string named = "can't read 'assets/data/res/static.res' from pack " + scripted.game.ProgramDir() +
+                                  "/assets.dat: ";
+        EXPECT_EQ(scripted.Log().find(named) != std::string::npos, c.why != nullptr) << scripted.Log();
+        if (c.why) {
+            EXPECT_NE(scripted.Log().find(c.why), std::string::npos) << scripted.Log();
+        }
     }
 }
 
@@ -135,7 +144,36 @@ TEST(GameRun, NewSettingsVersionDropsSavedTablesAndPlayerSettings) {
         EXPECT_TRUE(Exists(player + "keep.txt"));
         EXPECT_TRUE(Exists(player + "table.tbl.bak"));
         EXPECT_EQ(ReadFile(player + "config.ini"), changed ? ReadFile(scripted.game.InitialConfigPath()) : mine);
+        const std::string log = scripted.Log();
+        for (const char* name : {"save.tbl", "other.TBL", "config.ini"}) {
+            EXPECT_EQ(log.find("Deleted " + player + name) != std::string::npos, changed) << name << log;
+        }
+        EXPECT_EQ(log.find("keep.txt"), std::string::npos) << log;
     }
+}
+
+TEST(GameRun, TitleNamesOneFolderInsideTheDataFolder) {
+    for (const char* title : {"../../outside", "..", "a/b"}) {
+        ScriptedGame scripted("g_user_data = {}\n");
+        scripted.title = title;
+        scripted.WriteSettings("");
+        const auto run = scripted.game.Run();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        const std::vector<std::string> inside = testing_support::ListFolder(scripted.game.DataHome() + "/Tarsel");
+        ASSERT_EQ(inside.size(), 1u) << title;
+        EXPECT_TRUE(Exists(scripted.game.DataHome() + "/Tarsel/" + inside[0] + "/game.log")) << title;
+        EXPECT_FALSE(Exists(scripted.game.DataHome() + "/outside")) << title;
+        EXPECT_FALSE(Exists(scripted.game.DataHome() + "/config.ini")) << title;
+    }
+}
+
+TEST(GameRun, UnwritableLogEndsTheGameWithAMessage) {
+    ScriptedGame scripted("g_user_data = {}\n");
+    testing_support::MakeDirs(scripted.Player() + "game.log");   // a folder where the log should be
+    const auto run = scripted.game.Run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.output.find("can't write the log file '" + scripted.Player() + "game.log'."), std::string::npos)
+        << run.output;
 }
 
 TEST(GameRun, SettingsCopyFailureEndsTheGameAfterTheTablesAreGone) {
@@ -209,6 +247,23 @@ TEST(GameRun, ScriptErrorInAKeyHandlerEndsTheProcess) {
     EXPECT_NE(run.result.output.find(message), std::string::npos) << run.result.output;
     EXPECT_NE(run.log.find(message), std::string::npos) << run.log;
     EXPECT_EQ(run.record, "");
+}
+
+// Exit handlers that do not close: one that loops, one that returns. Each
+// sends the game a second SIGTERM from inside, as an impatient user would.
+TEST(GameRun, SecondCloseSignalEndsTheGameAtOnce) {
+    const char* const handlers[] = {
+        "function CloseGameWindowHandler() os.execute('kill -TERM $PPID') while true do end end\n",
+        "function CloseGameWindowHandler() os.execute('kill -TERM $PPID') end\n",
+    };
+    for (const char* handler : handlers) {
+        ScriptedGame scripted(std::string("g_user_data = {}\n") + handler + "os.execute('kill -TERM $PPID')\n");
+        // Without the second signal ending it the run would go on far past the time limit.
+        const auto run = scripted.game.Run(100000, {}, 60);
+        EXPECT_FALSE(run.timed_out) << handler;
+        EXPECT_NE(run.output.find("Second close signal: the game ends at once."), std::string::npos) << run.output;
+        EXPECT_NE(scripted.Log().find("Config version: 3"), std::string::npos) << scripted.Log();
+    }
 }
 
 }  // namespace

@@ -39,27 +39,89 @@ function UserDataFilePath()
     return hge.get_path_to_user_data() .. USER_DATA_FILE
 end
 
+-- A line for whoever runs the game: the scripts have no log of their own yet.
+local function report(text)
+    io.stderr:write("g_user_data.lua: ", text, "\n")
+    io.stderr:flush()
+end
+
+-- Written beside the save and renamed over it only when the whole text is
+-- written and closed, so a full disk or a crash never spoils the last save.
+-- A failure raises an error: the game ends with it in the log.
 function SaveUserData()
     local path = UserDataFilePath()
     if path == nil then return end
-    -- Written beside the save and renamed over it, so a crash while saving
-    -- never leaves a half-written save.
     local temp = path .. ".tmp"
-    local file = assert(io.open(temp, "w"))
-    file:write("return ", serialize(g_user_data, ""), "\n")
-    file:close()
-    assert(os.rename(temp, path))
+    local file, why = io.open(temp, "w")
+    if file ~= nil then
+        local written, writeWhy = file:write("return ", serialize(g_user_data, ""), "\n")
+        local closed, closeWhy = file:close()
+        why = writeWhy or closeWhy
+        if written and closed then
+            local renamed, renameWhy = os.rename(temp, path)
+            if renamed then return end
+            why = renameWhy
+        end
+        os.remove(temp)
+    end
+    error("can't save the player's progress to '" .. path .. "': " .. tostring(why), 0)
 end
 
--- A saved table is data only: it runs with no globals to reach.
+-- Keeps a save that does not load beside it, under a name of its own, so
+-- that the next save does not overwrite it.
+local function KeepBrokenSave(path)
+    local kept = path .. ".broken"
+    local n = 1
+    while n < 1000 do
+        local existing = io.open(kept, "r")
+        if existing == nil then break end
+        existing:close()
+        n = n + 1
+        kept = path .. ".broken" .. n
+    end
+    local renamed, why = os.rename(path, kept)
+    if renamed then return kept end
+    report("can't keep the broken save '" .. path .. "': " .. tostring(why))
+    return nil
+end
+
+-- Work a save may do while it loads, in Lua instructions: far more than a
+-- table of any size needs, far less than a noticeable wait.
+local SAVE_WORK_LIMIT = 10000000
+
+-- A saved table is data only: it runs with no globals to reach, without the
+-- string methods, and with a bound on its work. Gives the table, or nil and
+-- why it did not load.
+local function LoadSavedTable(path)
+    local chunk, why = loadfile(path)
+    if chunk == nil then return nil, why end
+    setfenv(chunk, {})
+    local thread = coroutine.create(chunk)
+    debug.sethook(thread, function() error("the save does too much work", 0) end, "", SAVE_WORK_LIMIT)
+    local strings = getmetatable("")
+    local methods = strings.__index
+    strings.__index = nil
+    local ok, saved = coroutine.resume(thread)
+    strings.__index = methods
+    if not ok then return nil, tostring(saved) end
+    if type(saved) ~= "table" then return nil, "the save gives " .. type(saved) .. ", not a table" end
+    return saved
+end
+
 function LoadUserData()
     local path = UserDataFilePath()
     if path == nil then return end
-    local chunk = loadfile(path)
-    if chunk == nil then return end
-    setfenv(chunk, {})
-    local ok, saved = pcall(chunk)
-    if ok and type(saved) == "table" then g_user_data = saved end
+    local file = io.open(path, "r")
+    if file == nil then return end   -- no save yet
+    file:close()
+    local saved, why = LoadSavedTable(path)
+    if saved ~= nil then
+        g_user_data = saved
+        return
+    end
+    local kept = KeepBrokenSave(path)
+    report("the save '" .. path .. "' does not load (" .. why .. ")" ..
+           (kept and ("; kept as '" .. kept .. "'") or "") .. "; the game starts afresh")
 end
 
 LoadUserData()

@@ -1,0 +1,152 @@
+// The sample game's saving and loading of the player's progress, run in a
+// Lua state of its own whose "hge" gives the player folder.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+using testing_support::Exists;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+// A Lua state that ran the sample's user-data script for the player folder.
+class SampleScripts {
+public:
+    explicit SampleScripts(const std::string& playerDir) : L_(luaL_newstate()) {
+        luaL_openlibs(L_);
+        lua_newtable(L_);
+        lua_pushstring(L_, (playerDir + "/").c_str());
+        lua_pushcclosure(L_, [](lua_State* L) {
+            lua_pushvalue(L, lua_upvalueindex(1));
+            return 1;
+        }, 1);
+        lua_setfield(L_, -2, "get_path_to_user_data");
+        lua_setglobal(L_, "hge");
+        // The script reaches its neighbours by the program folder's paths.
+        char old[4096];
+        if (::getcwd(old, sizeof old) == nullptr || ::chdir(LARKSPUR_SOURCE_DIR) != 0) return;
+        started_ = luaL_dofile(L_, "assets/data/scripts/system/g_user_data.lua") == 0;
+        if (!started_) error_ = lua_tostring(L_, -1);
+        (void)!::chdir(old);
+    }
+    ~SampleScripts() { lua_close(L_); }
+    SampleScripts(const SampleScripts&) = delete;
+    SampleScripts& operator=(const SampleScripts&) = delete;
+
+    bool Started() const { return started_; }
+    const std::string& Error() const { return error_; }
+    // Runs a chunk; "" when it ran, else its error.
+    std::string Run(const std::string& chunk) {
+        if (luaL_dostring(L_, chunk.c_str()) == 0) return "";
+        std::string text = lua_tostring(L_, -1);
+        lua_pop(L_, 1);
+        return text;
+    }
+    std::string Money() {
+        Run("money_text = tostring(g_user_data.money)");
+        lua_getglobal(L_, "money_text");
+        std::string text = lua_tostring(L_, -1);
+        lua_pop(L_, 1);
+        return text;
+    }
+
+private:
+    lua_State* L_;
+    bool started_ = false;
+    std::string error_;
+};
+
+TEST(SampleUserData, SavedProgressLoadsAtTheNextStart) {
+    TempDir player;
+    {
+        SampleScripts game(player.Path());
+        ASSERT_TRUE(game.Started()) << game.Error();
+        ASSERT_EQ(game.Run("g_user_data.money = 42 g_user_data.name = 'a \"b\"\\n' SaveUserData()"), "");
+    }
+    SampleScripts next(player.Path());
+    ASSERT_TRUE(next.Started()) << next.Error();
+    EXPECT_EQ(next.Money(), "42");
+    EXPECT_EQ(next.Run("assert(g_user_data.name == 'a \"b\"\\n')"), "");
+    EXPECT_FALSE(Exists(player / "user_data.tbl.tmp"));
+}
+
+TEST(SampleUserData, SaveThatDoesNotLoadIsReportedAndKept) {
+    const struct {
+        const char* save;
+        const char* why;
+    } cases[] = {
+        {"return {\n    [\"money\"] = 7,\n", "unexpected symbol near '<eof>'"},       // cut short
+        {"", "the save gives nil, not a table"},
+        {"return 7", "the save gives number, not a table"},
+        {"return {money = os.exit(3)}", "attempt to index global 'os'"},   // no globals
+        {"return {money = ('x'):rep(10)}", "attempt to index"},           // no string methods
+        {"while true do end", "the save does too much work"},
+    };
+    for (const auto& c : cases) {
+        TempDir player;
+        WriteFile(player / "user_data.tbl", c.save);
+        WriteFile(player / "user_data.tbl.broken", "an older broken save");
+        testing::internal::CaptureStderr();
+        SampleScripts game(player.Path());
+        const std::string reported = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(game.Started()) << game.Error();
+        EXPECT_EQ(game.Money(), "0") << c.save;
+        EXPECT_NE(reported.find("user_data.tbl' does not load ("), std::string::npos) << reported;
+        EXPECT_NE(reported.find(c.why), std::string::npos) << c.save << "\n" << reported;
+        EXPECT_NE(reported.find("kept as '" + player.Path() + "/user_data.tbl.broken2'"), std::string::npos)
+            << reported;
+        // The next save leaves the broken one alone.
+        ASSERT_EQ(game.Run("SaveUserData()"), "");
+        EXPECT_EQ(ReadFile(player / "user_data.tbl.broken2"), c.save);
+        EXPECT_EQ(ReadFile(player / "user_data.tbl.broken"), "an older broken save");
+    }
+}
+
+// Saves into a player folder on a file system too small for the progress: a
+// small tmpfs mounted in a mount namespace of a child process, or, where
+// that is refused, a temporary file that is /dev/full. The child writes what
+// it saw to `out`: the save's text after the failed save, then the error.
+void SaveOnFullDisk(const std::string& player, const std::string& out) {
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return;
+    }
+    bool small_disk = ::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+    small_disk = small_disk && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                 ::mount("tmpfs", player.c_str(), "tmpfs", 0, "size=64k") == 0;
+    std::string text;
+    {
+        SampleScripts game(player);
+        game.Run("g_user_data.money = 5 SaveUserData()");   // fits
+        if (!small_disk) (void)!::symlink("/dev/full", (player + "/user_data.tbl.tmp").c_str());
+        text = game.Run("g_user_data.money = 6 g_user_data.filler = ('x'):rep(1000000) SaveUserData()");
+    }
+    SampleScripts next(player);
+    WriteFile(out, (small_disk ? "tmpfs\n" : "/dev/full\n") + next.Money() + "\n" + text);
+    ::_exit(0);
+}
+
+TEST(SampleUserData, SaveOnAFullDiskKeepsTheLastSaveAndFails) {
+    TempDir player;
+    TempDir outside;
+    SaveOnFullDisk(player.Path(), outside / "seen.txt");
+    const std::string seen = ReadFile(outside / "seen.txt");
+    EXPECT_EQ(seen.substr(seen.find('\n') + 1, 2), "5\n") << seen;
+    EXPECT_NE(seen.find("can't save the player's progress to '" + player.Path() + "/user_data.tbl': "),
+              std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find("No space left on device"), std::string::npos) << seen;
+}
+
+}  // namespace
