@@ -8,6 +8,7 @@
 #include "managers/resourse_manager.h"
 #include "player.h"
 #include "scene_work.h"
+#include "screens/menu_screens.h"
 
 bool g_trophiesFlag = true;
 bool g_moreGamesFlag = true;
@@ -17,6 +18,8 @@ namespace {
 const char* const kPackFile = "assets.dat";
 const char* const kStaticResources = "assets/data/res/static.res";
 const char* const kDynamicResources = "assets/data/res/dynamic.res";
+const char* const kMainScreenTable = "g_main_screen";
+const char* const kMainScreenScript = "assets/data/scripts/screen_main.lua";
 
 // Deletes a file of the player folder and says so in the log.
 void DeleteLogged(const std::string& path) {
@@ -51,10 +54,21 @@ bool Game::Init() {
 
     m_player = new Player("Tovan", "1", 0);
     ResourseManager::Init(kStaticResources, kDynamicResources);
+    LoadMenuScreens();
 
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
+}
+
+void Game::LoadMenuScreens() {
+    // A program folder without the menus (a bare installation) starts with
+    // no screen.
+    if (!IsFileExists(kMainScreenScript)) return;
+    AddScreen(std::make_shared<MainScreen>(m_hge, kMainScreenScript, kMainScreenTable));
+    AddScreen(std::make_shared<UserScreen>(m_hge, "assets/data/scripts/screen_user.lua", "g_user_screen"));
+    AddScreen(std::make_shared<MarketScreen>(m_hge, "assets/data/scripts/screen_market.lua", "g_market_screen"));
+    SetScreenById(kMainScreenTable);
 }
 
 std::string Game::ReadInitialSetting(const char* section, const char* key, const char* def) {
@@ -119,6 +133,8 @@ bool Game::Render() {
 bool Game::FocusLost() {
     if (g_hge == nullptr) return false;
     g_hge->Channel_PauseAll();
+    // A listener may drop the current screen; it lives until the dispatch ends.
+    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
     FireEvent("HGE_FOCUS_LOST", "");
     return false;
 }
@@ -126,6 +142,7 @@ bool Game::FocusLost() {
 bool Game::FocusGain() {
     if (g_hge == nullptr) return false;
     g_hge->Channel_ResumeAll();
+    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
     FireEvent("HGE_FOCUS_GAIN", "");
     return false;
 }

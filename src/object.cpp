@@ -2,9 +2,11 @@
 
 #include <sstream>
 
-std::string Object::Describe() const {
+std::string DescribeObject(const std::string& name, const void* address) {
     std::ostringstream out;
     // The stream prints a pointer in full width on every platform.
-    out << "'" << m_name << "' " << static_cast<const void*>(this) << " ";
+    out << "'" << name << "' " << address << " ";
     return out.str();
 }
+
+std::string Object::Describe() const { return DescribeObject(m_name, this); }

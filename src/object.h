@@ -12,6 +12,9 @@ protected:
     ~IObject() = default;
 };
 
+// The quoted name, a blank, the address and a blank.
+std::string DescribeObject(const std::string& name, const void* address);
+
 class Object : public IObject {
 public:
     explicit Object(const std::string& name) : m_name(name) {}

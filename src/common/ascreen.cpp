@@ -1,0 +1,215 @@
+#include "common/ascreen.h"
+
+#include "agame_window.h"
+#include "common/common.h"
+#include "common/fade.h"
+#include "common/screen_parts.h"
+#include "debug.h"
+#include "gui_common_controls/acontrol.h"
+#include "gui_common_controls/control_factory.h"
+#include "helpers/hgecolor.h"
+#include "helpers/hgefont.h"
+#include "helpers/hgesprite.h"
+#include "lua_support/lua_support.h"
+#include "managers/schedule_event_manager.h"
+#include "player.h"
+
+#include <cstdio>
+
+namespace {
+
+// Command ids from the GUI below this one are the screen's to handle.
+const int kFirstPlainControlId = 1024;
+
+DWORD BlackWithAlpha(float alpha) { return hgeFloatColor(0.0f, 0.0f, 0.0f, alpha).ToARGB(); }
+
+}  // namespace
+
+AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName)
+    : Object(tableName), m_hge(hge), m_scriptFile(scriptFile) {
+    lua_State* L = g_luaState;
+    CRUSH_ASSERT(L != NULL, "Lua is not started.");
+    m_gui.SetNavigation(0);
+    if (luaL_loadfile(L, scriptFile.c_str()) != 0 || lua_protected_call(L, 0, LUA_MULTRET) != 0) {
+        const std::string error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        CRUSH(error);
+    }
+    lua_getglobal(L, tableName.c_str());
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        CRUSH(tableName + " - is not a valid screen table");
+    }
+    // The table stays on the stack while the parts are built; a failure
+    // leaves it there for the caller's stack check to notice nothing else.
+    struct PopTable {
+        lua_State* L;
+        ~PopTable() { lua_settop(L, top); }
+        int top;
+    } popTable{L, lua_gettop(L) - 1};
+
+    m_fadeOutHandler = lua_get_field_string(L, "on_fade_out", "");
+    m_fadeInHandler = lua_get_field_string(L, "on_fade_in", "");
+    lua_getfield(L, -1, "background");
+    const bool hasBackground = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (hasBackground) m_background = CreateScreenBackground(hge, L, tableName);
+    m_dialogQueue = CreateDialogQueue();
+
+    lua_getfield(L, -1, "controls");
+    if (!lua_isnil(L, -1)) CreateControls(L, &m_gui, nullptr, tableName, this);
+}
+
+AScreen::~AScreen() {
+    m_background.reset();
+    m_hge = nullptr;
+}
+
+void AScreen::RegisterControlId(const std::string& name, int id) {
+    if (!m_controlIds.emplace(name, id).second) CRUSH("second id: " + name + " in screen: " + GetName());
+}
+
+int AScreen::GetControlId(const std::string& controlName) const {
+    auto found = m_controlIds.find(controlName);
+    return found == m_controlIds.end() ? -1 : found->second;
+}
+
+void AScreen::CallFadeHandler(const std::string& name) {
+    lua_State* L = g_luaState;
+    if (L == nullptr) return;
+    lua_getglobal(L, name.c_str());
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        CRUSH("can't find global function by name:" + name);
+    }
+    lua_call_direct(L, 0, 0);
+}
+
+bool AScreen::LoadResources(float) {
+    m_gui.ResetAll();
+    m_gui.EnterAll();
+    SetFadeTimer(0.0f);
+    if (!m_fadeInHandler.empty()) CallFadeHandler(m_fadeInHandler);
+    return true;
+}
+
+bool AScreen::UpdateFadeIn(float dt) {
+    SetFadeTimer(GetFadeTimer() + dt);
+    const float t = GetFadeTimer() / GetFadeTime();
+    float shown = 0.0f;
+    LerpClampedFloat(0.0f, 1.0f, t, shown);
+    SetFadeAlpha(BlackWithAlpha(1.0f - shown));
+    if (t > 1.0f) SetFadeActive(false);
+    return t > 1.0f;
+}
+
+bool AScreen::AnimationEnter(float dt) {
+    m_gui.Tick(dt);
+    for (const auto& entry : m_controlIds) {
+        hgeGUIObject* control = m_gui.FindControl(entry.second);
+        if (control != nullptr && !control->IsSettled()) return false;
+    }
+    return true;
+}
+
+bool AScreen::AnimationLeave(float dt) {
+    const int result = m_gui.Tick(dt);
+    if (result == -1) SetFadeActive(true);
+    return result == -1;
+}
+
+bool AScreen::UpdateFadeOut(float dt) {
+    SetFadeTimer(GetFadeTimer() + dt);
+    const float t = GetFadeTimer() / GetFadeTime();
+    float covered = 0.0f;
+    LerpClampedFloat(0.0f, 1.0f, t, covered);
+    SetFadeAlpha(BlackWithAlpha(covered));
+    return t > 1.0f;
+}
+
+bool AScreen::FreeResources(float) {
+    if (m_fadeOutHandler.size() >= 2) CallFadeHandler(m_fadeOutHandler);
+    SetFadeTimer(0.0f);
+    if (m_kind == "location") lua_call_function("SaveUserData", "");
+    return true;
+}
+
+bool AScreen::Update(float dt) {
+    if (g_scheduleManager != nullptr) g_scheduleManager->Update(dt);
+    if (m_background) UpdateScreenBackground(*m_background, dt);
+    const int id = m_gui.Tick(dt);
+    if (id != -1 && id != 0 && id < kFirstPlainControlId && !HandleCommand(id)) {
+        AControl* control = dynamic_cast<AControl*>(m_gui.FindControl(id));
+        if (control == nullptr) CRUSH("ERROR: cast class exception. control id '" + ToString(id));
+        m_hge->System_Log("WARNING: not handled click on control with id: %s, %d. on screen id: %s",
+                          control->GetName().c_str(), id, GetName().c_str());
+    }
+    OnUpdate(dt);
+    return false;
+}
+
+void AScreen::Render() {
+    if (m_background) RenderScreenBackground(*m_background);
+    m_gui.Draw();
+    if (IsFadeActive()) RenderFadeOverlay();
+    if (g_developerMode) RenderDeveloperOverlay();
+}
+
+void AScreen::RenderFadeOverlay() {
+    const float width = static_cast<float>(m_hge->System_GetState(HGE_SCREENWIDTH));
+    const float height = static_cast<float>(m_hge->System_GetState(HGE_SCREENHEIGHT));
+    hgeSprite overlay(0, 0.0f, 0.0f, width, height);
+    overlay.SetTint(GetFadeAlpha());
+    overlay.Draw(0.0f, 0.0f);
+}
+
+std::string DeveloperOverlayText(const std::string& name, const std::string& kind, float x, float y) {
+    char text[260];
+    std::snprintf(text, sizeof(text), "id: %s\nkind: %s\npos: %3d,%3d", name.c_str(), kind.c_str(), TruncateToInt(x),
+                  TruncateToInt(y));
+    return text;
+}
+
+void AScreen::RenderDeveloperOverlay() {
+    if (g_systemFont == nullptr) return;
+    float x = 0.0f, y = 0.0f;
+    m_hge->Input_GetMousePos(&x, &y);
+    AControl* control = dynamic_cast<AControl*>(m_gui.ControlAt(x, y, false));
+    if (control == nullptr) return;
+    const std::string text = DeveloperOverlayText(control->GetName(), control->GetKind(), x, y);
+    float tx = x;
+    if (x >= static_cast<float>(m_hge->System_GetState(HGE_SCREENWIDTH) / 2)) {
+        tx = x - g_systemFont->TextWidth(text.c_str()) - 32.0f;
+    }
+    const DWORD saved = g_systemFont->Tint();
+    g_systemFont->SetTint(0xFF0000FF);
+    g_systemFont->Draw(tx + 32.0f, y, HGETEXT_LEFT, text.c_str());
+    g_systemFont->SetTint(0xFF4488FF);
+    g_systemFont->Draw(tx + 32.0f - 1.0f, y - 1.0f, HGETEXT_LEFT, text.c_str());
+    g_systemFont->SetTint(saved);
+}
+
+bool AScreen::HasOpenDialogs() {
+    bool anyVisible = false;
+    for (const AControl* dialog : m_dialogs) anyVisible = anyVisible || dialog->bVisible;
+    if (!anyVisible && m_openDialogs != 0) m_openDialogs = 0;
+    return m_openDialogs != 0;
+}
+
+void AScreen::DialogOpened() { ++m_openDialogs; }
+
+void AScreen::DialogClosed() {
+    if (m_openDialogs == 0) return;
+    --m_openDialogs;
+    if (m_openDialogs != 0) return;
+    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    if (current && current->GetId() == GetName()) FireEvent("ALL_DIALOGS_CLOSED_ON_SCREEN", "");
+}
+
+std::string AScreen::GetVisibleDialogNames() {
+    std::string names;
+    for (const AControl* dialog : m_dialogs) {
+        if (dialog->bVisible) names += dialog->GetName() + "\n";
+    }
+    return names;
+}

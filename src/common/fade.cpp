@@ -1,0 +1,11 @@
+#include "common/fade.h"
+
+#include "agame_window.h"
+
+float GetFadeTime() { return g_fadeTime > kMinFadeTime ? g_fadeTime : kMinFadeTime; }
+float GetFadeTimer() { return g_fadeTimer; }
+void SetFadeTimer(float seconds) { g_fadeTimer = seconds; }
+DWORD GetFadeAlpha() { return g_fadeAlpha; }
+void SetFadeAlpha(DWORD colour) { g_fadeAlpha = colour; }
+bool IsFadeActive() { return g_fadeActive; }
+void SetFadeActive(bool active) { g_fadeActive = active; }

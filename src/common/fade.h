@@ -1,0 +1,17 @@
+// The screens' fade, shared by every screen: its duration, its timer, the
+// overlay colour and whether the overlay shows.
+#pragma once
+
+#include "engine/hge.h"
+
+// The fade duration in seconds; never 0 or less, whatever the settings say.
+float GetFadeTime();
+float GetFadeTimer();
+void SetFadeTimer(float seconds);
+DWORD GetFadeAlpha();
+void SetFadeAlpha(DWORD colour);
+bool IsFadeActive();
+void SetFadeActive(bool active);
+
+// The shortest fade: a setting of 0 or less would never let a fade end.
+constexpr float kMinFadeTime = 0.01f;

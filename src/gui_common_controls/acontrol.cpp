@@ -1,0 +1,345 @@
+#include "gui_common_controls/acontrol.h"
+
+#include "agame_window.h"
+#include "common/ascreen.h"
+#include "common/common.h"
+#include "debug.h"
+#include "gui_common_controls/control_entities.h"
+#include "gui_common_controls/control_factory.h"
+#include "helpers/hgefont.h"
+#include "iscreen.h"
+#include "lua_support/lua_support.h"
+#include "player.h"
+
+#include <cstdio>
+
+namespace {
+
+// Hidden controls stand this far to the right of their place.
+const float kMoveOutDistance = 10000.0f;
+// The size of the developer-mode resizing grip at the bottom-right corner.
+const float kGrip = 5.0f;
+
+int g_nextControlId = 1024;
+
+}  // namespace
+
+int AControl::NextAutomaticId() { return g_nextControlId++; }
+
+bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix) {
+    lua_State* L = g_luaState;
+    if (L == nullptr) return false;
+    lua_getglobal(L, name.c_str());
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        CRUSH(failurePrefix + name + suffix);
+    }
+    return true;
+}
+
+AControl::AControl(int id, float x, float y, float width, float height) {
+    this->id = (id == 0 || id == -1) ? NextAutomaticId() : id;
+    rect = hgeBoundingRect(x, y, x + width, y + height);
+    colour = 0xFFFFFFFF;
+    bStatic = true;
+    bVisible = true;
+    bEnabled = false;
+}
+
+AControl::~AControl() {
+    // The player outlives every screen, but tests and the end of a failed
+    // run may have dropped it.
+    if (g_player != nullptr) {
+        for (const std::string& name : m_eventNames) g_player->RemoveListener(name, this);
+    }
+    m_entities.clear();
+}
+
+std::string AControl::Describe() const { return DescribeObject(m_name, this); }
+
+void AControl::MoveBy(float dx, float dy, bool shiftEnter) {
+    rect.x1 += dx;
+    rect.y1 += dy;
+    rect.x2 += dx;
+    rect.y2 += dy;
+    if (shiftEnter) {
+        m_enterStart += hgeVector(dx, dy);
+        m_enterEnd += hgeVector(dx, dy);
+    }
+    for (AControl* child : m_children) child->MoveBy(dx, dy, true);
+    for (const auto& entity : m_entities) MoveEntity(*entity, dx, dy);
+}
+
+void AControl::Move(float dx, float dy) { MoveBy(dx, dy, true); }
+
+void AControl::AddChild(AControl* child) {
+    for (AControl* known : m_children) {
+        if (known == child) return;
+    }
+    m_children.push_back(child);
+    // Child rectangles, and their enter points with them, are written
+    // relative to the parent.
+    child->Move(rect.x1, rect.y1);
+    child->m_parent = this;
+}
+
+void AControl::SetHint(AControl* hint) {
+    m_hint = hint;
+    AddChild(hint);
+}
+
+std::shared_ptr<Entity> AControl::FindGraphicsEntity(const std::string& name) const {
+    for (const auto& entity : m_entities) {
+        if (GetEntityName(*entity) == name) return entity;
+    }
+    return nullptr;
+}
+
+void AControl::MoveOut() {
+    if (!IsMovedOut()) Move(kMoveOutDistance, 0.0f);
+}
+
+void AControl::MoveBack() {
+    if (IsMovedOut()) Move(-kMoveOutDistance, 0.0f);
+}
+
+void AControl::SetHidden(bool hide) {
+    bVisible = !hide;
+    if (hide) {
+        MoveOut();
+        if (m_hint != nullptr) m_hint->bVisible = false;
+    } else {
+        MoveBack();
+    }
+    for (AControl* child : m_children) {
+        if (!child->IsContainer()) child->SetHidden(hide);
+    }
+    for (const auto& entity : m_entities) SetEntitySuspended(*entity, hide);
+}
+
+void AControl::SetOffset(const hgeBoundingRect& offset) {
+    m_offset = offset;
+    for (AControl* child : m_children) child->SetOffset(offset);
+}
+
+void AControl::SetTint(DWORD col) {
+    colour = col;
+    for (AControl* child : m_children) child->SetTint(col);
+    for (const auto& entity : m_entities) SetEntityColor(*entity, col);
+}
+
+void AControl::BeginEnter() {
+    if (!m_hasEnter) return;
+    m_enterState = 1;
+    m_enterTimer = 0.0f;
+}
+
+void AControl::BeginLeave() {
+    if (!m_hasEnter) return;
+    m_enterState = 2;
+    m_enterTimer = 0.0f;
+}
+
+bool AControl::IsSettled() { return !m_hasEnter || m_enterState == 0; }
+
+void AControl::SetHovered(bool) {}
+
+void AControl::Tick(float dt) {
+    if (m_enterState == 1 || m_enterState == 2) {
+        const hgeVector& from = m_enterState == 1 ? m_enterStart : m_enterEnd;
+        const hgeVector& to = m_enterState == 1 ? m_enterEnd : m_enterStart;
+        m_enterTimer += dt;
+        hgeVector target = to;
+        if (m_enterTimer >= m_enterDuration) {
+            m_enterState = 0;
+            m_enterTimer = 0.0f;
+        } else {
+            LerpClamped(from, to, m_enterTimer / m_enterDuration, target);
+        }
+        MoveBy(target.x - rect.x1, target.y - rect.y1, false);
+    }
+    for (const auto& entity : m_entities) UpdateEntity(*entity, dt);
+    if (g_developerMode && m_dragging) {
+        static const struct {
+            int key;
+            float dx, dy;
+        } kNudges[] = {{HGEK_LEFT, -1, 0}, {HGEK_RIGHT, 1, 0}, {HGEK_UP, 0, -1}, {HGEK_DOWN, 0, 1}};
+        for (const auto& nudge : kNudges) {
+            if (hge->Input_KeyDown(nudge.key)) {
+                Move(nudge.dx, nudge.dy);
+                break;
+            }
+        }
+    }
+}
+
+void AControl::Draw() {
+    const bool shifted = m_offset.x1 != 0.0f || m_offset.y1 != 0.0f;
+    for (const auto& entity : m_entities) {
+        if (shifted) MoveEntity(*entity, m_offset.x1, m_offset.y1);
+        RenderEntity(*entity);
+        if (shifted) MoveEntity(*entity, -m_offset.x1, -m_offset.y1);
+    }
+    if (m_hint != nullptr && m_hint->bVisible) m_hint->Draw();
+    if (g_developerMode) RenderDeveloperFrame();
+}
+
+void AControl::RenderDeveloperFrame() {
+    const DWORD green = 0xFF00FF00, red = 0xFFFF0000;
+    const float x1 = rect.x1, y1 = rect.y1, x2 = rect.x2, y2 = rect.y2;
+    hge->Gfx_RenderLine(x1, y1, x2, y1, green, 0.5f);
+    hge->Gfx_RenderLine(x2, y1, x2, y2, green, 0.5f);
+    hge->Gfx_RenderLine(x2, y2, x1, y2, green, 0.5f);
+    hge->Gfx_RenderLine(x1, y2, x1, y1, green, 0.5f);
+    hge->Gfx_RenderLine(x2 - kGrip, y2, x2, y2 - kGrip, red, 0.5f);
+    hge->Gfx_RenderLine(x2, y2 - kGrip, x2, y2, red, 0.5f);
+    hge->Gfx_RenderLine(x2, y2, x2 - kGrip, y2, red, 0.5f);
+    if (g_systemFont == nullptr) return;
+    const float px = m_parent ? m_parent->rect.x1 : 0.0f, py = m_parent ? m_parent->rect.y1 : 0.0f;
+    char text[256];
+    const DWORD saved = g_systemFont->Tint();
+    g_systemFont->SetTint(green);
+    std::snprintf(text, sizeof(text), "%3.0f,%3.0f(%3.0f,%3.0f)%s", x1, y1, x1 - px, y1 - py, m_name.c_str());
+    g_systemFont->Draw(x1, y1, HGETEXT_LEFT, text);
+    std::snprintf(text, sizeof(text), "%3.0f,%3.0f", x2 - x1, y2 - y1);
+    g_systemFont->Draw(x2, y2 - g_systemFont->LineHeight(), HGETEXT_RIGHT, text);
+    g_systemFont->SetTint(saved);
+}
+
+bool AControl::DeveloperLeftButton(bool down) {
+    if (!g_developerMode) return false;
+    if (down) {
+        m_dragging = true;
+        hge->Input_GetMousePos(&m_lastMouse.x, &m_lastMouse.y);
+        m_resizing = m_lastMouse.x >= rect.x2 - kGrip && m_lastMouse.x <= rect.x2 && m_lastMouse.y >= rect.y2 - kGrip &&
+                     m_lastMouse.y <= rect.y2;
+    } else {
+        m_dragging = false;
+        m_resizing = false;
+    }
+    return true;
+}
+
+bool AControl::DeveloperMouseMove() {
+    if (!g_developerMode) return false;
+    if (!m_dragging) return true;
+    hgeVector mouse;
+    hge->Input_GetMousePos(&mouse.x, &mouse.y);
+    const hgeVector delta = mouse - m_lastMouse;
+    m_lastMouse = mouse;
+    if (m_resizing && rect.x2 + delta.x > rect.x1 && rect.y2 + delta.y > rect.y1) {
+        rect.x2 += delta.x;
+        rect.y2 += delta.y;
+    } else {
+        Move(delta.x, delta.y);
+    }
+    return true;
+}
+
+bool AControl::OnMouseMove(float, float) {
+    DeveloperMouseMove();
+    return false;
+}
+
+bool AControl::OnLeftButton(bool down) {
+    DeveloperLeftButton(down);
+    return false;
+}
+
+void AControl::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+    m_screenName = screenName;
+    if (!lua_istable(L, -1)) CRUSH("not table on top of stack.");
+    lua_getfield(L, -1, "id");
+    const bool hasId = lua_isstring(L, -1) != 0;
+    if (hasId) m_name = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    if (!hasId) CRUSH("no id element.");
+    const int scriptId = lua_get_field_int(L, "id_in_cpp", 0);
+    if (scriptId != 0 && scriptId != -1) id = scriptId;
+    m_hint = nullptr;
+    rect = lua_get_field_rect(L, "rect", hgeBoundingRect(0, 0, 0, 0));
+    m_kind = lua_get_field_string(L, "kind", "");
+    m_param = lua_get_field_string(L, "param", "");
+    m_isContainer = lua_get_field_bool(L, "is_container", false);
+    LoadGraphicsEntities(L, screen);
+
+    lua_getfield(L, -1, "enter");
+    const bool hasEnter = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (hasEnter) {
+        lua_getfield(L, -1, "enter");
+        m_hasEnter = true;
+        const hgeVector place(rect.x1, rect.y1);
+        m_enterStart = lua_get_field_vector(L, "from_vector", place);
+        m_enterDuration = lua_get_field_float(L, "time", 1000.0f) / 1000.0f;
+        m_enterEnd = place;
+        lua_pop(L, 1);
+        MoveBy(m_enterStart.x - rect.x1, m_enterStart.y - rect.y1, false);
+    }
+}
+
+void AControl::LoadGraphicsEntities(lua_State* L, AScreen* screen) {
+    lua_getfield(L, -1, "graphics_entities");
+    if (lua_istable(L, -1)) {
+        const int count = static_cast<int>(lua_objlen(L, -1));
+        for (int n = 1; n <= count; ++n) {
+            lua_rawgeti(L, -1, n);
+            const std::shared_ptr<Entity> entity = LoadControlEntity(L, m_screenName);
+            lua_pop(L, 1);
+            const std::string& name = GetEntityName(*entity);
+            if (screen != nullptr && screen->GetControlId(name) != -1) {
+                lua_pop(L, 1);
+                CRUSH("entity with id:" + name + " collide with control with this id.");
+            }
+            MoveEntity(*entity, rect.x1, rect.y1);
+            m_entities.push_back(entity);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
+    lua_getfield(L, -1, "on_event");
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    // A value that is not a table subscribes to nothing.
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "event_names");
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 2);
+            CRUSH("can't find 'event_names' element.");
+        }
+        const int count = static_cast<int>(lua_objlen(L, -1));
+        for (int n = 1; n <= count; ++n) {
+            lua_rawgeti(L, -1, n);
+            const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+            lua_pop(L, 1);
+            if (g_player != nullptr) g_player->AddListener(name, this);
+            m_eventNames.push_back(name);
+        }
+        lua_pop(L, 1);
+        handler = lua_get_field_string(L, "handler", "");
+        m_checkLocation = lua_get_field_bool(L, "check_location", false);
+    }
+    lua_pop(L, 1);
+}
+
+bool AControl::BeginEvent(Event* event, const std::string& handler, const std::string& unknownEvent) {
+    bool known = false;
+    for (const std::string& name : m_eventNames) known = known || name == event->GetName();
+    if (!known) CRUSH(unknownEvent);
+    if (handler.empty()) return false;
+    if (m_checkLocation) {
+        const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+        if (!current || current->GetId() != m_screenName) return false;
+    }
+    return true;
+}
+
+void AControl::LoadChildren(lua_State* L, AScreen* screen) {
+    lua_getfield(L, -1, "controls");
+    if (lua_istable(L, -1)) CreateControls(L, owner, this, m_screenName, screen);
+    lua_pop(L, 1);
+}

@@ -1,0 +1,124 @@
+// The base of every control a screen builds from its script: a GUI object
+// with a string id, a parent and children, graphic entities, an optional
+// hint, the enter/leave slide, hiding by moving off the screen, the
+// reaction to named events and the developer-mode editing.
+#pragma once
+
+#include "event_system.h"
+#include "helpers/hgegui.h"
+#include "helpers/hgerect.h"
+#include "helpers/hgevector.h"
+#include "object.h"
+
+#include <lua.hpp>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AScreen;
+class Entity;
+
+class AControl : public hgeGUIObject, public IObject, public IEventListener {
+public:
+    // An id of 0 or -1 takes the next number of the process-wide counter.
+    AControl(int id, float x, float y, float width, float height);
+    ~AControl() override;
+
+    void Draw() override;
+    void Tick(float dt) override;
+    void BeginEnter() override;
+    void BeginLeave() override;
+    bool IsSettled() override;
+    void SetHovered(bool hovered) override;
+    bool OnMouseMove(float x, float y) override;
+    bool OnLeftButton(bool down) override;
+    void SetTint(DWORD colour) override;
+    // Reads the keys every kind shares from the table on the stack top.
+    virtual void Load(lua_State* L, const std::string& screenName, AScreen* screen);
+    virtual void SetOffset(const hgeBoundingRect& offset);
+    virtual void SetHidden(bool hide);
+
+    const std::string& GetName() const override { return m_name; }
+    std::string Describe() const override;
+    void OnEvent(Event*) override {}
+
+    void Move(float dx, float dy);
+    void AddChild(AControl* child);
+    void SetHint(AControl* hint);
+    AControl* GetParent() const { return m_parent; }
+    AControl* GetHint() const { return m_hint; }
+    const std::list<AControl*>& GetChildren() const { return m_children; }
+    bool IsContainer() const { return m_isContainer; }
+    const std::string& GetKind() const { return m_kind; }
+    bool IsInteractive() const { return m_interactive; }
+    const std::string& GetParam() const { return m_param; }
+    void SetParam(const std::string& param) { m_param = param; }
+    const std::string& GetScreenName() const { return m_screenName; }
+    const hgeBoundingRect& GetOffset() const { return m_offset; }
+    const std::vector<std::shared_ptr<Entity>>& GetGraphicsEntities() const { return m_entities; }
+    std::shared_ptr<Entity> FindGraphicsEntity(const std::string& name) const;
+    bool IsMovedOut() const { return rect.x1 > 5000.0f; }
+    void MoveOut();
+    void MoveBack();
+
+    // The next number of the counter that numbers controls without an id.
+    static int NextAutomaticId();
+
+protected:
+    // Kinds that take part in input.
+    void SetInteractive() {
+        bStatic = false;
+        bEnabled = true;
+        m_interactive = true;
+    }
+    // The "on_event" block of the table on the stack top; the handler name is
+    // the kind's.
+    void LoadEventBlock(lua_State* L, std::string& handler);
+    // The common start of an event: false when the handling ends here. The
+    // failure texts are the kind's.
+    bool BeginEvent(Event* event, const std::string& handler, const std::string& unknownEvent);
+    // The "controls" array of the table on the stack top, as children.
+    void LoadChildren(lua_State* L, AScreen* screen);
+    // Runs the developer-mode grab and drag; true when it took the input.
+    bool DeveloperMouseMove();
+    bool DeveloperLeftButton(bool down);
+
+    std::string m_kind;
+
+private:
+    // Moves the control, its children and its entities; the control's own
+    // enter points follow when `shiftEnter` is set (the slide itself does not
+    // shift them).
+    void MoveBy(float dx, float dy, bool shiftEnter);
+    void LoadGraphicsEntities(lua_State* L, AScreen* screen);
+    void RenderDeveloperFrame();
+
+    std::string m_name;
+    AControl* m_parent = nullptr;
+    std::list<AControl*> m_children;
+    AControl* m_hint = nullptr;
+    hgeBoundingRect m_offset;
+    std::string m_screenName;
+    std::vector<std::shared_ptr<Entity>> m_entities;
+    bool m_checkLocation = false;
+    std::vector<std::string> m_eventNames;
+    int m_enterState = 0;
+    hgeVector m_enterStart;
+    float m_enterDuration = 1.0f;
+    hgeVector m_enterEnd;
+    float m_enterTimer = 0.0f;
+    bool m_hasEnter = false;
+    bool m_dragging = false;
+    bool m_resizing = false;
+    hgeVector m_lastMouse;
+    bool m_interactive = false;
+    std::string m_param;
+    bool m_isContainer = false;
+};
+
+// Pushes the global script function of that name for a direct call; a
+// global that is no function raises `failurePrefix` + name (+ `suffix`).
+// False, pushing nothing, while Lua is closed.
+bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix = "");

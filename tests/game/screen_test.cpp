@@ -1,0 +1,147 @@
+// The screen base: loading from a script table, fades, commands and the
+// developer overlay.
+#include "common/fade.h"
+#include "gui_common_controls/acontrol.h"
+#include "screen_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const char* const kMenu = R"(
+clicks = ''
+function Click(name, button, down) clicks = clicks .. name .. ' ' end
+g_menu = {
+    controls = {
+        { kind = 'button', id = 'command', id_in_cpp = 5, rect = {0, 0, 32, 32}, on_click = 'Click' },
+        { kind = 'button', id = 'plain', rect = {100, 0, 32, 32}, on_click = 'Click' },
+        { kind = 'image', id = 'panel', rect = {100, 50, 200, 200}, sprite = 'wide',
+          controls = { { kind = 'image', id = 'inner', rect = {10, 20, 30, 40} } } },
+    },
+}
+)";
+
+using Screen = ScreenFixture;
+
+TEST_F(Screen, LoadsControlsFromTheTableAndRegistersTheirIds) {
+    const auto screen = Load<MainScreen>("g_menu", kMenu);
+    EXPECT_EQ(screen->GetId(), "g_menu");
+    EXPECT_EQ(screen->GetKind(), "main_screen");
+    EXPECT_EQ(screen->GetControlId("command"), 5);
+    EXPECT_GE(screen->GetControlId("plain"), 1024);
+    EXPECT_EQ(screen->GetControlId("never"), -1);
+    EXPECT_EQ(screen->GetBackground(), nullptr);
+    auto* inner = dynamic_cast<AControl*>(screen->GetGui()->FindControl(screen->GetControlId("inner")));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->rect.x1, 110);
+    EXPECT_EQ(inner->rect.y1, 70);
+    EXPECT_EQ(inner->rect.x2, 140);
+    EXPECT_EQ(inner->rect.y2, 110);
+    EXPECT_EQ(inner->GetParent()->GetName(), "panel");
+
+    const auto empty = Load("g_empty", "g_empty = {}");
+    EXPECT_EQ(empty->GetGui()->FindControl(1024), nullptr);
+    EXPECT_TRUE(empty->GetControlIds().empty());
+}
+
+TEST_F(Screen, BrokenScriptsAndTablesFail) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"g_bad = 5", "g_bad - is not a valid screen table"},
+        {"g_bad = { controls = { { kind = 'image', id = 'a' }, { kind = 'button', id = 'a' } } }",
+         "second id: a in screen: g_bad"},
+        {"g_bad = { controls = { 7 } }", "control not table. Index of control: 1on screen with id:g_bad"},
+        {"g_bad = { controls = { { kind = 'slidr', id = 'a' } } }", "unknown kind of control - 'slidr' on screen: g_bad."},
+        {"g_bad = { controls = { { kind = 'image' } } }", "no id element."},
+        {"g_bad = { controls = { { kind = 'button', id = 'b', on_event = { handler = 'h' } } } }",
+         "can't find 'event_names' element."},
+    };
+    for (const auto& c : cases) ExpectFailure([&] { Load("g_bad", c.script); }, c.message);
+    ExpectFailure([&] { Load("g_bad", "g_bad = {"); }, "g_bad.lua:1: unexpected symbol near '<eof>'");
+}
+
+TEST_F(Screen, FadeInAndOutStepTheOverlayAlpha) {
+    const auto screen = Load("g_empty", "g_empty = {}");
+    SetFadeActive(true);
+    std::vector<bool> done;
+    std::vector<DWORD> alpha;
+    for (int frame = 0; frame < 5; ++frame) {
+        done.push_back(screen->UpdateFadeIn(0.25f));
+        alpha.push_back(GetFadeAlpha() >> 24);
+    }
+    EXPECT_EQ(done, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_EQ(alpha, (std::vector<DWORD>{191, 127, 63, 0, 0}));
+    EXPECT_FALSE(IsFadeActive());
+
+    SetFadeTimer(0.0f);
+    EXPECT_FALSE(screen->UpdateFadeOut(0.5f));
+    EXPECT_EQ(GetFadeAlpha(), 0x7F000000u);
+}
+
+TEST_F(Screen, AFadeTimeOfZeroOrLessStillEnds) {
+    const auto screen = Load("g_empty", "g_empty = {}");
+    for (float setting : {0.0f, -1.0f, std::nanf("")}) {
+        g_fadeTime = setting;
+        SetFadeTimer(0.0f);
+        EXPECT_TRUE(screen->UpdateFadeOut(0.02f)) << setting;
+        SetFadeTimer(0.0f);
+        EXPECT_TRUE(screen->UpdateFadeIn(0.02f)) << setting;
+        EXPECT_EQ(GetFadeAlpha(), 0u);
+    }
+}
+
+TEST_F(Screen, CommandsBelow1024ReachTheHandlerAndUnhandledOnesAreLogged) {
+    const auto screen = Load<MainScreen>("g_menu", kMenu);
+    for (float x : {10.0f, 110.0f}) {
+        Mouse(x, 10, {HGEK_LBUTTON}, {}, {HGEK_LBUTTON});
+        screen->Update(0.01f);
+        Mouse(x, 10, {}, {HGEK_LBUTTON});
+        screen->Update(0.01f);
+    }
+    EXPECT_EQ(Global("clicks"), "command plain ");
+    ASSERT_EQ(engine().log.size(), 1u);
+    EXPECT_EQ(engine().log[0], "WARNING: not handled click on control with id: command, 5. on screen id: g_menu");
+}
+
+TEST_F(Screen, FadeHandlersAreCalledByName) {
+    const auto screen = Load("g_h", R"(
+        calls = ''
+        function In() calls = calls .. 'in ' end
+        function X() calls = calls .. 'x ' end
+        g_h = { on_fade_in = 'In', on_fade_out = 'X' })");
+    EXPECT_TRUE(screen->LoadResources(0.01f));
+    EXPECT_TRUE(screen->FreeResources(0.01f));
+    EXPECT_EQ(Global("calls"), "in ");  // a one-letter fade-out handler is not called
+    const auto missing = Load("g_m", "g_m = { on_fade_in = 'Nothing' }");
+    ExpectFailure([&] { missing->LoadResources(0.01f); }, "can't find global function by name:Nothing");
+}
+
+TEST_F(Screen, DeveloperOverlayTextIsBounded) {
+    EXPECT_EQ(DeveloperOverlayText("ok", "button", 12.7f, 3.0f), "id: ok\nkind: button\npos:  12,  3");
+    EXPECT_EQ(DeveloperOverlayText(std::string(1000, 'n'), "image", 0, 0).size(), 259u);
+    // Drawing it over a control with a very long name is safe.
+    const auto screen = Load("g_long", "g_long = { controls = { { kind = 'image', id = '" + std::string(600, 'q') +
+                                           "', rect = {0, 0, 50, 50} } } }");
+    g_developerMode = true;
+    Mouse(700, 10);
+    screen->Render();
+    Mouse(10, 10);
+    screen->Render();
+    g_developerMode = false;
+}
+
+TEST_F(Screen, DialogCountersFireOnlyOnTheCurrentScreen) {
+    const auto screen = Load("g_d", "g_d = {}");
+    screen->DialogClosed();  // at 0: nothing
+    screen->DialogOpened();
+    EXPECT_FALSE(screen->HasOpenDialogs());  // no visible dialog resets the counter
+    screen->DialogOpened();
+    screen->DialogClosed();
+    EXPECT_EQ(screen->GetVisibleDialogNames(), "");
+}
+
+}  // namespace
