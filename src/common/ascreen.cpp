@@ -10,6 +10,7 @@
 #include "helpers/hgecolor.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
+#include "helpers/trunc_int.h"
 #include "lua_support/lua_support.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
@@ -165,8 +166,8 @@ void AScreen::RenderFadeOverlay() {
 
 std::string DeveloperOverlayText(const std::string& name, const std::string& kind, float x, float y) {
     char text[260];
-    std::snprintf(text, sizeof(text), "id: %s\nkind: %s\npos: %3d,%3d", name.c_str(), kind.c_str(), TruncateToInt(x),
-                  TruncateToInt(y));
+    std::snprintf(text, sizeof(text), "id: %s\nkind: %s\npos: %3d,%3d", name.c_str(), kind.c_str(), TruncToInt(x),
+                  TruncToInt(y));
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "debug.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
+#include "helpers/trunc_int.h"
 #include "lua_support/lua_support.h"
 
 namespace Controls {
@@ -213,7 +214,7 @@ void Button::OnEvent(Event* event) {
     lua_call_direct(L, 2, 1);
     const double result = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : 0.0;
     lua_pop(L, 1);
-    const int state = TruncateToInt(result);
+    const int state = TruncToInt(result);
     if (state < kUp || state > kHidden) CRUSH("Invalid buttons state from Lua function: " + m_handler);
     SetState(state);
 }

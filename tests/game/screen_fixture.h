@@ -9,7 +9,7 @@
 #include "managers/resourse_manager.h"
 #include "player.h"
 #include "scene_work.h"
-#include "tests/helpers/fake_hge.h"
+#include "tests/support/fake_hge.h"
 
 #include <memory>
 #include <string>
