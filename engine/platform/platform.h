@@ -1,6 +1,7 @@
 // What the game needs of the operating system, in Linux terms: the program
 // path and working folder, the player's data folder, files, the message box,
-// debugger output, launching a file or address, and the single-instance lock.
+// debugger output, launching a file or address, the primary display's size
+// and the single-instance lock.
 #pragma once
 
 #include <string>
@@ -28,5 +29,8 @@ void DebugOutput(const std::string& text);
 void ShowErrorBox(const std::string& caption, const std::string& text);
 // Hands a file or address to the desktop's opener, without a shell.
 bool Launch(const std::string& target);
+
+// The desktop size of the primary display; false while no display is open.
+bool PrimaryDisplaySize(int* width, int* height);
 
 }  // namespace platform
