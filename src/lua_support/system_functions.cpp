@@ -4,6 +4,7 @@
 #include "debug.h"
 #include "engine/platform/platform.h"
 #include "engine/system/file_util.h"
+#include "engine/system/ini_file.h"
 #include "larkspur_game.h"
 #include "lua_support/args.h"
 #include "lua_support/developer_mode.h"
@@ -30,8 +31,6 @@ bool IsWebAddress(const std::string& text) {
     }
     return false;
 }
-
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 // The listener of g_luaEventListeners for the pair, or the list's end.
 std::list<std::shared_ptr<LuaEventListener>>::iterator FindListener(const std::string& event,
@@ -164,7 +163,7 @@ int ini_set_string(lua_State* L) {
     const std::string section = ArgText(L, 1);
     const std::string key = ArgText(L, 2);
     const std::string value = ArgText(L, 3);
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+    if (!engine::IniSettingFitsOneLine(section, key, value)) {
         LogLine("WARNING: ini_set_string: a setting whose section, key or value holds a line break is not written.");
         return 0;
     }

@@ -26,20 +26,12 @@ using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-// Records launches, snapshots, log lines, settings writes and enumeration
-// masks as lines of text; enumerations yield `files`.
+// Records launches, snapshots and enumeration masks as lines of text, and
+// keeps settings writes; enumerations yield `files`.
 class RecordingHge : public ControlledHge {
 public:
     using ControlledHge::System_GetState;
 
-    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        va_list args;
-        va_start(args, format);
-        char line[1024];
-        std::vsnprintf(line, sizeof(line), format, args);
-        va_end(args);
-        calls.push_back(std::string("log ") + line);
-    }
     bool System_Launch(const char* target) override {
         calls.push_back(std::string("launch ") + target);
         return true;
@@ -259,6 +251,8 @@ TEST_F(SystemFunctions, EachFunctionFromAScript) {
         }
         std::vector<std::string> calls;
         for (const std::string& call : c.calls) calls.push_back(Expand(call));
+        for (const std::string& line : hge_.log) hge_.calls.push_back("log " + line);
+        hge_.log.clear();
         EXPECT_EQ(hge_.calls, calls);
     }
 
