@@ -9,7 +9,30 @@ namespace {
 // Every function of the table "hge", in table order: the developer console
 // lists its completions in this order. Entries are written with
 // HGE_FUNCTION(name) and come from the four areas of hge_functions.h.
-constexpr std::initializer_list<HgeFunction> kHgeTable = {};
+constexpr std::initializer_list<HgeFunction> kHgeTable = {
+    // 62 to 82: the control base, buttons and images.
+    HGE_FUNCTION(control_set_focus),
+    HGE_FUNCTION(control_set_position),
+    HGE_FUNCTION(control_get_position),
+    HGE_FUNCTION(control_get_rect),
+    HGE_FUNCTION(control_set_rect),
+    HGE_FUNCTION(control_ge_set_scale),
+    HGE_FUNCTION(control_set_visible),
+    HGE_FUNCTION(control_get_visible),
+    HGE_FUNCTION(control_get_color),
+    HGE_FUNCTION(control_set_color),
+    HGE_FUNCTION(control_set_hide),
+    HGE_FUNCTION(control_get_hide),
+    HGE_FUNCTION(control_get_param),
+    HGE_FUNCTION(control_set_param),
+    HGE_FUNCTION(button_set_state),
+    HGE_FUNCTION(button_get_state),
+    HGE_FUNCTION(button_set_text),
+    HGE_FUNCTION(image_get_sprite),
+    HGE_FUNCTION(image_set_sprite),
+    HGE_FUNCTION(image_set_blink),
+    HGE_FUNCTION(image_start_scroll),
+};
 
 }  // namespace
 
