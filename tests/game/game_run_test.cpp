@@ -70,12 +70,12 @@ TEST(GameRun, UserDataScriptRunsThroughLuasOwnLibraries) {
     ScriptedGame scripted(
         "g_user_data = {}\n"
         "local f = assert(io.open(os.getenv('RECORD'), 'w'))\n"
-        "f:write('ran ', type(hge), ' ', tostring(next(hge)))\n"
+        "f:write('ran ', type(hge), ' ', type(hge.fade))\n"
         "f:close()\n");
     const std::string record = scripted.game.DataHome() + "/record.txt";
     const auto run = scripted.game.Run(0.2, {{"RECORD", record}});
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(ReadFile(record), "ran table nil");
+    EXPECT_EQ(ReadFile(record), "ran table function");
     EXPECT_NE(scripted.Log().find("Config version: 3"), std::string::npos);
 }
 
