@@ -9,6 +9,24 @@
 namespace hge_api {
 
 // Screens, the screen history and dialogs: screen_functions.cpp.
+int fade(lua_State* L);
+int pop_prev_screen_id(lua_State* L);
+int get_prev_screen_id(lua_State* L);
+int push_prev_screen_id(lua_State* L);
+int get_current_screen_id(lua_State* L);
+int get_screen_data_by_id(lua_State* L);
+int dialog_queue_state(lua_State* L);
+int delete_screen_by_id(lua_State* L);
+int set_screen_by_id(lua_State* L);
+int leave_current_screen(lua_State* L);
+int save_gui(lua_State* L);
+int set_screen_back(lua_State* L);
+int set_screen_inter_index(lua_State* L);
+int screen_call_on_user_click(lua_State* L);
+int load_screen(lua_State* L);
+int is_loaded_screen(lua_State* L);
+int sync_screen(lua_State* L);
+int delete_current_episode_screens(lua_State* L);
 
 // Controls: control_functions.cpp.
 int control_set_focus(lua_State* L);

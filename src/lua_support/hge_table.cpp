@@ -24,8 +24,24 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     HGE_FUNCTION(fire_event),
     HGE_FUNCTION(add_event_listener),
     HGE_FUNCTION(remove_event_listener),
+    // 29 to 39
+    HGE_FUNCTION(fade),
+    HGE_FUNCTION(pop_prev_screen_id),
+    HGE_FUNCTION(get_prev_screen_id),
+    HGE_FUNCTION(push_prev_screen_id),
+    HGE_FUNCTION(get_current_screen_id),
+    HGE_FUNCTION(get_screen_data_by_id),
+    HGE_FUNCTION(dialog_queue_state),
+    HGE_FUNCTION(delete_screen_by_id),
+    HGE_FUNCTION(set_screen_by_id),
+    HGE_FUNCTION(leave_current_screen),
+    HGE_FUNCTION(save_gui),
     // 40
     HGE_FUNCTION(screenshot),
+    // 41 to 43
+    HGE_FUNCTION(set_screen_back),
+    HGE_FUNCTION(set_screen_inter_index),
+    HGE_FUNCTION(screen_call_on_user_click),
     // 58 to 60
     HGE_FUNCTION(ini_get_string),
     HGE_FUNCTION(ini_set_string),
@@ -52,6 +68,11 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     HGE_FUNCTION(image_set_sprite),
     HGE_FUNCTION(image_set_blink),
     HGE_FUNCTION(image_start_scroll),
+    // 102 to 105
+    HGE_FUNCTION(load_screen),
+    HGE_FUNCTION(is_loaded_screen),
+    HGE_FUNCTION(sync_screen),
+    HGE_FUNCTION(delete_current_episode_screens),
     // 111
     HGE_FUNCTION(close_window),
     // 113 to 118
