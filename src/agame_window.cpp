@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
+#include "managers/cursor_manager.h"
 #include "scene_work.h"
 
 #include <algorithm>
@@ -257,6 +258,7 @@ bool AGameWindow::FrameFunc() {
     CRUSH_ASSERT(ms_hge != NULL, "error");
     const float deltaTime = ms_hge->Timer_GetDelta();
     CRUSH_ASSERT(deltaTime != 0.f, "error");
+    if (g_cursorManager != nullptr) g_cursorManager->Update(deltaTime);
     HandleHotkeys();
     return window->Frame(deltaTime);
 }

@@ -5,7 +5,9 @@
 #include "engine/platform/platform.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
+#include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
+#include "particles/magic/magic_particle_manager.h"
 #include "player.h"
 #include "scene_work.h"
 #include "screens/menu_screens.h"
@@ -32,6 +34,7 @@ void DeleteLogged(const std::string& path) {
 Game::Game(HGE* hge) : AGameWindow(hge, "GameWindow"), m_hge(hge) {}
 
 Game::~Game() {
+    DestroyParticleManagers();
     delete g_resourceManager;
     g_resourceManager = nullptr;
     lua_shutdown();
@@ -44,6 +47,7 @@ bool Game::Init() {
     InitCommon(m_hge);
     InitDebug();
     AttachPack();
+    CreateParticleManagers();
     lua_init();
     CheckSettingsVersion();
 
@@ -55,6 +59,7 @@ bool Game::Init() {
     m_player = new Player("Tovan", "1", 0);
     ResourseManager::Init(kStaticResources, kDynamicResources);
     LoadMenuScreens();
+    InitCursor();
 
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
@@ -69,6 +74,15 @@ void Game::LoadMenuScreens() {
     AddScreen(std::make_shared<UserScreen>(m_hge, "assets/data/scripts/screen_user.lua", "g_user_screen"));
     AddScreen(std::make_shared<MarketScreen>(m_hge, "assets/data/scripts/screen_market.lua", "g_market_screen"));
     SetScreenById(kMainScreenTable);
+}
+
+void Game::InitCursor() {
+    // The manager lives as long as the process; a later game reuses it.
+    if (g_cursorManager == nullptr) g_cursorManager = new CursorManager();
+    g_cursorManager->Add(std::make_shared<Helpers::Cursor>("default", g_systemCursor, 5.0f));
+    g_cursorManager->Select("default");
+    g_cursorManager->ShowSystem(!StrToBool(m_hge->Ini_GetString("settings", "use_system_cursor", "false")));
+    g_cursorManager->Hide(true);
 }
 
 std::string Game::ReadInitialSetting(const char* section, const char* key, const char* def) {
@@ -114,6 +128,7 @@ void Game::CheckSettingsVersion() {
 }
 
 bool Game::Frame(float dt) {
+    g_cursorManager->SetOverDialog(false);
     const std::shared_ptr<ISceneWork> work = TopSceneWork();
     // A work may push others while it runs; the one that ran is the one removed.
     if (work && work->Do(dt)) PopSceneWork(work);
@@ -126,6 +141,7 @@ bool Game::Render() {
     m_hge->Gfx_BeginScene();
     m_hge->Gfx_Clear(0);
     screen->Render();
+    g_cursorManager->Render();
     m_hge->Gfx_EndScene();
     return false;
 }

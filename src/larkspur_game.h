@@ -28,6 +28,8 @@ private:
     // The main menu and the screens it leads to, from the sample game's
     // scripts; the main menu becomes current.
     void LoadMenuScreens();
+    // The cursor manager with the system cursor as "default", hidden.
+    void InitCursor();
     // Replaces the player's settings and drops the saved tables when the
     // installation's settings version differs from the player's.
     void CheckSettingsVersion();

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Generates the sample game's system font, system cursor, particle sprite
-sheet and particle-system file. Needs ImageMagick's `convert` and the DejaVu
-Sans Mono font. Run from anywhere; writes into the source tree's assets/.
+sheet and particle-system file (these need ImageMagick's `convert` and the
+DejaVu Sans Mono font), and the named cursors and the particle kit's effect
+files with their pictures (written directly). Arguments name the parts to
+make (font, cursor, particles, named_cursors, magic); none makes them all. Run from anywhere; writes into the source tree's assets/.
 The images are stripped of time stamps, so a run repeats the same files."""
 
+import math
 import os
 import struct
 import subprocess
@@ -108,10 +111,142 @@ def make_particles():
         f.write(record)
 
 
+def write_png(path, width, height, pixel):
+    """An RGBA PNG whose pixel (x, y) is pixel(x, y), a tuple of 4 bytes."""
+    import zlib
+    rows = b"".join(b"\0" + bytes(v for x in range(width) for v in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def make_named_cursors():
+    """A 96 x 64 sheet of two named cursors, 3 frames of 32 x 32 in a row
+    each: a hand whose finger taps (row 0) and a looking glass whose lens
+    glints (row 1)."""
+    def pixel(x, y):
+        frame, fx, fy = x // 32, x % 32, y % 32
+        if y < 32:
+            tip = 2 + 2 * frame
+            palm = 8 <= fx <= 26 and 14 <= fy <= 30
+            finger = 8 <= fx <= 12 and tip <= fy <= 16
+            if palm or finger:
+                edge = fx in (8, 26) or fy in (30,) or (finger and (fx in (8, 12) or fy == tip)) or \
+                    (palm and fy == 14 and fx > 12)
+                return (0, 0, 0, 255) if edge else (240, 208, 160, 255)
+            return (0, 0, 0, 0)
+        d = math.hypot(fx - 13, fy - 13)
+        gx = 8 + 3 * frame
+        if math.hypot(fx - gx, fy - 9) < 2:
+            return (255, 255, 255, 255)
+        if d < 8:
+            return (160, 208, 255, 200)
+        if d < 10:
+            return (0, 0, 0, 255)
+        if 19 <= fx <= 29 and abs((fx - 19) - (fy - 19)) <= 1:
+            return (60, 40, 20, 255)
+        return (0, 0, 0, 0)
+    write_png(os.path.join(ASSETS, "system", "cursor", "named_cursors.png"), 96, 64, pixel)
+
+
+# Effect files of the particle kit (format: src/particles/magic/kit/ptc_format.md).
+EFFECTS = {
+    "sparks.ptc": """# A burst of sparks that fall and fade.
+image spark spark.png
+
+emitter sparks
+sprite spark
+duration 0.3
+rate 240
+life 0.6 1.2
+speed 80 220
+direction 270
+spread 140
+gravity 0 300
+size 14 2
+spin -180 180
+color FFFFE890 00FF6020
+blend add
+""",
+    "glow_loop.ptc": """# A soft glow that rises for ever from a line, for menus.
+image glow glow.png
+
+emitter glow_loop
+sprite glow
+duration 2
+rate 40
+life 1.5 2.5
+speed 10 40
+direction 270
+spread 30
+area 160 4
+size 24 48
+color A080C0FF 0040A0FF
+blend add
+""",
+    "stars.ptc": """# Stars that twinkle round a point, and a halo: two emitters in one file.
+image star star.png
+image glow glow.png
+
+emitter stars
+sprite star
+duration 1
+rate 30
+life 0.5 1
+speed 5 30
+area 48 48
+size 4 16
+spin -90 90
+color FFFFFFFF 00FFFF80
+
+emitter stars_halo
+sprite glow
+duration 1
+rate 10
+life 0.8 1
+speed 0 0
+size 64 8
+color 60FFFFC0 00FFFFC0
+blend add
+""",
+}
+
+
+def make_magic_particles():
+    """Three effect files of the particle kit and their 32 x 32 pictures: a
+    spark, a soft glow and a four-pointed star, white so that the effects
+    tint them."""
+    out_dir = os.path.join(ASSETS, "particles", "magic")
+    os.makedirs(out_dir, exist_ok=True)
+
+    def soft(peak):
+        def pixel(x, y):
+            d = min(1.0, math.hypot(x - 15.5, y - 15.5) / 16.0)
+            return (255, 255, 255, int(peak * (1.0 - d) ** 2))
+        return pixel
+
+    def star(x, y):
+        dx, dy = abs(x - 15.5), abs(y - 15.5)
+        inside = dx * dy < 12 and dx + dy < 16
+        return (255, 255, 255, 255 if inside else 0)
+
+    write_png(os.path.join(out_dir, "spark.png"), 32, 32, soft(255))
+    write_png(os.path.join(out_dir, "glow.png"), 32, 32, soft(128))
+    write_png(os.path.join(out_dir, "star.png"), 32, 32, star)
+    for name, text in EFFECTS.items():
+        with open(os.path.join(out_dir, name), "w") as f:
+            f.write(text)
+
+
 def main():
-    make_font()
-    make_cursor()
-    make_particles()
+    parts = {"font": make_font, "cursor": make_cursor, "particles": make_particles,
+             "named_cursors": make_named_cursors, "magic": make_magic_particles}
+    for name in sys.argv[1:] or list(parts):
+        parts[name]()
     return 0
 
 

@@ -13,6 +13,7 @@
 #include "helpers/trunc_int.h"
 #include "lua_support/lua_support.h"
 #include "managers/schedule_event_manager.h"
+#include "particles/magic/magic_particle_manager.h"
 #include "player.h"
 
 #include <cstdio>
@@ -130,6 +131,7 @@ bool AScreen::UpdateFadeOut(float dt) {
 }
 
 bool AScreen::FreeResources(float) {
+    StopParticleManagers();
     if (m_fadeOutHandler.size() >= 2) CallFadeHandler(m_fadeOutHandler);
     SetFadeTimer(0.0f);
     if (m_kind == "location") lua_call_function("SaveUserData", "");
@@ -147,12 +149,14 @@ bool AScreen::Update(float dt) {
                           control->GetName().c_str(), id, GetName().c_str());
     }
     OnUpdate(dt);
+    UpdateParticleManagers(dt);
     return false;
 }
 
 void AScreen::Render() {
     if (m_background) m_background->Render();
     m_gui.Draw();
+    RenderParticleManagers();
     if (IsFadeActive()) RenderFadeOverlay();
     if (g_developerMode) RenderDeveloperOverlay();
 }

@@ -20,6 +20,7 @@ class hgeAnimation;
 class hgeParticleSystem;
 class hgeFont;
 class AnimationEx;
+class MagicParticles;
 
 class Entity : public Object, public IEventListener {
 public:
@@ -29,9 +30,7 @@ public:
     class AnimationStrategy;
     class AnimationExStrategy;
     class ParticlesStrategy;
-    // Effects of the magic particle library get their strategy together
-    // with the library's emitter handle; until then an entity table that
-    // names one is refused by LoadFromLua.
+    class MagicParticlesStrategy;
 
     Entity();
     ~Entity() override;
@@ -61,6 +60,7 @@ public:
     hgeAnimation* GetAnimation();
     AnimationEx* GetAnimationEx();
     hgeParticleSystem* GetParticles();
+    MagicParticles GetMagicParticles();
     void GetFlip(bool* flipX, bool* flipY);
     hgeVector GetHotSpot();
     bool IsSuspended() const { return m_suspended; }
@@ -77,6 +77,8 @@ public:
     void SetAnimationEx(const std::shared_ptr<AnimationEx>& animation);
     // Copies and starts the system (none for null).
     void SetParticles(const hgeParticleSystem* particles);
+    // Takes a copy of the handle; the source moves to the position.
+    void SetMagicParticles(const MagicParticles& particles);
 
     // Fills the entity from the entity table on the stack top, which stays there.
     void LoadFromLua(lua_State* L, const std::string& screenName);
@@ -85,6 +87,9 @@ public:
     const std::map<std::string, std::string>& GetProperties() const { return m_properties; }
 
 private:
+    // The effect an entity table names: a looping copy at "position", stopped
+    // when "stop_on_load" asks; no font or text.
+    void LoadMagicParticles(lua_State* L, const std::string& name);
     void Install(const std::shared_ptr<AEntityStategy>& strategy);
 
     std::shared_ptr<AEntityStategy> m_strategy;
@@ -118,6 +123,8 @@ public:
     virtual hgeAnimation* GetAnimation() = 0;
     virtual AnimationEx* GetAnimationEx() = 0;
     virtual hgeParticleSystem* GetParticles() = 0;
+    // Only a magic-particles strategy has a handle; the others refuse.
+    virtual MagicParticles GetMagicParticles();
     virtual void GetFlip(bool* flipX, bool* flipY) = 0;
     virtual hgeVector GetHotSpot() = 0;
     virtual bool HitTest(float x, float y) = 0;

@@ -109,8 +109,7 @@ TEST_F(EntityTest, BadTablesFailNamingTheEntityAndScreen) {
         {"{ id = 'a', particles = 'nothing' }", "can't find particles from lua entity: 'a' id: a on screen: main."},
         {"{ id = 'a' }", "animation_ex is incorrect in entity with id:'a' id: a on screen: main."},
         {"{ id = 'a', animation_ex = 'hero' }", "animation_ex is incorrect in entity with id:'a' id: a on screen: main."},
-        {"{ id = 'a', magic_particles = 'fire' }",
-         "magic particles are not available for entity: 'a' id: a on screen: main."},
+        {"{ id = 'a', magic_particles = 'fire' }", "Assert error: error NULL != g_magicParticlesManager"},
         {"{ id = 'a', sprite = 'picture', position = 5 }", "ERROR: not table."},
     };
     for (const auto& c : cases) {

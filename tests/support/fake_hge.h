@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -67,6 +68,7 @@ public:
         calls.clear();
         handles.clear();
         nextHandle = 1000;
+        enumerated.clear();
     }
 
     // Test set-up helpers.
@@ -113,6 +115,8 @@ public:
     std::vector<std::string> calls;
     std::map<std::uint64_t, std::string> handles;  // live sound and target handles -> file name
     std::uint64_t nextHandle = 1000;
+    std::vector<std::string> enumerated;  // names Resource_EnumFiles has still to give
+    std::string enumeratedName;
 
     void Release() override { --refs; }
 
@@ -149,6 +153,27 @@ public:
     }
     void Resource_Free(void* res) override { delete[] static_cast<char*>(res); }
     const char* Resource_MakePath(const char* filename) override { return filename ? filename : ""; }
+    // Names in `files` under the wildcard's folder that end as it does after its '*'.
+    const char* Resource_EnumFiles(const char* wildcard) override {
+        if (wildcard) {
+            const std::string mask = wildcard;
+            const std::size_t star = mask.find('*');
+            const std::string folder = mask.substr(0, std::min(star, mask.rfind('/') + 1));
+            const std::string tail = star == std::string::npos ? "" : mask.substr(star + 1);
+            enumerated.clear();
+            for (const auto& file : files) {
+                const std::string name = file.first.substr(0, folder.size()) == folder ? file.first.substr(folder.size()) : "";
+                if (!name.empty() && name.find('/') == std::string::npos && name.size() >= tail.size() &&
+                    name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+                    enumerated.push_back(name);
+                }
+            }
+        }
+        if (enumerated.empty()) return nullptr;
+        enumeratedName = enumerated.front();
+        enumerated.erase(enumerated.begin());
+        return enumeratedName.c_str();
+    }
 
     int Ini_GetInt(const char*, const char*, int def_val) override { return def_val; }
     float Ini_GetFloat(const char*, const char*, float def_val) override { return def_val; }

@@ -6,6 +6,7 @@
 #include "helpers/hgefont.h"
 #include "helpers/hgeparticle.h"
 #include "helpers/hgesprite.h"
+#include "particles/magic/magic_particle_manager.h"
 
 void Entity::AEntityStategy::RenderText() {
     if (m_text.empty() || m_font == nullptr) return;
@@ -17,6 +18,8 @@ void Entity::AEntityStategy::RenderSprite(hgeSprite& sprite) {
     sprite.DrawTransformed(m_position.x, m_position.y, m_rotation, m_scale, m_scale);
     RenderText();
 }
+
+MagicParticles Entity::AEntityStategy::GetMagicParticles() { CRUSH("not applicable."); }
 
 hgeVector Entity::AEntityStategy::HotSpotOf(const hgeSprite& sprite) {
     hgeVector hotSpot;
@@ -61,6 +64,7 @@ hgeSprite* Entity::GetSprite() { return m_strategy->GetSprite(); }
 hgeAnimation* Entity::GetAnimation() { return m_strategy->GetAnimation(); }
 AnimationEx* Entity::GetAnimationEx() { return m_strategy->GetAnimationEx(); }
 hgeParticleSystem* Entity::GetParticles() { return m_strategy->GetParticles(); }
+MagicParticles Entity::GetMagicParticles() { return m_strategy->GetMagicParticles(); }
 void Entity::GetFlip(bool* flipX, bool* flipY) { m_strategy->GetFlip(flipX, flipY); }
 hgeVector Entity::GetHotSpot() { return m_strategy->GetHotSpot(); }
 
@@ -96,4 +100,8 @@ void Entity::SetAnimationEx(const std::shared_ptr<AnimationEx>& animation) {
 
 void Entity::SetParticles(const hgeParticleSystem* particles) {
     Install(std::make_shared<ParticlesStrategy>(particles));
+}
+
+void Entity::SetMagicParticles(const MagicParticles& particles) {
+    Install(std::make_shared<MagicParticlesStrategy>(particles));
 }

@@ -52,8 +52,9 @@ void Entity::LoadFromLua(lua_State* L, const std::string& screenName) {
         SetParticles(particles);
         SetPosition(position.x, position.y);
     } else if (!magicName.empty()) {
-        // The magic particle library's effects are not part of this build yet.
-        CRUSH("magic particles are not available for entity: '" + id + where);
+        LoadMagicParticles(L, magicName);
+        LoadProperties(L);
+        return;
     } else {
         lua_getfield(L, -1, "animation_ex");
         if (!lua_istable(L, -1)) CRUSH("animation_ex is incorrect in entity with id:'" + id + where);
@@ -71,6 +72,15 @@ void Entity::LoadFromLua(lua_State* L, const std::string& screenName) {
     m_strategy->SetFont(font);
     m_strategy->SetText(text);
     LoadProperties(L);
+}
+
+void Entity::LoadMagicParticles(lua_State* L, const std::string& name) {
+    const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0));
+    CRUSH_ASSERT_TEXT(nullptr != g_magicParticlesManager, "error", "NULL != g_magicParticlesManager");
+    MagicParticles particles = g_magicParticlesManager->CreateHandle(name, position.x, position.y, true);
+    SetMagicParticles(particles);
+    SetPosition(position.x, position.y);
+    if (lua_get_field_bool(L, "stop_on_load", false)) particles.Stop();
 }
 
 void Entity::LoadProperties(lua_State* L) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "managers/entity_manager.h"
+#include "particles/magic/magic_particle_manager.h"
 
 #include <memory>
 
@@ -107,4 +108,28 @@ public:
 
 private:
     std::unique_ptr<hgeParticleSystem> m_particles;
+};
+
+class Entity::MagicParticlesStrategy : public Entity::AEntityStategy {
+public:
+    explicit MagicParticlesStrategy(const MagicParticles& particles) : m_particles(particles) {}
+
+    // Moves the effect's source too; its live particles stay.
+    void SetPosition(float x, float y) override;
+    void SetFlip(bool, bool, bool) override {}
+    void SetHotSpot(float, float) override {}
+    void Update(float dt) override { m_particles.Update(dt); }
+    // The effect alone: this kind draws no text.
+    void Render() override { m_particles.Render(); }
+    hgeSprite* GetSprite() override { return nullptr; }
+    hgeAnimation* GetAnimation() override { return nullptr; }
+    AnimationEx* GetAnimationEx() override { return nullptr; }
+    hgeParticleSystem* GetParticles() override { return nullptr; }
+    MagicParticles GetMagicParticles() override { return m_particles; }
+    void GetFlip(bool*, bool*) override {}
+    hgeVector GetHotSpot() override;
+    bool HitTest(float, float) override { return false; }
+
+private:
+    MagicParticles m_particles;
 };
