@@ -1,8 +1,8 @@
 // What the game needs of the operating system, in Linux terms: the program
 // path and working folder, the player's data folder, files, the message box
-// and the message queue, the clipboard, debugger output and launching a file
-// or address. The single-instance lock and the run-time options have modules
-// of their own beside this one.
+// and the message queue, the clipboard, debugger output, launching a file or
+// address and the primary display's size. The single-instance lock and the
+// run-time options have modules of their own beside this one.
 #pragma once
 
 #include <string>
@@ -45,5 +45,8 @@ void DiscardPendingEvents();
 bool ClipboardText(std::string* utf8);
 // Hands a file or address to the desktop's opener, without a shell.
 bool Launch(const std::string& target);
+
+// The desktop size of the primary display; false while no display is open.
+bool PrimaryDisplaySize(int* width, int* height);
 
 }  // namespace platform

@@ -75,6 +75,10 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 }  // namespace
 
+bool IniSettingFitsOneLine(const std::string& section, const std::string& key, const std::string& value) {
+    return !HasLineBreak(section) && !HasLineBreak(key) && !HasLineBreak(value);
+}
+
 std::optional<std::string> IniLookup(const std::string& text, const std::string& section, const std::string& key) {
     bool inside = false;
     const std::string wanted_section = Trim(section);
@@ -141,7 +145,7 @@ std::optional<std::string> IniFile::Get(const std::string& section, const std::s
 }
 
 bool IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
-    if (path_.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+    if (path_.empty() || !IniSettingFitsOneLine(section, key, value)) return false;
     std::string text;
     ReadWholeFile(path_, &text);   // a missing file starts empty
     return WriteFileAtomically(path_, IniUpdate(text, section, key, value));

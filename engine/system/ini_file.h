@@ -24,6 +24,10 @@ private:
     std::string path_;
 };
 
+// True when the setting fits on one line: no line break in its section, key
+// or value.
+bool IniSettingFitsOneLine(const std::string& section, const std::string& key, const std::string& value);
+
 // Parsing on text, shared by the file form and tests.
 std::optional<std::string> IniLookup(const std::string& text, const std::string& section, const std::string& key);
 std::string IniUpdate(const std::string& text, const std::string& section, const std::string& key,

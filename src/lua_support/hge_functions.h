@@ -16,5 +16,31 @@ namespace hge_api {
 
 // System, settings, files, the schedule, events, trophies and the log:
 // system_functions.cpp.
+int system_launch(lua_State* L);
+int set_title(lua_State* L);
+int get_title(lua_State* L);
+int get_fps(lua_State* L);
+int set_fullscreen(lua_State* L);
+int is_fullscreen(lua_State* L);
+int log(lua_State* L);
+int fire_event(lua_State* L);
+int add_event_listener(lua_State* L);
+int remove_event_listener(lua_State* L);
+int screenshot(lua_State* L);
+int ini_get_string(lua_State* L);
+int ini_set_string(lua_State* L);
+int get_path_to_user_data(lua_State* L);
+int close_window(lua_State* L);
+int set_developer_mode(lua_State* L);
+int schedule(lua_State* L);
+int cancel(lua_State* L);
+int cancel_all(lua_State* L);
+int crypt_file(lua_State* L);
+int mouse_is_left_hand(lua_State* L);
+int get_full_screen_size(lua_State* L);
+int get_user_local_info(lua_State* L);
+int get_key_state(lua_State* L);
+int get_build_settings(lua_State* L);
+int enum_files(lua_State* L);
 
 }  // namespace hge_api

@@ -8,8 +8,44 @@ namespace {
 
 // Every function of the table "hge", in table order: the developer console
 // lists its completions in this order. Entries are written with
-// HGE_FUNCTION(name) and come from the four areas of hge_functions.h.
-constexpr std::initializer_list<HgeFunction> kHgeTable = {};
+// HGE_FUNCTION(name) and come from the four areas of hge_functions.h; the
+// comments give each run's index in the table, so that a function joins the
+// list at its own place.
+constexpr std::initializer_list<HgeFunction> kHgeTable = {
+    // 7 to 12
+    HGE_FUNCTION(system_launch),
+    HGE_FUNCTION(set_title),
+    HGE_FUNCTION(get_title),
+    HGE_FUNCTION(get_fps),
+    HGE_FUNCTION(set_fullscreen),
+    HGE_FUNCTION(is_fullscreen),
+    // 25 to 28
+    HGE_FUNCTION(log),
+    HGE_FUNCTION(fire_event),
+    HGE_FUNCTION(add_event_listener),
+    HGE_FUNCTION(remove_event_listener),
+    // 40
+    HGE_FUNCTION(screenshot),
+    // 58 to 60
+    HGE_FUNCTION(ini_get_string),
+    HGE_FUNCTION(ini_set_string),
+    HGE_FUNCTION(get_path_to_user_data),
+    // 111
+    HGE_FUNCTION(close_window),
+    // 113 to 118
+    HGE_FUNCTION(set_developer_mode),
+    HGE_FUNCTION(schedule),
+    HGE_FUNCTION(cancel),
+    HGE_FUNCTION(cancel_all),
+    HGE_FUNCTION(crypt_file),
+    HGE_FUNCTION(mouse_is_left_hand),
+    // 120 to 124
+    HGE_FUNCTION(get_full_screen_size),
+    HGE_FUNCTION(get_user_local_info),
+    HGE_FUNCTION(get_key_state),
+    HGE_FUNCTION(get_build_settings),
+    HGE_FUNCTION(enum_files),
+};
 
 }  // namespace
 

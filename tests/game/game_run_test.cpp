@@ -64,18 +64,20 @@ TEST(GameRun, ClosingTheSampleGameWindowEndsTheGame) {
     const auto run = game.Run(10000, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}}, 120);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 0) << run.output;
+    // The exit handler saved the progress into the player folder.
+    EXPECT_EQ(ReadFile(game.PlayerDir() + "user_data.tbl").rfind("return {", 0), 0u);
 }
 
 TEST(GameRun, UserDataScriptRunsThroughLuasOwnLibraries) {
     ScriptedGame scripted(
         "g_user_data = {}\n"
         "local f = assert(io.open(os.getenv('RECORD'), 'w'))\n"
-        "f:write('ran ', type(hge), ' ', tostring(next(hge)))\n"
+        "f:write('ran ', type(hge), ' ', type(hge.log))\n"
         "f:close()\n");
     const std::string record = scripted.game.DataHome() + "/record.txt";
     const auto run = scripted.game.Run(0.2, {{"RECORD", record}});
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(ReadFile(record), "ran table nil");
+    EXPECT_EQ(ReadFile(record), "ran table function");
     EXPECT_NE(scripted.Log().find("Config version: 3"), std::string::npos);
 }
 

@@ -1,0 +1,22 @@
+#include "lua_support/developer_mode.h"
+
+#include "agame_window.h"
+#include "common/ascreen.h"
+#include "gui_common_controls/acontrol.h"
+#include "helpers/hgegui.h"
+
+void ApplyDeveloperModeToCurrentScreen(bool developerMode) {
+    // Held for the walk, so a control's handler cannot drop the screen under it.
+    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    auto* screen = dynamic_cast<AScreen*>(current.get());
+    if (screen == nullptr || screen->GetGui() == nullptr) return;
+    for (const auto& [name, id] : screen->GetControlIds()) {
+        hgeGUIObject* object = screen->GetGui()->FindControl(id);
+        if (object == nullptr) continue;
+        if (developerMode) {
+            object->bEnabled = true;
+        } else if (auto* control = dynamic_cast<AControl*>(object)) {
+            control->bEnabled = control->IsInteractive();
+        }
+    }
+}
