@@ -1,9 +1,9 @@
 #include "common/ascreen.h"
 
 #include "agame_window.h"
+#include "back_ground.h"
 #include "common/common.h"
 #include "common/fade.h"
-#include "common/screen_parts.h"
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/control_factory.h"
@@ -54,12 +54,13 @@ AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tab
     lua_getfield(L, -1, "background");
     const bool hasBackground = !lua_isnil(L, -1);
     lua_pop(L, 1);
-    if (hasBackground) m_background = CreateScreenBackground(hge, L, tableName);
-    m_dialogQueue = CreateDialogQueue();
+    if (hasBackground) m_background = std::make_unique<BackGround>(hge, L, "background", tableName);
 
     lua_getfield(L, -1, "controls");
     if (!lua_isnil(L, -1)) CreateControls(L, &m_gui, nullptr, tableName, this);
 }
+
+IBackGround* AScreen::GetBackground() { return m_background.get(); }
 
 AScreen::~AScreen() {
     m_background.reset();
@@ -137,7 +138,7 @@ bool AScreen::FreeResources(float) {
 
 bool AScreen::Update(float dt) {
     if (g_scheduleManager != nullptr) g_scheduleManager->Update(dt);
-    if (m_background) UpdateScreenBackground(*m_background, dt);
+    if (m_background) m_background->Update(dt);
     const int id = m_gui.Tick(dt);
     if (id != -1 && id != 0 && id < kFirstPlainControlId && !HandleCommand(id)) {
         AControl* control = dynamic_cast<AControl*>(m_gui.FindControl(id));
@@ -150,7 +151,7 @@ bool AScreen::Update(float dt) {
 }
 
 void AScreen::Render() {
-    if (m_background) RenderScreenBackground(*m_background);
+    if (m_background) m_background->Render();
     m_gui.Draw();
     if (IsFadeActive()) RenderFadeOverlay();
     if (g_developerMode) RenderDeveloperOverlay();

@@ -3,6 +3,7 @@
 // screen registry through IScreen.
 #pragma once
 
+#include "dialog_queue.h"
 #include "engine/hge.h"
 #include "helpers/hgegui.h"
 #include "iscreen.h"
@@ -14,6 +15,7 @@
 #include <unordered_set>
 
 class AControl;
+class BackGround;
 
 class AScreen : public Object, public IScreen {
 public:
@@ -37,8 +39,8 @@ public:
     void DialogOpened() override;
     void DialogClosed() override;
     std::string GetVisibleDialogNames() override;
-    IBackGround* GetBackground() override { return m_background.get(); }
-    IDialogQueue* GetDialogQueue() override { return m_dialogQueue.get(); }
+    IBackGround* GetBackground() override;
+    IDialogQueue* GetDialogQueue() override { return &m_dialogQueue; }
     void SaveGui() override {}
     void OnEntityEvent(Entity*, const std::string&, const std::string&) override {}
 
@@ -63,13 +65,15 @@ private:
     void RenderDeveloperOverlay();
 
     HGE* m_hge;
+    // Before the container: its dialogs may still reach the queue while it
+    // deletes them.
+    DialogQueue m_dialogQueue;
     hgeGUIContainer m_gui;
-    std::shared_ptr<IBackGround> m_background;
+    std::unique_ptr<BackGround> m_background;
     std::string m_fadeOutHandler;
     std::string m_fadeInHandler;
     std::unordered_map<std::string, int> m_controlIds;
     std::unordered_set<AControl*> m_dialogs;
-    std::shared_ptr<IDialogQueue> m_dialogQueue;
     std::string m_kind;
     std::string m_scriptFile;
     unsigned m_openDialogs = 0;

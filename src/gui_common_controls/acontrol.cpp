@@ -4,16 +4,21 @@
 #include "common/ascreen.h"
 #include "common/common.h"
 #include "debug.h"
-#include "gui_common_controls/control_entities.h"
 #include "gui_common_controls/control_factory.h"
 #include "helpers/hgefont.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
+#include "managers/entity_manager.h"
 #include "player.h"
 
 #include <cstdio>
 
 namespace {
+
+void MoveEntity(Entity& entity, float dx, float dy) {
+    const hgeVector position = entity.GetPosition();
+    entity.SetPosition(position.x + dx, position.y + dy);
+}
 
 // Hidden controls stand this far to the right of their place.
 const float kMoveOutDistance = 10000.0f;
@@ -90,7 +95,7 @@ void AControl::SetHint(AControl* hint) {
 
 std::shared_ptr<Entity> AControl::FindGraphicsEntity(const std::string& name) const {
     for (const auto& entity : m_entities) {
-        if (GetEntityName(*entity) == name) return entity;
+        if (entity->GetName() == name) return entity;
     }
     return nullptr;
 }
@@ -114,7 +119,7 @@ void AControl::SetHidden(bool hide) {
     for (AControl* child : m_children) {
         if (!child->IsContainer()) child->SetHidden(hide);
     }
-    for (const auto& entity : m_entities) SetEntitySuspended(*entity, hide);
+    for (const auto& entity : m_entities) entity->SetSuspended(hide);
 }
 
 void AControl::SetOffset(const hgeBoundingRect& offset) {
@@ -125,7 +130,7 @@ void AControl::SetOffset(const hgeBoundingRect& offset) {
 void AControl::SetTint(DWORD col) {
     colour = col;
     for (AControl* child : m_children) child->SetTint(col);
-    for (const auto& entity : m_entities) SetEntityColor(*entity, col);
+    for (const auto& entity : m_entities) entity->SetColor(col);
 }
 
 void AControl::BeginEnter() {
@@ -158,7 +163,7 @@ void AControl::Tick(float dt) {
         }
         MoveBy(target.x - rect.x1, target.y - rect.y1, false);
     }
-    for (const auto& entity : m_entities) UpdateEntity(*entity, dt);
+    for (const auto& entity : m_entities) entity->Update(dt);
     if (g_developerMode && m_dragging) {
         static const struct {
             int key;
@@ -177,7 +182,7 @@ void AControl::Draw() {
     const bool shifted = m_offset.x1 != 0.0f || m_offset.y1 != 0.0f;
     for (const auto& entity : m_entities) {
         if (shifted) MoveEntity(*entity, m_offset.x1, m_offset.y1);
-        RenderEntity(*entity);
+        entity->Render();
         if (shifted) MoveEntity(*entity, -m_offset.x1, -m_offset.y1);
     }
     if (m_hint != nullptr && m_hint->bVisible) m_hint->Draw();
@@ -284,9 +289,10 @@ void AControl::LoadGraphicsEntities(lua_State* L, AScreen* screen) {
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int n = 1; n <= count; ++n) {
             lua_rawgeti(L, -1, n);
-            const std::shared_ptr<Entity> entity = LoadControlEntity(L, m_screenName);
+            const std::shared_ptr<Entity> entity = std::make_shared<Entity>();
+            entity->LoadFromLua(L, m_screenName);
             lua_pop(L, 1);
-            const std::string& name = GetEntityName(*entity);
+            const std::string& name = entity->GetName();
             if (screen != nullptr && screen->GetControlId(name) != -1) {
                 lua_pop(L, 1);
                 CRUSH("entity with id:" + name + " collide with control with this id.");

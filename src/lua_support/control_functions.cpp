@@ -1,5 +1,185 @@
-// The table "hge": controls.
+// The table "hge": controls. The first argument is always the control's id
+// on the current screen. A control is found either through the bridge
+// (get_control_by_id and its typed twins, whose failure names the screen)
+// or directly in the screen's GUI (Direct below); each function uses the
+// one its script contract names.
+#include "agame_window.h"
+#include "debug.h"
+#include "gui_common_controls/acontrol.h"
+#include "gui_common_controls/button.h"
+#include "gui_common_controls/image.h"
+#include "helpers/hgecolor.h"
+#include "helpers/hgegui.h"
+#include "iscreen.h"
 #include "lua_support/args.h"
 #include "lua_support/hge_functions.h"
+#include "lua_support/lua_support.h"
+#include "managers/entity_manager.h"
 
-namespace hge_api {}  // namespace hge_api
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace hge_api {
+
+namespace {
+
+// The control of the current screen named by argument 1 as class T, looked
+// up in the screen's GUI; a missing control, or one of another class, fails
+// without naming the screen.
+template <class T>
+T* Direct(lua_State* L) {
+    const std::string id = ArgText(L, 1);
+    std::string screenId;
+    T* control = dynamic_cast<T*>(dynamic_cast<AControl*>(lua_find_control(id, screenId)));
+    if (control == nullptr) CRUSH("can't find control with id:'" + id + "'.");
+    return control;
+}
+
+// The same through the bridge's lookup.
+template <class T>
+T* Bridged(lua_State* L) {
+    return get_control_by_id<T>(ArgText(L, 1));
+}
+
+void PushText(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
+
+// A colour channel held to 0..1, so that packing it cannot spill into the
+// neighbouring channels; NaN packs as 0.
+float Channel(lua_State* L, int n) { return std::clamp(ArgFloat(L, n), 0.0f, 1.0f); }
+
+}  // namespace
+
+int control_set_focus(lua_State* L) {
+    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    hgeGUIContainer* gui = screen ? screen->GetGui() : nullptr;
+    // An unregistered name gives -1, which no control has: the focus is cleared.
+    if (gui != nullptr) gui->SetFocusControl(screen->GetControlId(ArgText(L, 1)));
+    return 0;
+}
+
+int control_set_position(lua_State* L) {
+    AControl* control = Bridged<AControl>(L);
+    control->Move(ArgFloat(L, 2) - control->rect.x1, ArgFloat(L, 3) - control->rect.y1);
+    return 0;
+}
+
+int control_get_position(lua_State* L) {
+    const AControl* control = Direct<AControl>(L);
+    lua_pushnumber(L, control->rect.x1);
+    lua_pushnumber(L, control->rect.y1);
+    return 2;
+}
+
+int control_get_rect(lua_State* L) {
+    const hgeBoundingRect& rect = Direct<AControl>(L)->rect;
+    lua_pushnumber(L, rect.x1);
+    lua_pushnumber(L, rect.y1);
+    lua_pushnumber(L, rect.x2 - rect.x1);
+    lua_pushnumber(L, rect.y2 - rect.y1);
+    return 4;
+}
+
+int control_set_rect(lua_State* L) {
+    AControl* control = Direct<AControl>(L);
+    const float x = ArgFloat(L, 2);
+    const float y = ArgFloat(L, 3);
+    control->rect = hgeBoundingRect(x, y, x + ArgFloat(L, 4), y + ArgFloat(L, 5));
+    return 0;
+}
+
+int control_ge_set_scale(lua_State* L) {
+    const AControl* control = Bridged<AControl>(L);
+    const std::string entityId = ArgText(L, 2);
+    const std::shared_ptr<Entity> entity = control->FindGraphicsEntity(entityId);
+    if (!entity) {
+        CRUSH("can't find graphic entity with id:'" + entityId + "' for control with id: " + control->GetName());
+    }
+    entity->SetScale(ArgFloat(L, 3));
+    return 0;
+}
+
+int control_set_visible(lua_State* L) {
+    Bridged<AControl>(L)->bVisible = ArgBool(L, 2);
+    return 0;
+}
+
+int control_get_visible(lua_State* L) {
+    lua_pushboolean(L, Bridged<AControl>(L)->bVisible);
+    return 1;
+}
+
+int control_get_color(lua_State* L) {
+    const hgeFloatColor colour(Bridged<AControl>(L)->colour);
+    lua_pushnumber(L, colour.a);
+    lua_pushnumber(L, colour.r);
+    lua_pushnumber(L, colour.g);
+    lua_pushnumber(L, colour.b);
+    return 4;
+}
+
+int control_set_color(lua_State* L) {
+    if (ArgCount(L) != 5) CRUSH("Incorrect parameters count.");
+    AControl* control = Bridged<AControl>(L);
+    control->SetTint(hgeFloatColor(Channel(L, 3), Channel(L, 4), Channel(L, 5), Channel(L, 2)).ToARGB());
+    return 0;
+}
+
+int control_set_hide(lua_State* L) {
+    Bridged<AControl>(L)->SetHidden(ArgBool(L, 2));
+    return 0;
+}
+
+int control_get_hide(lua_State* L) {
+    lua_pushboolean(L, !Bridged<AControl>(L)->bVisible);
+    return 1;
+}
+
+int control_get_param(lua_State* L) {
+    PushText(L, Bridged<AControl>(L)->GetParam());
+    return 1;
+}
+
+int control_set_param(lua_State* L) {
+    Bridged<AControl>(L)->SetParam(ArgText(L, 2));
+    return 0;
+}
+
+int button_set_state(lua_State* L) {
+    Bridged<Controls::Button>(L)->SetState(ArgRounded(L, 2));
+    return 0;
+}
+
+int button_get_state(lua_State* L) {
+    lua_pushinteger(L, Direct<Controls::Button>(L)->GetState());
+    return 1;
+}
+
+int button_set_text(lua_State* L) {
+    Direct<Controls::Button>(L)->SetText(ArgText(L, 2));
+    return 0;
+}
+
+int image_get_sprite(lua_State* L) {
+    PushText(L, Direct<Image>(L)->GetSprite());
+    return 1;
+}
+
+int image_set_sprite(lua_State* L) {
+    Direct<Image>(L)->SetSprite(ArgText(L, 2));
+    return 0;
+}
+
+int image_set_blink(lua_State* L) {
+    Direct<Image>(L)->SetBlink(ArgFloat(L, 2), ArgFloat(L, 3), ArgText(L, 4));
+    return 0;
+}
+
+int image_start_scroll(lua_State* L) {
+    Image* image = Bridged<Image>(L);
+    image->StartScroll(hgeVector(ArgFloat(L, 2), ArgFloat(L, 3)), hgeVector(ArgFloat(L, 4), ArgFloat(L, 5)),
+                       hgeVector(ArgFloat(L, 6), ArgFloat(L, 7)));
+    return 0;
+}
+
+}  // namespace hge_api

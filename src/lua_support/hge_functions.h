@@ -9,8 +9,47 @@
 namespace hge_api {
 
 // Screens, the screen history and dialogs: screen_functions.cpp.
+int fade(lua_State* L);
+int pop_prev_screen_id(lua_State* L);
+int get_prev_screen_id(lua_State* L);
+int push_prev_screen_id(lua_State* L);
+int get_current_screen_id(lua_State* L);
+int get_screen_data_by_id(lua_State* L);
+int dialog_queue_state(lua_State* L);
+int delete_screen_by_id(lua_State* L);
+int set_screen_by_id(lua_State* L);
+int leave_current_screen(lua_State* L);
+int save_gui(lua_State* L);
+int set_screen_back(lua_State* L);
+int set_screen_inter_index(lua_State* L);
+int screen_call_on_user_click(lua_State* L);
+int load_screen(lua_State* L);
+int is_loaded_screen(lua_State* L);
+int sync_screen(lua_State* L);
+int delete_current_episode_screens(lua_State* L);
 
 // Controls: control_functions.cpp.
+int control_set_focus(lua_State* L);
+int control_set_position(lua_State* L);
+int control_get_position(lua_State* L);
+int control_get_rect(lua_State* L);
+int control_set_rect(lua_State* L);
+int control_ge_set_scale(lua_State* L);
+int control_set_visible(lua_State* L);
+int control_get_visible(lua_State* L);
+int control_get_color(lua_State* L);
+int control_set_color(lua_State* L);
+int control_set_hide(lua_State* L);
+int control_get_hide(lua_State* L);
+int control_get_param(lua_State* L);
+int control_set_param(lua_State* L);
+int button_set_state(lua_State* L);
+int button_get_state(lua_State* L);
+int button_set_text(lua_State* L);
+int image_get_sprite(lua_State* L);
+int image_set_sprite(lua_State* L);
+int image_set_blink(lua_State* L);
+int image_start_scroll(lua_State* L);
 
 // Audio, the cursor, resources and particles: media_functions.cpp.
 
