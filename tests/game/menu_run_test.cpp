@@ -171,7 +171,8 @@ TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
     EXPECT_TRUE(Near(menu.At(400, 388), 40, 70, 140));
     // The round button's rim, the sun (a sprite part) and the flowing water.
     EXPECT_TRUE(Near(menu.At(470, 498), 240, 150, 80));
-    EXPECT_GT(Red(menu.At(790, 130)), 200);
+    EXPECT_GT(Red(menu.At(820, 130)), 200);
+    EXPECT_GT(Green(menu.At(820, 130)), 180);
     EXPECT_GT(Blue(menu.At(10, 740)), Red(menu.At(10, 740)));
     // The sky is a mix of the dawn and day pictures.
     const DWORD sky = menu.At(100, 50);

@@ -63,7 +63,7 @@ g_main_screen = {
 	background = {
 		sprites_liner_interpolation = { "menu_back_dawn", "menu_back_day", "menu_back_night" },
 		parts = {
-			{ id = "main_sun", sprite = "menu_sun", position = { 820, 130 } },
+			{ id = "main_sun", sprite = "menu_sun", position = { 772, 82 } },
 			{ id = "main_sparks", particles = "menu_sparkle", position = { 820, 150 } },
 			{ id = "main_bird", animation = "menu_bird", position = { 260, 200 }, scale = 1.5 },
 			{
