@@ -1,6 +1,7 @@
 #include "larkspur_game.h"
 
 #include "common/common.h"
+#include "common/fade.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
 #include "iscreen.h"
@@ -58,10 +59,10 @@ bool Game::Init() {
 
     m_player = new Player("Tovan", "1", 0);
     ResourseManager::Init(kStaticResources, kDynamicResources);
-    LoadMenuScreens();
     InitCursor();
 
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
+    LoadMenuScreens();
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
 }
@@ -74,6 +75,14 @@ void Game::LoadMenuScreens() {
     AddScreen(std::make_shared<UserScreen>(m_hge, "assets/data/scripts/screen_user.lua", "g_user_screen"));
     AddScreen(std::make_shared<MarketScreen>(m_hge, "assets/data/scripts/screen_market.lua", "g_market_screen"));
     SetScreenById(kMainScreenTable);
+    // The menu comes in as at the end of a screen change: its controls slide
+    // to their places (they wait at their enter start until then) while the
+    // picture fades in from black.
+    SetFadeActive(true);
+    SetFadeAlpha(0xFF000000);
+    PushSceneWork(std::make_shared<SceneWorkAnimationEnter>());
+    PushSceneWork(std::make_shared<SceneWorkUpdateFadeIn>());
+    PushSceneWork(std::make_shared<SceneWorkLoadResources>(GetCurrentScreen(), kMainScreenTable, ""));
 }
 
 void Game::InitCursor() {

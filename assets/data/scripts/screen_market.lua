@@ -1,10 +1,13 @@
--- The market.
+-- The market: only the way back for now.
+dofile("assets/data/scripts/menu_common.lua")
+
+g_menu_button_actions.market_back = MenuBack
+
 g_market_screen = {
+	on_fade_in = "MenuScreenEntered",
+	on_fade_out = "MenuScreenLeft",
+	background = { sprite = "menu_back_market" },
 	controls = {
-		{
-			kind = "button", id = "market_back", rect = { 412, 600, 200, 48 },
-			sprites = { up = "tile_red", over = "tile_green", down = "tile_blue" },
-			font = "title_font", text = "Back",
-		},
+		MenuButton("market_back", 392, 620, "Back", { 1024, 620 }),
 	},
 }

@@ -15,3 +15,7 @@ for n = 1, 12 do
     local key = "f" .. n
     _G[key .. "_button_push"] = function() run(key) end
 end
+
+-- F12 on any screen: a snapshot of the window, under the next free name
+-- shot001.bmp, shot002.bmp, ... in the program's folder.
+g_hotkey_actions.f12 = function() hge.screenshot() end

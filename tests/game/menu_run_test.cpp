@@ -1,0 +1,206 @@
+// The sample game's menu screens, driven through the built game by scripted
+// mouse input on the virtual clock. The menu scripts log every click they
+// get ("menu click"), every call a click makes ("menu call") and every
+// screen they enter and leave ("menu screen"); F12 takes a snapshot.
+#include "engine/gfx/image_codec.h"
+#include "test_support.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using testing_support::GameFolder;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+struct MenuRun {
+    testing_support::ProcessResult result;
+    std::vector<std::string> lines;   // the menu scripts' log lines, in order
+    std::string log;
+};
+
+// Runs the sample game for `seconds` of game time at 100 frames a second
+// with the input script given; `display` runs it on OpenGL.
+MenuRun RunMenus(const GameFolder& game, const std::string& input, double seconds, bool display = false) {
+    WriteFile(game.DataHome() + "/input.txt", input);
+    std::map<std::string, std::string> env = {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}};
+    if (display) {
+        env["LARKSPUR_HEADLESS"] = "0";
+        // The display's libraries leave memory behind that, once they are
+        // unloaded at the exit, cannot be told from the game's; the headless
+        // runs check the game's own.
+        env["LSAN_OPTIONS"] = "detect_leaks=0";
+    }
+    MenuRun run;
+    run.result = game.Run(seconds, env, 240);
+    run.log = ReadFile(game.PlayerDir() + "game.log");
+    std::istringstream in(run.log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("menu ", 0) == 0) run.lines.push_back(line);
+    }
+    return run;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// Button centres (the buttons are 240 x 56 at x 392).
+const char* const kProfile = "512 308";      // main_to_user
+const char* const kUserToMarket = "512 568";
+const char* const kBack = "512 648";         // user_back, market_back
+
+TEST(MenuRun, ButtonsFadeThroughTheScreensAndTheHistoryWalksBack) {
+    GameFolder game;
+    // A screen change takes about 3 s here: 0.5 s leave, 1 s fade-out, 1 s
+    // fade-in, 0.5 s enter.
+    std::string input = "1.70 click 466 452\n"    // the round button's transparent corner
+                        "1.80 click 512 498\n";   // its star
+    input += std::string("2.00 click ") + kProfile + "\n";
+    input += std::string("5.40 click ") + kUserToMarket + "\n";
+    input += std::string("8.80 click ") + kBack + " RBUTTON\n";   // on_click, but no action
+    input += std::string("8.90 click ") + kBack + "\n";
+    input += std::string("12.30 click ") + kBack + "\n";
+    const MenuRun run = RunMenus(game, input, 15.6);
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
+    EXPECT_EQ(Joined(run.lines),
+              "menu screen g_main_screen entered \n"
+              "menu click main_star_button 1 false \n"
+              "menu call image_set_blink main_star 2 2 show \n"
+              "menu click main_to_user 1 false \n"
+              "menu call fade g_user_screen true \n"
+              "menu screen g_main_screen left \n"
+              "menu screen g_user_screen entered \n"
+              "menu click user_to_market 1 false \n"
+              "menu call fade g_market_screen true \n"
+              "menu screen g_user_screen left \n"
+              "menu screen g_market_screen entered \n"
+              "menu click market_back 2 true \n"
+              "menu click market_back 2 false \n"
+              "menu click market_back 1 false \n"
+              "menu call pop_prev_screen_id \n"
+              "menu call fade g_user_screen false \n"
+              "menu screen g_market_screen left \n"
+              "menu screen g_user_screen entered \n"
+              "menu click user_back 1 false \n"
+              "menu call pop_prev_screen_id \n"
+              "menu call fade g_main_screen false \n"
+              "menu screen g_user_screen left \n"
+              "menu screen g_main_screen entered \n");
+    EXPECT_EQ(run.log.find("WARNING"), std::string::npos) << run.log;
+}
+
+TEST(MenuRun, ClickDuringTheChangeIsNotTaken) {
+    // While a change runs the old screen's buttons slide away and the new
+    // screen's are not there yet: clicks at their places do nothing.
+    GameFolder game;
+    const std::string input = std::string("2.00 click ") + kProfile + "\n" + "2.30 click " + kProfile + "\n" +
+                              "3.00 click " + kUserToMarket + "\n";
+    const MenuRun run = RunMenus(game, input, 6.0);
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
+    EXPECT_EQ(Joined(run.lines),
+              "menu screen g_main_screen entered \n"
+              "menu click main_to_user 1 false \n"
+              "menu call fade g_user_screen true \n"
+              "menu screen g_main_screen left \n"
+              "menu screen g_user_screen entered \n");
+}
+
+// ---- On OpenGL under Xvfb: snapshots of the running game ----
+
+struct Shot {
+    engine::Image image;
+    DWORD At(int x, int y) const { return image.pixels[static_cast<std::size_t>(y) * image.width + x]; }
+};
+
+Shot ReadShot(const std::string& path) {
+    Shot shot;
+    const std::string bytes = ReadFile(path);
+    std::string error;
+    EXPECT_TRUE(engine::DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &shot.image,
+                                    &error))
+        << path << ": " << error;
+    return shot;
+}
+
+int Red(DWORD c) { return (c >> 16) & 0xFF; }
+int Green(DWORD c) { return (c >> 8) & 0xFF; }
+int Blue(DWORD c) { return c & 0xFF; }
+
+// The colour is the expected one within a few steps per channel.
+::testing::AssertionResult Near(DWORD got, int r, int g, int b, int slack = 3) {
+    if (std::abs(Red(got) - r) <= slack && std::abs(Green(got) - g) <= slack && std::abs(Blue(got) - b) <= slack) {
+        return ::testing::AssertionSuccess();
+    }
+    std::ostringstream text;
+    text << "got " << Red(got) << ", " << Green(got) << ", " << Blue(got) << ", expected " << r << ", " << g << ", " << b;
+    return ::testing::AssertionFailure() << text.str();
+}
+
+// How far a black overlay has darkened a known colour.
+float Darkening(DWORD got, int r, int g, int b) {
+    return 1.0f - float(Red(got) + Green(got) + Blue(got)) / float(r + g + b);
+}
+
+TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    GameFolder game;
+    // F12 is released (and the snapshot taken) one frame after its press:
+    // the snapshot shows the frame of the press.
+    const std::string input = std::string("1.80 move ") + kProfile + "\n"
+                              "1.90 press F12\n"          // 1: the menu, the mouse over Profile
+                              "2.00 click " + kProfile + "\n"
+                              "3.01 press F12\n"          // 2: half-way through the fade-out
+                              "4.05 press F12\n"          // 3: half-way through the fade-in
+                              "4.80 press F12\n"          // 4: the user screen's buttons sliding in
+                              "5.50 press F12\n";         // 5: the user screen
+    const MenuRun run = RunMenus(game, input, 5.6, true);
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
+    ASSERT_NE(run.log.find("Display: OpenGL"), std::string::npos) << run.log;
+
+    const Shot menu = ReadShot(game.ProgramDir() + "/shot001.bmp");
+    ASSERT_EQ(menu.image.width, 1024);
+    ASSERT_EQ(menu.image.height, 768);
+    // The hovered button shows its over picture, the other its up picture.
+    EXPECT_TRUE(Near(menu.At(400, 308), 70, 120, 220));
+    EXPECT_TRUE(Near(menu.At(400, 388), 40, 70, 140));
+    // The round button's rim, the sun (a sprite part) and the flowing water.
+    EXPECT_TRUE(Near(menu.At(470, 498), 240, 150, 80));
+    EXPECT_GT(Red(menu.At(820, 130)), 200);
+    EXPECT_GT(Green(menu.At(820, 130)), 180);
+    EXPECT_GT(Blue(menu.At(10, 740)), Red(menu.At(10, 740)));
+    // The sky is a mix of the dawn and day pictures.
+    const DWORD sky = menu.At(100, 50);
+    EXPECT_GT(Red(sky) + Green(sky) + Blue(sky), 150) << std::hex << sky;
+
+    // 0.5 s of leave animation, then the fade-out: at 3.01 about half dark.
+    const Shot fadeOut = ReadShot(game.ProgramDir() + "/shot002.bmp");
+    EXPECT_NEAR(Darkening(fadeOut.At(100, 50), Red(sky), Green(sky), Blue(sky)), 0.49f, 0.04f);
+    const DWORD darkSky = fadeOut.At(100, 50);
+    EXPECT_TRUE(Near(fadeOut.At(400, 308), Red(darkSky), Green(darkSky), Blue(darkSky))) << "the buttons have left";
+
+    // The user screen's background is one picture: its stripe colour
+    // (70, 50, 100) at half the fade-in.
+    const Shot fadeIn = ReadShot(game.ProgramDir() + "/shot003.bmp");
+    EXPECT_NEAR(Darkening(fadeIn.At(100, 50), 70, 50, 100), 0.49f, 0.04f);
+
+    // The buttons slide up from the bottom: half-way, the Market button's
+    // place is still background (a stripe of (80, 60, 115) there).
+    const Shot entering = ReadShot(game.ProgramDir() + "/shot004.bmp");
+    EXPECT_TRUE(Near(entering.At(400, 548), 80, 60, 115));
+    bool buttonBelow = false;
+    for (int y = 600; y < 768 && !buttonBelow; ++y) buttonBelow = Near(entering.At(400, y), 40, 70, 140);
+    EXPECT_TRUE(buttonBelow);
+
+    const Shot user = ReadShot(game.ProgramDir() + "/shot005.bmp");
+    EXPECT_TRUE(Near(user.At(100, 50), 70, 50, 100));
+    EXPECT_TRUE(Near(user.At(400, 548), 40, 70, 140));
+    EXPECT_TRUE(Near(user.At(400, 628), 40, 70, 140));
+}
+
+}  // namespace
