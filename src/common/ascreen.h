@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 class AControl;
+class Dialog;
 
 class AScreen : public Object, public IScreen {
 public:
@@ -49,7 +50,9 @@ public:
 
     // Fails when the name is registered already.
     void RegisterControlId(const std::string& name, int id);
-    void AddDialog(AControl* dialog) { m_dialogs.insert(dialog); }
+    void AddDialog(Dialog* dialog) { m_dialogs.insert(dialog); }
+    // The screen's queue for the dialogs that keep it past the screen.
+    std::weak_ptr<IDialogQueue> GetDialogQueueHandle() const { return m_dialogQueue; }
     const std::string& GetKind() const { return m_kind; }
     const std::string& GetScriptFile() const { return m_scriptFile; }
 
@@ -68,7 +71,7 @@ private:
     std::string m_fadeOutHandler;
     std::string m_fadeInHandler;
     std::unordered_map<std::string, int> m_controlIds;
-    std::unordered_set<AControl*> m_dialogs;
+    std::unordered_set<Dialog*> m_dialogs;
     std::shared_ptr<IDialogQueue> m_dialogQueue;
     std::string m_kind;
     std::string m_scriptFile;

@@ -152,19 +152,8 @@ void Image::UpdateScroll(float dt) {
 }
 
 void Image::OnEvent(Event* event) {
-    if (!BeginEvent(event, m_handler, "can't find event name '" + event->GetName() + "'.")) return;
-    if (!PushScriptFunction(m_handler, "not found function name '", "'.")) return;
-    lua_State* L = g_luaState;
-    lua_pushstring(L, event->GetName().c_str());
-    lua_pushstring(L, event->GetText().c_str());
-    lua_call_direct(L, 2, 1);
-    const int type = lua_type(L, -1);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER) {
-        lua_pop(L, 1);
-        CRUSH("lua function '" + m_handler + "' should return string.");
-    }
-    const std::string name = lua_tostring(L, -1);
-    lua_pop(L, 1);
+    std::string name;
+    if (!CallTextEventHandler(event, m_handler, name)) return;
     m_spriteName = name;
     delete m_sprite;
     m_sprite = SpriteByName(name);

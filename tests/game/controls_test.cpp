@@ -3,37 +3,11 @@
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/control_factory.h"
 #include "gui_common_controls/image.h"
-#include "screen_fixture.h"
+#include "controls_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class Controls_ : public ScreenFixture {
-protected:
-    void TearDown() override {
-        gui_.reset();
-        ScreenFixture::TearDown();
-    }
-    // Builds the controls of a script array into a container of no screen.
-    void Build(const std::string& array) {
-        gui_ = std::make_unique<hgeGUIContainer>();
-        Run("controls = " + array);
-        lua_getglobal(g_luaState, "controls");
-        CreateControls(g_luaState, gui_.get(), nullptr, "g_none", nullptr);
-        lua_pop(g_luaState, 1);
-    }
-    template <class T = AControl>
-    T* Find(const std::string& name) {
-        // The factory numbers the controls from the process-wide counter.
-        for (int id = 1024; id < 1 << 20; ++id) {
-            auto* control = dynamic_cast<T*>(gui_->FindControl(id));
-            if (control != nullptr && control->GetName() == name) return control;
-        }
-        return nullptr;
-    }
-    std::unique_ptr<hgeGUIContainer> gui_;
-};
 
 TEST_F(Controls_, AChildSlidesToItsPlaceRelativeToItsParent) {
     Build(R"({
