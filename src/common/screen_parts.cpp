@@ -1,9 +1,9 @@
-// Screens are built without backgrounds and dialog queues for now: a script
-// that describes a background gets a clear failure instead of a screen that
-// silently lacks it.
+// Screens are built without backgrounds for now: a script that describes a
+// background gets a clear failure instead of a screen that silently lacks it.
 #include "common/screen_parts.h"
 
 #include "debug.h"
+#include "dialog_queue.h"
 
 std::shared_ptr<IBackGround> CreateScreenBackground(HGE*, lua_State*, const std::string& screenName) {
     CRUSH("screen backgrounds are not available yet: screen " + screenName + ".");
@@ -13,4 +13,4 @@ void UpdateScreenBackground(IBackGround&, float) {}
 
 void RenderScreenBackground(IBackGround&) {}
 
-std::shared_ptr<IDialogQueue> CreateDialogQueue() { return nullptr; }
+std::shared_ptr<IDialogQueue> CreateDialogQueue() { return std::make_shared<DialogQueue>(); }

@@ -19,5 +19,5 @@ std::shared_ptr<IBackGround> CreateScreenBackground(HGE* hge, lua_State* L, cons
 void UpdateScreenBackground(IBackGround& background, float dt);
 void RenderScreenBackground(IBackGround& background);
 
-// The screen's own dialog queue, or none.
+// The screen's own dialog queue.
 std::shared_ptr<IDialogQueue> CreateDialogQueue();

@@ -28,6 +28,7 @@ protected:
         Frame();
         Mouse(x, y, {}, left, {});
         Frame();
+        Mouse(x, y);  // the release is over
     }
     int KeySounds() {
         int plays = 0;
