@@ -321,6 +321,23 @@ void AControl::LoadGraphicsEntities(lua_State* L, AScreen* screen) {
     lua_pop(L, 1);
 }
 
+void AControl::CheckKind(lua_State* L, const std::string& kind) {
+    const std::string word = lua_get_field_string(L, "kind", "error");
+    if (word == "error") CRUSH("no 'kind' element.");
+    if (word != kind) CRUSH("kind is not '" + kind + "'.");
+}
+
+void AControl::SubscribeEventNames(lua_State* L, std::vector<std::string>& names) {
+    const int count = static_cast<int>(lua_objlen(L, -1));
+    for (int n = 1; n <= count; ++n) {
+        lua_rawgeti(L, -1, n);
+        const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        if (g_player != nullptr) g_player->AddListener(name, this);
+        names.push_back(name);
+    }
+}
+
 void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
     lua_getfield(L, -1, "on_event");
     if (lua_isnil(L, -1)) {
@@ -334,14 +351,7 @@ void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
             lua_pop(L, 2);
             CRUSH("can't find 'event_names' element.");
         }
-        const int count = static_cast<int>(lua_objlen(L, -1));
-        for (int n = 1; n <= count; ++n) {
-            lua_rawgeti(L, -1, n);
-            const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
-            lua_pop(L, 1);
-            if (g_player != nullptr) g_player->AddListener(name, this);
-            m_eventNames.push_back(name);
-        }
+        SubscribeEventNames(L, m_eventNames);
         lua_pop(L, 1);
         handler = lua_get_field_string(L, "handler", "");
         m_checkLocation = lua_get_field_bool(L, "check_location", false);

@@ -78,6 +78,11 @@ protected:
         bEnabled = true;
         m_interactive = true;
     }
+    // The kind check of the kinds that check after the common keys: "kind"
+    // must be present and be this word.
+    void CheckKind(lua_State* L, const std::string& kind);
+    // Subscribes to every name of the array on the stack top and keeps it.
+    void SubscribeEventNames(lua_State* L, std::vector<std::string>& names);
     // The "on_event" block of the table on the stack top; the handler name is
     // the kind's.
     void LoadEventBlock(lua_State* L, std::string& handler);

@@ -13,9 +13,7 @@ Check::~Check() {
 
 void Check::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
     AControl::Load(L, screenName, screen);
-    const std::string kind = lua_get_field_string(L, "kind", "error");
-    if (kind == "error") CRUSH("no 'kind' element.");
-    if (kind != "check") CRUSH("kind is not 'check'.");
+    CheckKind(L, "check");
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
     m_pin = CopySprite(lua_get_field_sprite(L, "pin_sprite"));
     m_onClick = lua_get_field_string(L, "on_click", "");

@@ -99,14 +99,7 @@ void Dialog::LoadEventNames(lua_State* L, const char* field, std::vector<std::st
         lua_pop(L, 1);
         CRUSH(std::string("No '") + field + "' field id dialog with id ='" + AControl::GetName() + "'.");
     }
-    const int count = static_cast<int>(lua_objlen(L, -1));
-    for (int n = 1; n <= count; ++n) {
-        lua_rawgeti(L, -1, n);
-        const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
-        lua_pop(L, 1);
-        if (g_player != nullptr) g_player->AddListener(name, this);
-        names.push_back(name);
-    }
+    SubscribeEventNames(L, names);
     lua_pop(L, 1);
 }
 

@@ -35,9 +35,7 @@ Image::~Image() { delete m_sprite; }
 
 void Image::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
     AControl::Load(L, screenName, screen);
-    const std::string kind = lua_get_field_string(L, "kind", "error");
-    if (kind == "error") CRUSH("no 'kind' element.");
-    if (kind != "image") CRUSH("kind is not 'image'.");
+    CheckKind(L, "image");
     delete m_sprite;
     m_sprite = nullptr;
     m_spriteName = lua_get_field_string(L, "sprite", "");

@@ -25,9 +25,7 @@ Input::~Input() {
 
 void Input::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
     AControl::Load(L, screenName, screen);
-    const std::string kind = lua_get_field_string(L, "kind", "error");
-    if (kind == "error") CRUSH("no 'kind' element.");
-    if (kind != "input") CRUSH("kind is not 'input'.");
+    CheckKind(L, "input");
     delete m_back;
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
     delete m_focus;

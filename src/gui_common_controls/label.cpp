@@ -10,9 +10,7 @@ Label::Label() : AControl(0, 0, 0, 0, 0) {}
 
 void Label::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
     AControl::Load(L, screenName, screen);
-    const std::string kind = lua_get_field_string(L, "kind", "error");
-    if (kind == "error") CRUSH("no 'kind' element.");
-    if (kind != "label") CRUSH("kind is not 'label'.");
+    CheckKind(L, "label");
     m_font = lua_get_field_font(L, "font");
     if (m_font == nullptr) m_font = g_systemFont;
     m_text = lua_get_field_string(L, "text", "");

@@ -48,9 +48,7 @@ ProgressBar::~ProgressBar() {
 
 void ProgressBar::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
     AControl::Load(L, screenName, screen);
-    const std::string kind = lua_get_field_string(L, "kind", "error");
-    if (kind == "error") CRUSH("no 'kind' element.");
-    if (kind != "progress") CRUSH("kind is not 'progress'.");
+    CheckKind(L, "progress");
     LoadSprite(L, "back_sprite", m_back);
     LoadSprite(L, "middle_sprite", m_middle);
     LoadSprite(L, "front_sprite", m_front);

@@ -21,9 +21,7 @@ Slider::~Slider() {
 
 void Slider::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
     AControl::Load(L, screenName, screen);
-    const std::string kind = lua_get_field_string(L, "kind", "error");
-    if (kind == "error") CRUSH("no 'kind' element.");
-    if (kind != "slider") CRUSH("kind is not 'slider'.");
+    CheckKind(L, "slider");
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
     m_knob = CopySprite(lua_get_field_sprite(L, "curret_sprite"));
     m_onMove = lua_get_field_string(L, "on_move", "");

@@ -44,6 +44,22 @@ protected:
         screen_->Update(dt);
         screen_->Render();
     }
+    // A left click at (x, y): the press in one frame, the release in the next.
+    void Click(float x, float y) {
+        const std::set<int> left = {HGEK_LBUTTON};
+        Mouse(x, y, left, {}, left);
+        Frame();
+        Mouse(x, y, {}, left, {});
+        Frame();
+        Mouse(x, y);  // the release is over
+    }
+    // How often the sound "click" was played since the last count.
+    int ClickSounds() {
+        int plays = 0;
+        for (const std::string& call : engine().calls) plays += call == "Effect_Play click.wav";
+        engine().calls.clear();
+        return plays;
+    }
     template <class T = AControl>
     T* Find(const std::string& name) {
         if (screen_) return dynamic_cast<T*>(screen_->GetGui()->FindControl(screen_->GetControlId(name)));

@@ -40,20 +40,6 @@ protected:
     void Frames(int count, float dt = 0.125f) {
         for (int n = 0; n < count; ++n) Frame(dt);
     }
-    void Click(float x, float y) {
-        const std::set<int> left = {HGEK_LBUTTON};
-        Mouse(x, y, left, {}, left);
-        Frame();
-        Mouse(x, y, {}, left, {});
-        Frame();
-        Mouse(x, y);  // the release is over
-    }
-    int Plays() {
-        int plays = 0;
-        for (const std::string& call : engine().calls) plays += call == "Effect_Play click.wav";
-        engine().calls.clear();
-        return plays;
-    }
     std::size_t QuadsDrawn(AControl* control) {
         engine().TakeQuads();
         control->Draw();
@@ -65,11 +51,11 @@ protected:
 
 TEST_F(Dialogs, QueuedDialogsShowOneAtATimeByPriority) {
     IDialogQueue* queue = screen_->GetDialogQueue();
-    Plays();
+    ClickSounds();
     FireEvent("SHOW_OFFER", "queue");
     Frames(1);
     FireEvent("SHOW_ALERT", "queue");  // more urgent: goes first, the offer waits
-    EXPECT_EQ(Plays(), 1);             // the alert's show sound, at once
+    EXPECT_EQ(ClickSounds(), 1);             // the alert's show sound, at once
     ASSERT_EQ(queue->Size(), 2u);
     EXPECT_EQ(queue->At(0), static_cast<IQueueControl*>(alert_));
     EXPECT_FALSE(offer_->bVisible);
@@ -108,11 +94,11 @@ TEST_F(Dialogs, BlockerStopsClicksBehindAndShakesTheDialog) {
     EXPECT_EQ(offer_->GetState(), Dialog::kFadingIn);
     Frames(5);
     ASSERT_EQ(offer_->GetState(), Dialog::kVisible);
-    Plays();
+    ClickSounds();
     Click(10, 10);
     EXPECT_EQ(Global("clicks"), "buy;");  // the button behind heard nothing
     EXPECT_EQ(offer_->GetState(), Dialog::kShaking);
-    EXPECT_EQ(Plays(), 1);
+    EXPECT_EQ(ClickSounds(), 1);
     bool moved = false;
     for (int n = 0; n < 10 && offer_->GetState() == Dialog::kShaking; ++n) {
         Frame(0.05f);
@@ -139,7 +125,7 @@ TEST_F(Dialogs, BlockerStopsClicksBehindAndShakesTheDialog) {
 }
 
 TEST_F(Dialogs, FadeInterruptedKeepsItsSoundChannelSoTheNextShowIsSilent) {
-    Plays();
+    ClickSounds();
     FireEvent("SHOW_ALERT", "");
     Frame(0.125f);
     FireEvent("HIDE_ALERT", "");
@@ -148,7 +134,7 @@ TEST_F(Dialogs, FadeInterruptedKeepsItsSoundChannelSoTheNextShowIsSilent) {
     EXPECT_FLOAT_EQ(alert_->GetTimer(), 0.375f);
     Frames(4);
     EXPECT_EQ(alert_->GetState(), Dialog::kVisible);
-    EXPECT_EQ(Plays(), 1);
+    EXPECT_EQ(ClickSounds(), 1);
 }
 
 TEST_F(Dialogs, ScreenClosesDialogsLeftFadingOut) {

@@ -22,20 +22,6 @@ protected:
         Frame();
         engine().key = engine().chr = 0;
     }
-    void Click(float x, float y) {
-        const std::set<int> left = {HGEK_LBUTTON};
-        Mouse(x, y, left, {}, left);
-        Frame();
-        Mouse(x, y, {}, left, {});
-        Frame();
-        Mouse(x, y);  // the release is over
-    }
-    int KeySounds() {
-        int plays = 0;
-        for (const std::string& call : engine().calls) plays += call == "Effect_Play click.wav";
-        engine().calls.clear();
-        return plays;
-    }
 };
 
 const char* const kUserScreen = R"(
@@ -58,25 +44,25 @@ TEST_F(TextControls, TypingGoesThroughTheScriptCallback) {
     ASSERT_NE(name, nullptr);
     Click(20, 20);
     ASSERT_TRUE(name->IsFocused());
-    KeySounds();
+    ClickSounds();
     Type(HGEK_A, 'a');
     Type(HGEK_B, 'b');
     Type(HGEK_BACKSPACE, 0);
     Type(HGEK_APOSTROPHE, 0xE9);  // e acute in Windows-1252
     EXPECT_EQ(name->GetString(), "a\xE9");
-    EXPECT_EQ(KeySounds(), 4);
+    EXPECT_EQ(ClickSounds(), 4);
     engine().held = {HGEK_CTRL};
     Type(HGEK_V, 'v');  // Ctrl+V types nothing
     engine().held.clear();
     Type(HGEK_C, 'c');
     Type(HGEK_D, 'd');  // full at 3
-    EXPECT_EQ(KeySounds(), 1);
+    EXPECT_EQ(ClickSounds(), 1);
     EXPECT_EQ(Global("keys"),
               "name:a:HGEK_A;name:ab:HGEK_B;name:a:;name:a\xE9:HGEK_APOSTROPHE;name:a\xE9:HGEK_V;"
               "name:a\xE9" "c:HGEK_C;name:a\xE9" "c:HGEK_D;");
     for (int n = 0; n < 3; ++n) Type(HGEK_BACKSPACE, 0);
     Type(HGEK_BACKSPACE, 0);  // empty: no sound, the callback still hears it
-    EXPECT_EQ(KeySounds(), 3);
+    EXPECT_EQ(ClickSounds(), 3);
     EXPECT_EQ(name->GetString(), "");
 
     // The password field: masked, while the callback gets the real text and

@@ -109,19 +109,12 @@ function Full(name, value) full = full .. name .. ' ' .. value .. ';' end
 function Fill(name, text) return text end
 )";
 
-int Plays(FakeHge& engine) {
-    int plays = 0;
-    for (const std::string& call : engine.calls) plays += call == "Effect_Play click.wav";
-    engine.calls.clear();
-    return plays;
-}
-
 TEST_F(Controls_, ProgressBarSlidesAtItsFillSpeedAndCallsOnFillingUp) {
     OnScreen("g_meters", kMeterScreen);
     auto* bar = Find<ProgressBar>("bar");
     ASSERT_NE(bar, nullptr);
     engine().channelLength = 0.35f;
-    Plays(engine());
+    ClickSounds();
     bar->SetValue(1.5f);
     bar->Tick(0.75f);  // 1500 ms a sweep: half of it
     EXPECT_NEAR(bar->GetValue(), 0.5f, 1e-6f);
@@ -132,7 +125,7 @@ TEST_F(Controls_, ProgressBarSlidesAtItsFillSpeedAndCallsOnFillingUp) {
     EXPECT_FALSE(bar->IsAnimating());
     EXPECT_EQ(bar->GetValue(), 1.0f);
     EXPECT_EQ(Global("full"), "bar 1;");
-    EXPECT_EQ(Plays(engine()), 2);  // back to back while it moved on its screen
+    EXPECT_EQ(ClickSounds(), 2);  // back to back while it moved on its screen
     bar->SetValue(1.0f);
     EXPECT_FALSE(bar->IsAnimating());
 
@@ -143,7 +136,7 @@ TEST_F(Controls_, ProgressBarSlidesAtItsFillSpeedAndCallsOnFillingUp) {
     for (int tick = 0; tick < 20; ++tick) bar->Tick(0.1f);
     EXPECT_EQ(bar->GetValue(), 0.0f);
     EXPECT_EQ(Global("full"), "bar 1;");
-    EXPECT_EQ(Plays(engine()), 0);
+    EXPECT_EQ(ClickSounds(), 0);
     FireEvent("FILL", "0.5");  // off its screen: at once
     EXPECT_EQ(bar->GetValue(), 0.5f);
     AGameWindow::SetCurrentScreen(screen_);
