@@ -4,6 +4,7 @@
 #include "gui_common_controls/control_factory.h"
 #include "gui_common_controls/image.h"
 #include "controls_fixture.h"
+#include "expect_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,37 @@ TEST_F(Controls_, ImageScrollWrapsAndKeepsMovingAfterAnyTime) {
     EXPECT_EQ(quads[0].v[0].col, 0xFFFFFFFFu);
     image->StartScroll(hgeVector(0, 0), hgeVector(0, 0), hgeVector(0, 0));
     EXPECT_FALSE(image->IsScrolling());
+}
+
+TEST_F(Controls_, LoadFailuresOfTheKinds) {
+    // A kind's own check: the kind word is read after the common keys.
+    Build("{ { kind = 'slider', id = 's' } }");
+    auto* slider = Find("s");
+    ASSERT_NE(slider, nullptr);
+    Run("wrong = { kind = 'label', id = 'x' }");
+    lua_getglobal(g_luaState, "wrong");
+    ExpectFailure([&] { slider->Load(g_luaState, "g_none", nullptr); }, "kind is not 'slider'.");
+    lua_settop(g_luaState, 0);
+
+    struct Case {
+        const char* table;
+        const char* failure;
+    } const cases[] = {
+        {"{ kind = 'check', id = 'c', on_event = {} }", "can't find 'event_names' element."},
+        {"{ kind = 'dialog', id = 'd', controls = {} }", "No 'on_show_event' field id dialog with id ='d'."},
+        {"{ kind = 'dialog', id = 'd', on_show_event = {}, controls = {} }",
+         "No 'on_hide_event' field id dialog with id ='d'."},
+        {"{ kind = 'dialog', id = 'd', on_show_event = {}, on_hide_event = {} }",
+         "no 'controls' field in dialog with id = 'd'."},
+        {"{ kind = 'hint_ex', id = 'h', on_show_event = {}, on_hide_event = {} }",
+         "no 'controls' field in dialog with id = 'h'."},
+        {"{ kind = 'meter', id = 'm' }", "unknown kind of control - 'meter' on screen: g_none."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ExpectFailure([&] { Build(std::string("{ ") + c.table + " }"); }, c.failure);
+        lua_settop(g_luaState, 0);
+    }
 }
 
 TEST_F(Controls_, ControlsCopeWithLuaClosed) {
