@@ -1,7 +1,6 @@
 #include "gui_common_controls/image.h"
 
 #include "common/common.h"
-#include "debug.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgesprite.h"
 #include "lua_support/lua_support.h"

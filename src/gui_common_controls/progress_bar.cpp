@@ -1,6 +1,5 @@
 #include "gui_common_controls/progress_bar.h"
 
-#include "debug.h"
 #include "helpers/hgeparticle.h"
 #include "helpers/hgesprite.h"
 #include "lua_support/lua_support.h"
