@@ -7,6 +7,7 @@
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/control_factory.h"
+#include "gui_common_controls/dialog.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
@@ -88,9 +89,11 @@ void AScreen::CallFadeHandler(const std::string& name) {
     lua_call_direct(L, 0, 0);
 }
 
-bool AScreen::LoadResources(float) {
+bool AScreen::LoadResources(float dt) {
     m_gui.ResetAll();
     m_gui.EnterAll();
+    // Dialogs left closing when the screen was left are closed at once.
+    for (Dialog* dialog : m_dialogs) FastForwardClosingDialog(dialog, dt);
     SetFadeTimer(0.0f);
     if (!m_fadeInHandler.empty()) CallFadeHandler(m_fadeInHandler);
     return true;
@@ -127,7 +130,11 @@ bool AScreen::UpdateFadeOut(float dt) {
     float covered = 0.0f;
     LerpClampedFloat(0.0f, 1.0f, t, covered);
     SetFadeAlpha(BlackWithAlpha(covered));
-    return t > 1.0f;
+    const bool done = t > 1.0f;
+    if (done) {
+        for (const auto& entry : m_controlIds) FastForwardClosingDialog(m_gui.FindControl(entry.second), dt);
+    }
+    return done;
 }
 
 bool AScreen::FreeResources(float) {
@@ -197,7 +204,7 @@ void AScreen::RenderDeveloperOverlay() {
 
 bool AScreen::HasOpenDialogs() {
     bool anyVisible = false;
-    for (const AControl* dialog : m_dialogs) anyVisible = anyVisible || dialog->bVisible;
+    for (const Dialog* dialog : m_dialogs) anyVisible = anyVisible || dialog->bVisible;
     if (!anyVisible && m_openDialogs != 0) m_openDialogs = 0;
     return m_openDialogs != 0;
 }
@@ -214,8 +221,8 @@ void AScreen::DialogClosed() {
 
 std::string AScreen::GetVisibleDialogNames() {
     std::string names;
-    for (const AControl* dialog : m_dialogs) {
-        if (dialog->bVisible) names += dialog->GetName() + "\n";
+    for (const Dialog* dialog : m_dialogs) {
+        if (dialog->bVisible) names += dialog->AControl::GetName() + "\n";
     }
     return names;
 }

@@ -16,6 +16,7 @@
 
 class AControl;
 class BackGround;
+class Dialog;
 
 class AScreen : public Object, public IScreen {
 public:
@@ -40,7 +41,7 @@ public:
     void DialogClosed() override;
     std::string GetVisibleDialogNames() override;
     IBackGround* GetBackground() override;
-    IDialogQueue* GetDialogQueue() override { return &m_dialogQueue; }
+    IDialogQueue* GetDialogQueue() override { return m_dialogQueue.get(); }
     void SaveGui() override {}
     void OnEntityEvent(Entity*, const std::string&, const std::string&) override {}
 
@@ -51,7 +52,9 @@ public:
 
     // Fails when the name is registered already.
     void RegisterControlId(const std::string& name, int id);
-    void AddDialog(AControl* dialog) { m_dialogs.insert(dialog); }
+    void AddDialog(Dialog* dialog) { m_dialogs.insert(dialog); }
+    // The screen's queue for the dialogs that keep it past the screen.
+    std::weak_ptr<IDialogQueue> GetDialogQueueHandle() const { return m_dialogQueue; }
     const std::string& GetKind() const { return m_kind; }
     const std::string& GetScriptFile() const { return m_scriptFile; }
 
@@ -66,14 +69,14 @@ private:
 
     HGE* m_hge;
     // Before the container: its dialogs may still reach the queue while it
-    // deletes them.
-    DialogQueue m_dialogQueue;
+    // deletes them. Shared, so a dialog can hold it weakly.
+    std::shared_ptr<DialogQueue> m_dialogQueue = std::make_shared<DialogQueue>();
     hgeGUIContainer m_gui;
     std::unique_ptr<BackGround> m_background;
     std::string m_fadeOutHandler;
     std::string m_fadeInHandler;
     std::unordered_map<std::string, int> m_controlIds;
-    std::unordered_set<AControl*> m_dialogs;
+    std::unordered_set<Dialog*> m_dialogs;
     std::string m_kind;
     std::string m_scriptFile;
     unsigned m_openDialogs = 0;

@@ -5,7 +5,10 @@
 #include "common/common.h"
 #include "debug.h"
 #include "gui_common_controls/control_factory.h"
+#include "gui_common_controls/hint.h"
+#include "helpers/hgecolor.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgesprite.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
 #include "managers/entity_manager.h"
@@ -40,6 +43,19 @@ bool PushScriptFunction(const std::string& name, const std::string& failurePrefi
         CRUSH(failurePrefix + name + suffix);
     }
     return true;
+}
+
+hgeSprite* CopySprite(const hgeSprite* sprite) { return sprite ? new hgeSprite(*sprite) : nullptr; }
+
+DWORD WhiteWithAlpha(float alpha) { return hgeFloatColor(1.0f, 1.0f, 1.0f, alpha).ToARGB(); }
+
+void DrawMirroredPanel(hgeSprite& sprite, const hgeBoundingRect& rect, const hgeBoundingRect& o, DWORD colour) {
+    const float half = (rect.x2 - rect.x1) * 0.5f;
+    sprite.SetTint(colour, -1);
+    sprite.DrawStretched(rect.x1 + o.x1, rect.y1 + o.y1, rect.x2 + o.x2 - half, rect.y2 + o.y2);
+    sprite.SetMirror(true, false, false);
+    sprite.DrawStretched(rect.x1 + o.x1 + half, rect.y1 + o.y1, rect.x2 + o.x2, rect.y2 + o.y2);
+    sprite.SetMirror(false, false, false);
 }
 
 AControl::AControl(int id, float x, float y, float width, float height) {
@@ -88,7 +104,7 @@ void AControl::AddChild(AControl* child) {
     child->m_parent = this;
 }
 
-void AControl::SetHint(AControl* hint) {
+void AControl::SetHint(Hint* hint) {
     m_hint = hint;
     AddChild(hint);
 }
@@ -112,7 +128,7 @@ void AControl::SetHidden(bool hide) {
     bVisible = !hide;
     if (hide) {
         MoveOut();
-        if (m_hint != nullptr) m_hint->bVisible = false;
+        if (m_hint != nullptr) m_hint->Hide();
     } else {
         MoveBack();
     }
@@ -147,7 +163,14 @@ void AControl::BeginLeave() {
 
 bool AControl::IsSettled() { return !m_hasEnter || m_enterState == 0; }
 
-void AControl::SetHovered(bool) {}
+void AControl::SetHovered(bool hovered) {
+    if (m_hint == nullptr) return;
+    if (hovered) {
+        m_hint->Show();
+    } else {
+        m_hint->Hide();
+    }
+}
 
 void AControl::Tick(float dt) {
     if (m_enterState == 1 || m_enterState == 2) {
@@ -304,6 +327,23 @@ void AControl::LoadGraphicsEntities(lua_State* L, AScreen* screen) {
     lua_pop(L, 1);
 }
 
+void AControl::CheckKind(lua_State* L, const std::string& kind) {
+    const std::string word = lua_get_field_string(L, "kind", "error");
+    if (word == "error") CRUSH("no 'kind' element.");
+    if (word != kind) CRUSH("kind is not '" + kind + "'.");
+}
+
+void AControl::SubscribeEventNames(lua_State* L, std::vector<std::string>& names) {
+    const int count = static_cast<int>(lua_objlen(L, -1));
+    for (int n = 1; n <= count; ++n) {
+        lua_rawgeti(L, -1, n);
+        const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        if (g_player != nullptr) g_player->AddListener(name, this);
+        names.push_back(name);
+    }
+}
+
 void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
     lua_getfield(L, -1, "on_event");
     if (lua_isnil(L, -1)) {
@@ -317,14 +357,7 @@ void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
             lua_pop(L, 2);
             CRUSH("can't find 'event_names' element.");
         }
-        const int count = static_cast<int>(lua_objlen(L, -1));
-        for (int n = 1; n <= count; ++n) {
-            lua_rawgeti(L, -1, n);
-            const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
-            lua_pop(L, 1);
-            if (g_player != nullptr) g_player->AddListener(name, this);
-            m_eventNames.push_back(name);
-        }
+        SubscribeEventNames(L, m_eventNames);
         lua_pop(L, 1);
         handler = lua_get_field_string(L, "handler", "");
         m_checkLocation = lua_get_field_bool(L, "check_location", false);
@@ -332,15 +365,44 @@ void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
     lua_pop(L, 1);
 }
 
-bool AControl::BeginEvent(Event* event, const std::string& handler, const std::string& unknownEvent) {
+bool AControl::IsOnCurrentScreen() const {
+    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    return current && current->GetId() == m_screenName;
+}
+
+bool AControl::BeginEvent(Event* event, const std::string& handler, const std::string& unknownEvent,
+                          bool useCheckLocation) {
     bool known = false;
     for (const std::string& name : m_eventNames) known = known || name == event->GetName();
     if (!known) CRUSH(unknownEvent);
     if (handler.empty()) return false;
-    if (m_checkLocation) {
-        const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
-        if (!current || current->GetId() != m_screenName) return false;
+    return !(useCheckLocation && m_checkLocation && !IsOnCurrentScreen());
+}
+
+bool AControl::CallEventHandler(Event* event, const std::string& handler, bool useCheckLocation) {
+    if (!BeginEvent(event, handler, "can't find event name '" + event->GetName() + "'.", useCheckLocation)) {
+        return false;
     }
+    if (!PushScriptFunction(handler, "not found function name '", "'.")) return false;
+    lua_State* L = g_luaState;
+    lua_pushstring(L, event->GetName().c_str());
+    lua_pushstring(L, event->GetText().c_str());
+    lua_call_direct(L, 2, 1);
+    return true;
+}
+
+bool AControl::CallTextEventHandler(Event* event, const std::string& handler, std::string& result,
+                                    bool useCheckLocation, double* number) {
+    if (!CallEventHandler(event, handler, useCheckLocation)) return false;
+    lua_State* L = g_luaState;
+    const int type = lua_type(L, -1);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) {
+        lua_pop(L, 1);
+        CRUSH("lua function '" + handler + "' should return string.");
+    }
+    if (number != nullptr) *number = lua_tonumber(L, -1);
+    result = lua_tostring(L, -1);
+    lua_pop(L, 1);
     return true;
 }
 

@@ -19,6 +19,8 @@
 
 class AScreen;
 class Entity;
+class Hint;
+class hgeSprite;
 
 class AControl : public hgeGUIObject, public IObject, public IEventListener {
 public:
@@ -46,9 +48,9 @@ public:
 
     void Move(float dx, float dy);
     void AddChild(AControl* child);
-    void SetHint(AControl* hint);
+    void SetHint(Hint* hint);
     AControl* GetParent() const { return m_parent; }
-    AControl* GetHint() const { return m_hint; }
+    Hint* GetHint() const { return m_hint; }
     const std::list<AControl*>& GetChildren() const { return m_children; }
     bool IsContainer() const { return m_isContainer; }
     const std::string& GetKind() const { return m_kind; }
@@ -56,6 +58,9 @@ public:
     const std::string& GetParam() const { return m_param; }
     void SetParam(const std::string& param) { m_param = param; }
     const std::string& GetScreenName() const { return m_screenName; }
+    // Whether the screen that loaded the control is the current one.
+    bool IsOnCurrentScreen() const;
+    bool ChecksLocation() const { return m_checkLocation; }
     const hgeBoundingRect& GetOffset() const { return m_offset; }
     const std::vector<std::shared_ptr<Entity>>& GetGraphicsEntities() const { return m_entities; }
     std::shared_ptr<Entity> FindGraphicsEntity(const std::string& name) const;
@@ -73,12 +78,28 @@ protected:
         bEnabled = true;
         m_interactive = true;
     }
+    // The kind check of the kinds that check after the common keys: "kind"
+    // must be present and be this word.
+    void CheckKind(lua_State* L, const std::string& kind);
+    // Subscribes to every name of the array on the stack top and keeps it.
+    void SubscribeEventNames(lua_State* L, std::vector<std::string>& names);
     // The "on_event" block of the table on the stack top; the handler name is
     // the kind's.
     void LoadEventBlock(lua_State* L, std::string& handler);
     // The common start of an event: false when the handling ends here. The
     // failure texts are the kind's.
-    bool BeginEvent(Event* event, const std::string& handler, const std::string& unknownEvent);
+    bool BeginEvent(Event* event, const std::string& handler, const std::string& unknownEvent,
+                    bool useCheckLocation = true);
+    // The common steps of an event up to the handler's call with the event's
+    // name and text: true with its one result on the stack top, false when
+    // the handling ended before the call.
+    bool CallEventHandler(Event* event, const std::string& handler, bool useCheckLocation = true);
+    // The event handling of the kinds whose handler answers a text: the
+    // handler's text (a number counts) in `result` and, when asked, the
+    // result as the script engine reads it as a number (0 for none) in
+    // `number`; false when the handling ended before the call.
+    bool CallTextEventHandler(Event* event, const std::string& handler, std::string& result,
+                              bool useCheckLocation = true, double* number = nullptr);
     // The "controls" array of the table on the stack top, as children.
     void LoadChildren(lua_State* L, AScreen* screen);
     // Runs the developer-mode grab and drag; true when it took the input.
@@ -98,7 +119,7 @@ private:
     std::string m_name;
     AControl* m_parent = nullptr;
     std::list<AControl*> m_children;
-    AControl* m_hint = nullptr;
+    Hint* m_hint = nullptr;
     hgeBoundingRect m_offset;
     std::string m_screenName;
     std::vector<std::shared_ptr<Entity>> m_entities;
@@ -122,3 +143,11 @@ private:
 // global that is no function raises `failurePrefix` + name (+ `suffix`).
 // False, pushing nothing, while Lua is closed.
 bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix = "");
+// A copy owned by the caller; null for null.
+hgeSprite* CopySprite(const hgeSprite* sprite);
+// White with that alpha, each channel times 255 truncated.
+DWORD WhiteWithAlpha(float alpha);
+// The panel of dialogs and hints: the sprite pictures the left half of a
+// symmetric panel and is drawn once as it is and once mirrored, over the
+// rectangle plus the offset.
+void DrawMirroredPanel(hgeSprite& sprite, const hgeBoundingRect& rect, const hgeBoundingRect& offset, DWORD colour);

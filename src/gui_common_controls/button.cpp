@@ -2,6 +2,7 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "gui_common_controls/hint.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
 #include "helpers/trunc_int.h"
@@ -12,8 +13,6 @@ namespace Controls {
 namespace {
 
 const char* const kMissingFunction = "can't find global function by name:";
-
-hgeSprite* CopySprite(const hgeSprite* sprite) { return sprite ? new hgeSprite(*sprite) : nullptr; }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void Button::SetState(int state) {
     const bool hidden = state == kHidden;
     bVisible = !hidden;
     bEnabled = !hidden;
-    if (hidden && GetHint() != nullptr) GetHint()->bVisible = false;
+    if (hidden && GetHint() != nullptr) GetHint()->Hide();
 }
 
 void Button::Draw() {
@@ -99,14 +98,14 @@ bool Button::IsMaskedUnderMouse() const {
 void Button::Hover() {
     if (m_state != kOver) {
         if (m_overSound != 0) hge->Effect_Play(m_overSound);
-        if (GetHint() != nullptr) GetHint()->bVisible = true;
+        if (GetHint() != nullptr) GetHint()->Show();
     }
     m_state = kOver;
     CallMouseOver(true);
 }
 
 void Button::Unhover() {
-    if (m_state != kUp && GetHint() != nullptr) GetHint()->bVisible = false;
+    if (m_state != kUp && GetHint() != nullptr) GetHint()->Hide();
     m_state = kUp;
     CallMouseOver(false);
 }

@@ -1,7 +1,6 @@
 #include "gui_common_controls/image.h"
 
 #include "common/common.h"
-#include "debug.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgesprite.h"
 #include "lua_support/lua_support.h"
@@ -35,9 +34,7 @@ Image::~Image() { delete m_sprite; }
 
 void Image::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
     AControl::Load(L, screenName, screen);
-    const std::string kind = lua_get_field_string(L, "kind", "error");
-    if (kind == "error") CRUSH("no 'kind' element.");
-    if (kind != "image") CRUSH("kind is not 'image'.");
+    CheckKind(L, "image");
     delete m_sprite;
     m_sprite = nullptr;
     m_spriteName = lua_get_field_string(L, "sprite", "");
@@ -152,19 +149,8 @@ void Image::UpdateScroll(float dt) {
 }
 
 void Image::OnEvent(Event* event) {
-    if (!BeginEvent(event, m_handler, "can't find event name '" + event->GetName() + "'.")) return;
-    if (!PushScriptFunction(m_handler, "not found function name '", "'.")) return;
-    lua_State* L = g_luaState;
-    lua_pushstring(L, event->GetName().c_str());
-    lua_pushstring(L, event->GetText().c_str());
-    lua_call_direct(L, 2, 1);
-    const int type = lua_type(L, -1);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER) {
-        lua_pop(L, 1);
-        CRUSH("lua function '" + m_handler + "' should return string.");
-    }
-    const std::string name = lua_tostring(L, -1);
-    lua_pop(L, 1);
+    std::string name;
+    if (!CallTextEventHandler(event, m_handler, name)) return;
     m_spriteName = name;
     delete m_sprite;
     m_sprite = SpriteByName(name);

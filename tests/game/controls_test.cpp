@@ -3,37 +3,12 @@
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/control_factory.h"
 #include "gui_common_controls/image.h"
-#include "screen_fixture.h"
+#include "controls_fixture.h"
+#include "expect_failure.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class Controls_ : public ScreenFixture {
-protected:
-    void TearDown() override {
-        gui_.reset();
-        ScreenFixture::TearDown();
-    }
-    // Builds the controls of a script array into a container of no screen.
-    void Build(const std::string& array) {
-        gui_ = std::make_unique<hgeGUIContainer>();
-        Run("controls = " + array);
-        lua_getglobal(g_luaState, "controls");
-        CreateControls(g_luaState, gui_.get(), nullptr, "g_none", nullptr);
-        lua_pop(g_luaState, 1);
-    }
-    template <class T = AControl>
-    T* Find(const std::string& name) {
-        // The factory numbers the controls from the process-wide counter.
-        for (int id = 1024; id < 1 << 20; ++id) {
-            auto* control = dynamic_cast<T*>(gui_->FindControl(id));
-            if (control != nullptr && control->GetName() == name) return control;
-        }
-        return nullptr;
-    }
-    std::unique_ptr<hgeGUIContainer> gui_;
-};
 
 TEST_F(Controls_, AChildSlidesToItsPlaceRelativeToItsParent) {
     Build(R"({
@@ -158,6 +133,37 @@ TEST_F(Controls_, ImageScrollWrapsAndKeepsMovingAfterAnyTime) {
     EXPECT_EQ(quads[0].v[0].col, 0xFFFFFFFFu);
     image->StartScroll(hgeVector(0, 0), hgeVector(0, 0), hgeVector(0, 0));
     EXPECT_FALSE(image->IsScrolling());
+}
+
+TEST_F(Controls_, LoadFailuresOfTheKinds) {
+    // A kind's own check: the kind word is read after the common keys.
+    Build("{ { kind = 'slider', id = 's' } }");
+    auto* slider = Find("s");
+    ASSERT_NE(slider, nullptr);
+    Run("wrong = { kind = 'label', id = 'x' }");
+    lua_getglobal(g_luaState, "wrong");
+    ExpectFailure([&] { slider->Load(g_luaState, "g_none", nullptr); }, "kind is not 'slider'.");
+    lua_settop(g_luaState, 0);
+
+    struct Case {
+        const char* table;
+        const char* failure;
+    } const cases[] = {
+        {"{ kind = 'check', id = 'c', on_event = {} }", "can't find 'event_names' element."},
+        {"{ kind = 'dialog', id = 'd', controls = {} }", "No 'on_show_event' field id dialog with id ='d'."},
+        {"{ kind = 'dialog', id = 'd', on_show_event = {}, controls = {} }",
+         "No 'on_hide_event' field id dialog with id ='d'."},
+        {"{ kind = 'dialog', id = 'd', on_show_event = {}, on_hide_event = {} }",
+         "no 'controls' field in dialog with id = 'd'."},
+        {"{ kind = 'hint_ex', id = 'h', on_show_event = {}, on_hide_event = {} }",
+         "no 'controls' field in dialog with id = 'h'."},
+        {"{ kind = 'meter', id = 'm' }", "unknown kind of control - 'meter' on screen: g_none."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ExpectFailure([&] { Build(std::string("{ ") + c.table + " }"); }, c.failure);
+        lua_settop(g_luaState, 0);
+    }
 }
 
 TEST_F(Controls_, ControlsCopeWithLuaClosed) {

@@ -26,15 +26,16 @@ struct MenuRun {
 MenuRun RunMenus(const GameFolder& game, const std::string& input, double seconds, bool display = false) {
     WriteFile(game.DataHome() + "/input.txt", input);
     std::map<std::string, std::string> env = {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}};
+    MenuRun run;
     if (display) {
-        env["LARKSPUR_HEADLESS"] = "0";
         // The display's libraries leave memory behind that, once they are
         // unloaded at the exit, cannot be told from the game's; the headless
         // runs check the game's own.
         env["LSAN_OPTIONS"] = "detect_leaks=0";
+        run.result = game.RunOnOwnDisplay(seconds, env, 240);
+    } else {
+        run.result = game.Run(seconds, env, 240);
     }
-    MenuRun run;
-    run.result = game.Run(seconds, env, 240);
     run.log = ReadFile(game.PlayerDir() + "game.log");
     std::istringstream in(run.log);
     for (std::string line; std::getline(in, line);) {
@@ -164,7 +165,7 @@ TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
     ASSERT_NE(run.log.find("Display: OpenGL"), std::string::npos) << run.log;
 
     const Shot menu = ReadShot(game.ProgramDir() + "/shot001.bmp");
-    ASSERT_EQ(menu.image.width, 1024);
+    ASSERT_EQ(menu.image.width, 1024) << run.log;
     ASSERT_EQ(menu.image.height, 768);
     // The hovered button shows its over picture, the other its up picture.
     EXPECT_TRUE(Near(menu.At(400, 308), 70, 120, 220));

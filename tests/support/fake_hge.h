@@ -69,6 +69,10 @@ public:
         handles.clear();
         nextHandle = 1000;
         enumerated.clear();
+        time = delta = 0;
+        screenWidth = 800;
+        screenHeight = 600;
+        channelLength = 0;
     }
 
     // Test set-up helpers.
@@ -117,6 +121,9 @@ public:
     std::uint64_t nextHandle = 1000;
     std::vector<std::string> enumerated;  // names Resource_EnumFiles has still to give
     std::string enumeratedName;
+    float time = 0, delta = 0;  // Timer_GetTime, Timer_GetDelta
+    int screenWidth = 800, screenHeight = 600;
+    float channelLength = 0;  // Channel_GetLength of every channel
 
     void Release() override { --refs; }
 
@@ -194,6 +201,21 @@ public:
     void Effect_Free(HEFFECT eff) override { FreeHandle("Effect_Free", eff); }
     HMUSIC Music_Load(const char* filename, DWORD) override { return LoadHandle("Music_Load", filename); }
     void Music_Free(HMUSIC mus) override { FreeHandle("Music_Free", mus); }
+    // Recorded in `calls` as "Effect_Play" + the effect's file; each play
+    // gets a new channel.
+    HCHANNEL Effect_Play(HEFFECT eff) override {
+        auto it = handles.find(eff);
+        calls.push_back("Effect_Play " + (it == handles.end() ? std::string("<stale>") : it->second));
+        return nextHandle++;
+    }
+    float Channel_GetLength(HCHANNEL) override { return channelLength; }
+    float Timer_GetTime() override { return time; }
+    float Timer_GetDelta() override { return delta; }
+    int System_GetState(hgeIntState state) override {
+        if (state == HGE_SCREENWIDTH) return screenWidth;
+        if (state == HGE_SCREENHEIGHT) return screenHeight;
+        return 0;
+    }
     void Music_SetAmplification(HMUSIC, int ampl) override {
         calls.push_back("Music_SetAmplification " + std::to_string(ampl));
     }

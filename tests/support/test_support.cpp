@@ -179,4 +179,14 @@ ProcessResult GameFolder::Run(double game_seconds, std::map<std::string, std::st
     return RunProcess(Binary(), {}, env, timeout_seconds, "/");
 }
 
+ProcessResult GameFolder::RunOnOwnDisplay(double game_seconds, std::map<std::string, std::string> env,
+                                          double timeout_seconds) const {
+    env["LARKSPUR_HEADLESS"] = "0";
+    env.emplace("XDG_DATA_HOME", DataHome());
+    env.emplace("LARKSPUR_TIMESTEP", "0.01");
+    env.emplace("LARKSPUR_QUIT_AFTER", std::to_string(game_seconds));
+    return RunProcess("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 1280x1024x24", Binary()}, env, timeout_seconds,
+                      "/");
+}
+
 }  // namespace testing_support

@@ -59,6 +59,10 @@ public:
     // Runs the game headless with a fixed step for the given game seconds.
     ProcessResult Run(double game_seconds = 0.2, std::map<std::string, std::string> env = {},
                       double timeout_seconds = 60) const;
+    // The same with a real window on a virtual display of its own, so no
+    // other test's window takes the focus from it (the game pauses without it).
+    ProcessResult RunOnOwnDisplay(double game_seconds, std::map<std::string, std::string> env,
+                                  double timeout_seconds = 60) const;
 
 private:
     void LinkSampleAssets();

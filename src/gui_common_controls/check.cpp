@@ -1,0 +1,54 @@
+#include "gui_common_controls/check.h"
+
+#include "debug.h"
+#include "helpers/hgesprite.h"
+#include "lua_support/lua_support.h"
+
+Check::Check() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
+
+Check::~Check() {
+    delete m_back;
+    delete m_pin;
+}
+
+void Check::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+    AControl::Load(L, screenName, screen);
+    CheckKind(L, "check");
+    m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
+    m_pin = CopySprite(lua_get_field_sprite(L, "pin_sprite"));
+    m_onClick = lua_get_field_string(L, "on_click", "");
+    LoadEventBlock(L, m_handler);
+    LoadChildren(L, screen);
+}
+
+void Check::Draw() {
+    const hgeBoundingRect& o = GetOffset();
+    for (hgeSprite* sprite : {m_back, m_value ? m_pin : nullptr}) {
+        if (sprite == nullptr) continue;
+        sprite->SetTint(colour);
+        sprite->DrawStretched(rect.x1 + o.x1, rect.y1 + o.y1, rect.x2 + o.x2, rect.y2 + o.y2);
+    }
+    AControl::Draw();
+}
+
+bool Check::OnLeftButton(bool down) {
+    if (DeveloperLeftButton(down)) return false;
+    if (down) return false;
+    m_value = !m_value;
+    // The click function is required: an empty name fails like any other.
+    if (PushScriptFunction(m_onClick, "can't find global function by name:")) {
+        lua_pushboolean(g_luaState, m_value);
+        lua_call_direct(g_luaState, 1, 0);
+    }
+    return true;
+}
+
+void Check::OnEvent(Event* event) {
+    if (!CallEventHandler(event, m_handler)) return;
+    lua_State* L = g_luaState;
+    const bool isBoolean = lua_isboolean(L, -1);
+    const bool value = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    if (!isBoolean) CRUSH("lua function '" + m_handler + "' should return boolean {true or false}.");
+    m_value = value;
+}

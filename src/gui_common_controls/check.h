@@ -1,0 +1,28 @@
+// The control of kind "check": a box whose boolean value the player toggles
+// by clicking.
+#pragma once
+
+#include "gui_common_controls/acontrol.h"
+
+class hgeSprite;
+
+class Check : public AControl {
+public:
+    Check();
+    ~Check() override;
+
+    void Draw() override;
+    bool OnLeftButton(bool down) override;
+    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void OnEvent(Event* event) override;
+
+    void SetValue(bool value) { m_value = value; }
+    bool GetValue() const { return m_value; }
+
+private:
+    hgeSprite* m_back = nullptr;
+    hgeSprite* m_pin = nullptr;
+    bool m_value = false;
+    std::string m_onClick;
+    std::string m_handler;
+};

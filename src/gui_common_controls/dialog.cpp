@@ -1,0 +1,301 @@
+#include "gui_common_controls/dialog.h"
+
+#include "agame_window.h"
+#include "common/ascreen.h"
+#include "common/common.h"
+#include "debug.h"
+#include "helpers/hgesprite.h"
+#include "iscreen.h"
+#include "lua_support/lua_support.h"
+#include "player.h"
+
+#include <cmath>
+
+namespace {
+
+// The length of a shake, in seconds.
+const float kShakeTime = 0.5f;
+// Five shakes a second: 10 pi radians per second, in single precision.
+const float kShakeSpeed = 10.0f * 1.5707963705062866f / 0.5f;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& known : names) {
+        if (known == name) return true;
+    }
+    return false;
+}
+
+bool HasWord(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+}  // namespace
+
+// The blocker.
+
+Dialog::SpecialButton::SpecialButton() {
+    rect = hgeBoundingRect(0.0f, 0.0f, static_cast<float>(hge->System_GetState(HGE_SCREENWIDTH)),
+                           static_cast<float>(hge->System_GetState(HGE_SCREENHEIGHT)));
+    bEnabled = false;
+    bVisible = false;
+    bStatic = true;
+    colour = 0;
+    m_kind = "spacial_btn";
+}
+
+Dialog& Dialog::SpecialButton::OwnDialog(const char* failure) const {
+    auto* dialog = dynamic_cast<Dialog*>(next);
+    if (dialog == nullptr) CRUSH(failure);
+    return *dialog;
+}
+
+const std::string& Dialog::SpecialButton::GetName() const {
+    return OwnDialog("Assert error: Null error. NULL != dialog").AControl::GetName();
+}
+
+bool Dialog::SpecialButton::OnLeftButton(bool down) {
+    if (down) return false;
+    if (DeveloperLeftButton(down)) return false;
+    Dialog& dialog = OwnDialog("can't find dialog in 'next' guiControl.");
+    if (dialog.m_state == kFadingIn || dialog.m_state == kFadingOut) return false;
+    dialog.StartShake();
+    return false;
+}
+
+void Dialog::SpecialButton::Draw() {
+    if (g_developerMode) {
+        AControl::Draw();
+        return;
+    }
+    if (!bEnabled || !bVisible) return;
+    hgeSprite cover(0, 0.0f, 0.0f, rect.x2 - rect.x1, rect.y2 - rect.y1);
+    cover.SetTint(colour);
+    cover.Draw(0.0f, 0.0f);
+}
+
+// The dialog.
+
+Dialog::Dialog(const std::string& name, int id, const hgeBoundingRect& area)
+    : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
+    (void)name;  // the name comes from the script table
+    SetInteractive();
+    bStatic = true;
+    bVisible = false;
+}
+
+Dialog::~Dialog() {
+    if (g_player != nullptr) {
+        for (const std::string& name : m_hideNames) g_player->RemoveListener(name, this);
+        for (const std::string& name : m_showNames) g_player->RemoveListener(name, this);
+    }
+    // Out of its own screen's queue, whichever screen is current.
+    if (const std::shared_ptr<IDialogQueue> queue = m_ownQueue.lock()) {
+        if (queue->IsInQueue(this)) queue->Remove(this);
+    }
+    delete m_back;
+}
+
+void Dialog::LoadEventNames(lua_State* L, const char* field, std::vector<std::string>& names) {
+    lua_getfield(L, -1, field);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        CRUSH(std::string("No '") + field + "' field id dialog with id ='" + AControl::GetName() + "'.");
+    }
+    SubscribeEventNames(L, names);
+    lua_pop(L, 1);
+}
+
+void Dialog::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+    AControl::Load(L, screenName, screen);
+    if (screen != nullptr) m_ownQueue = screen->GetDialogQueueHandle();
+    delete m_back;
+    m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
+    m_showSound = lua_get_field_effect(L, "on_show_snd", 0);
+    m_hideSound = lua_get_field_effect(L, "on_hide_snd", 0);
+    m_shakeSound = lua_get_field_effect(L, "on_shaiking_snd", 0);
+    m_priority = lua_get_field_int(L, "priority", 0);
+    LoadEventNames(L, "on_show_event", m_showNames);
+    LoadEventNames(L, "on_hide_event", m_hideNames);
+    lua_getfield(L, -1, "controls");
+    const bool hasControls = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (!hasControls) CRUSH("no 'controls' field in dialog with id = '" + AControl::GetName() + "'.");
+    LoadChildren(L, screen);
+    SetHidden(true);
+}
+
+void Dialog::SetBlocker(bool on) {
+    auto* blocker = dynamic_cast<SpecialButton*>(prev);
+    CRUSH_ASSERT_TEXT(blocker != nullptr, "can't find prev. SpesialButton before dialog.", "NULL != button");
+    blocker->bEnabled = on;
+    blocker->bVisible = on;
+    if (on) {
+        blocker->MoveBack();
+    } else {
+        blocker->MoveOut();
+    }
+}
+
+void Dialog::SetHidden(bool hide) {
+    AControl::SetHidden(hide);
+    SetTint(0x00FFFFFF);
+    if (hide) {
+        MoveOut();
+    } else {
+        MoveBack();
+    }
+    SetBlocker(!hide);
+}
+
+void Dialog::Show(bool show) {
+    SetHidden(!show);
+    SetBlocker(show);
+}
+
+std::shared_ptr<IScreen> Dialog::OwnScreen() const { return AGameWindow::FindScreenById(GetScreenName()); }
+
+IDialogQueue* Dialog::CurrentQueueHolding() {
+    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    if (!current) return nullptr;
+    IDialogQueue* queue = current->GetDialogQueue();
+    return queue != nullptr && queue->IsInQueue(this) ? queue : nullptr;
+}
+
+void Dialog::LeaveCurrentQueue() {
+    if (IDialogQueue* queue = CurrentQueueHolding()) queue->Remove(this);
+}
+
+bool Dialog::IsShowName(const std::string& name) const { return Contains(m_showNames, name); }
+
+bool Dialog::IsHideName(const std::string& name) const { return Contains(m_hideNames, name); }
+
+void Dialog::OnEvent(Event* event) {
+    if (!IsOnCurrentScreen()) return;
+    const std::string& name = event->GetName();
+    const std::string& text = event->GetText();
+    if (IsShowName(name)) {
+        if (m_state == kVisible || m_state == kFadingIn) return;
+        SetHidden(false);
+        if (m_timer <= 0.0f) m_timer = kFadeTime;
+        m_state = kFadingIn;
+        if (const std::shared_ptr<IScreen> own = OwnScreen()) own->DialogOpened();
+        if (HasWord(text, "queue")) {
+            const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+            IDialogQueue* queue = current ? current->GetDialogQueue() : nullptr;
+            if (queue != nullptr && !queue->IsInQueue(this)) queue->Add(this);
+        }
+        Tick(0.0f);
+    } else if (IsHideName(name)) {
+        const bool now = HasWord(text, "now");
+        if ((m_state == kFadingOut || m_state == kHidden) && !now) return;
+        SetBlocker(false);
+        if (m_timer <= 0.0f) m_timer = kFadeTime;
+        SetOffset(hgeBoundingRect(0, 0, 0, 0));
+        m_state = kFadingOut;
+        if (now) {
+            // At once, without telling the screen of the closing.
+            m_state = kHidden;
+            m_timer = 0.0f;
+            LeaveCurrentQueue();
+            SetHidden(true);
+        }
+    } else {
+        CRUSH("unknown event name '" + name + "'. in dialog on event.");
+    }
+}
+
+void Dialog::StartShake() {
+    m_timer = kShakeTime;
+    m_state = kShaking;
+    bEnabled = true;
+    bVisible = true;
+    m_shakeStart = hge->Timer_GetTime();
+    if (m_shakeSound != 0) hge->Effect_Play(m_shakeSound);
+}
+
+void Dialog::TintForFade(bool in) {
+    const float part = m_timer * 1000.0f / 500.0f;
+    SetTint(WhiteWithAlpha(in ? 1.0f - part : part));
+}
+
+void Dialog::ReportMouseOver() {
+    float x = 0.0f, y = 0.0f;
+    hge->Input_GetMousePos(&x, &y);
+    if (rect.Contains(x, y)) {
+        // CURSOR MANAGER: the one call point for the cursor manager, which
+        // is not in yet: `CursorManager::SetOverDialog(true)` goes here.
+    }
+}
+
+void Dialog::Tick(float dt) {
+    if (IDialogQueue* queue = CurrentQueueHolding()) {
+        // A dialog waiting behind another is frozen.
+        IQueueControl* front = queue->PopFront(false);
+        if (front != nullptr && front->GetName() != AControl::GetName()) return;
+    }
+    ReportMouseOver();
+    AControl::Tick(dt);
+    switch (m_state) {
+        case kFadingIn:
+            if (m_timer <= 0.0f) {
+                m_state = kVisible;
+                m_timer = 0.0f;
+                SetTint(0xFFFFFFFF);
+                m_showChannel = 0;
+            } else {
+                TintForFade(true);
+                m_timer -= dt;
+                // A fade interrupted before its end keeps its channel, so
+                // the next one plays no sound.
+                if (m_showSound != 0 && m_showChannel == 0) m_showChannel = hge->Effect_Play(m_showSound);
+            }
+            break;
+        case kFadingOut:
+            m_timer -= dt;
+            if (m_timer <= 0.0f) {
+                m_state = kHidden;
+                m_timer = 0.0f;
+                m_hideChannel = 0;
+                SetBlocker(false);
+                LeaveCurrentQueue();
+                SetHidden(true);
+                if (const std::shared_ptr<IScreen> own = OwnScreen()) own->DialogClosed();
+            } else {
+                TintForFade(false);
+                if (m_hideSound != 0 && m_hideChannel == 0) m_hideChannel = hge->Effect_Play(m_hideSound);
+            }
+            break;
+        case kShaking:
+            m_timer -= dt;
+            if (m_timer <= 0.0f) {
+                m_state = kVisible;
+                m_timer = 0.0f;
+                SetOffset(hgeBoundingRect(0, 0, 0, 0));
+            } else {
+                const float t = hge->Timer_GetTime() - m_shakeStart;
+                const float dx = 3.0f * std::sin(kShakeSpeed * t);
+                const float dy = 1.0f * std::cos((t + 1.57079f) * kShakeSpeed);
+                SetOffset(hgeBoundingRect(dx, dy, dx, dy));
+            }
+            break;
+        case kVisible:
+            if ((colour >> 24) == 0) SetTint(0xFFFFFFFF);
+            break;
+        default:
+            break;
+    }
+}
+
+void Dialog::Draw() {
+    if (IDialogQueue* queue = CurrentQueueHolding()) {
+        IQueueControl* front = queue->PopFront(false);
+        if (front != nullptr && front != static_cast<IQueueControl*>(this)) return;
+    }
+    if (!bVisible || m_back == nullptr) return;
+    DrawMirroredPanel(*m_back, rect, GetOffset(), colour);
+    AControl::Draw();
+}
+
+void FastForwardClosingDialog(hgeGUIObject* control, float dt) {
+    auto* dialog = dynamic_cast<Dialog*>(control);
+    if (dialog == nullptr) return;
+    for (int n = 0; n < 100 && dialog->GetState() == Dialog::kFadingOut; ++n) dialog->Tick(dt * 4.0f);
+}

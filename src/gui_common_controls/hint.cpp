@@ -1,0 +1,90 @@
+#include "gui_common_controls/hint.h"
+
+#include "helpers/hgesprite.h"
+#include "lua_support/lua_support.h"
+
+namespace {
+
+// Seconds a hint waits on a resting mouse, and the length of each fade.
+const float kWait = 1.0f;
+const float kFade = 0.5f;
+
+}  // namespace
+
+Hint::Hint() : AControl(0, 0, 0, 256, 256) { bVisible = false; }
+
+Hint::~Hint() { delete m_back; }
+
+void Hint::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+    AControl::Load(L, screenName, screen);
+    delete m_back;
+    m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
+    m_showSound = lua_get_field_effect(L, "on_show_snd", 0);
+    m_hideSound = lua_get_field_effect(L, "on_hide_snd", 0);
+    LoadChildren(L, screen);
+}
+
+void Hint::Show() {
+    if (m_state != kHidden) return;
+    m_delay = kWait;
+    m_state = kWaiting;
+    bVisible = true;
+    AControl::SetHidden(false);
+}
+
+void Hint::Hide() {
+    if (m_state == kWaiting) {
+        AControl::SetHidden(true);
+        m_state = kHidden;
+        m_delay = 0.0f;
+        return;
+    }
+    bVisible = true;
+    if (m_timer <= 0.0f) m_timer = kFade;
+    m_state = kFadingOut;
+}
+
+void Hint::Draw() {
+    if (!bVisible || m_state == kHidden) return;
+    const float dt = hge->Timer_GetDelta();
+    auto fadeTo = [this](float alpha) {
+        colour = WhiteWithAlpha(alpha);
+        for (AControl* child : GetChildren()) child->colour = colour;
+    };
+    switch (m_state) {
+        case kFadingIn:
+            m_timer -= dt;
+            if (m_timer <= 0.0f) {
+                m_state = kShown;
+                m_timer = 0.0f;
+            } else {
+                fadeTo(1.0f - m_timer * 1000.0f / 500.0f);
+            }
+            break;
+        case kFadingOut:
+            m_timer -= dt;
+            if (m_timer <= 0.0f) {
+                m_state = kHidden;
+                m_timer = 0.0f;
+                bVisible = false;
+                MoveOut();
+            } else {
+                fadeTo(m_timer * 1000.0f / 500.0f);
+            }
+            break;
+        case kWaiting:
+            m_delay -= dt;
+            if (m_delay <= 0.0f) {
+                MoveBack();
+                if (m_timer <= 0.0f) m_timer = kFade;
+                colour = 0x00FFFFFF;
+                m_state = kFadingIn;
+            }
+            break;
+        default:
+            break;
+    }
+    if (m_back == nullptr) return;
+    DrawMirroredPanel(*m_back, rect, GetOffset(), colour);
+    AControl::Draw();
+}

@@ -1,0 +1,14 @@
+#include "gui_common_controls/post_render.h"
+
+#include "agame_window.h"
+#include "iscreen.h"
+
+PostRender::PostRender(const std::string& name, int id, const hgeBoundingRect& area)
+    : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
+    (void)name;  // the name comes from the script table
+}
+
+void PostRender::Draw() {
+    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    if (screen) screen->PostRender(GetName());
+}

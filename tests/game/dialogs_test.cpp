@@ -1,0 +1,222 @@
+// Dialogs, their queue and blocker, extended hints, hints, and what the
+// screen does with its dialogs.
+#include "controls_fixture.h"
+#include "dialog_queue.h"
+#include "expect_failure.h"
+#include "gui_common_controls/dialog.h"
+#include "gui_common_controls/hint.h"
+#include "gui_common_controls/hint_ex.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kMarketScreen = R"(
+g_market = { controls = {
+    { kind = 'button', id = 'buy', rect = {0, 0, 50, 50}, on_click = 'Note' },
+    { kind = 'dialog', id = 'offer', rect = {100, 100, 200, 100}, back_sprite = 'up', priority = 1,
+      on_shaiking_snd = 'click', on_show_event = {'SHOW_OFFER'}, on_hide_event = {'HIDE_OFFER'}, controls = {
+        { kind = 'button', id = 'ok', rect = {10, 10, 30, 30}, on_click = 'Note' },
+    } },
+    { kind = 'dialog', id = 'alert', rect = {100, 100, 200, 100}, back_sprite = 'up', priority = 5,
+      on_show_snd = 'click', on_show_event = {'SHOW_ALERT'}, on_hide_event = {'HIDE_ALERT'}, controls = {} },
+    { kind = 'hint_ex', id = 'tip', rect = {400, 400, 50, 50}, back_sprite = 'up',
+      on_show_event = {'SHOW_TIP'}, on_hide_event = {'HIDE_TIP'}, controls = {} },
+} }
+clicks = ''
+function Note(name) clicks = clicks .. name .. ';' end
+)";
+
+class Dialogs : public Controls_ {
+protected:
+    void SetUp() override {
+        Controls_::SetUp();
+        OnScreen("g_market", kMarketScreen);
+        offer_ = Find<Dialog>("offer");
+        alert_ = Find<Dialog>("alert");
+        ASSERT_NE(offer_, nullptr);
+        ASSERT_NE(alert_, nullptr);
+    }
+    void Frames(int count, float dt = 0.125f) {
+        for (int n = 0; n < count; ++n) Frame(dt);
+    }
+    std::size_t QuadsDrawn(AControl* control) {
+        engine().TakeQuads();
+        control->Draw();
+        return engine().TakeQuads().size();
+    }
+    Dialog* offer_ = nullptr;
+    Dialog* alert_ = nullptr;
+};
+
+TEST_F(Dialogs, QueuedDialogsShowOneAtATimeByPriority) {
+    IDialogQueue* queue = screen_->GetDialogQueue();
+    ClickSounds();
+    FireEvent("SHOW_OFFER", "queue");
+    Frames(1);
+    FireEvent("SHOW_ALERT", "queue");  // more urgent: goes first, the offer waits
+    EXPECT_EQ(ClickSounds(), 1);             // the alert's show sound, at once
+    ASSERT_EQ(queue->Size(), 2u);
+    EXPECT_EQ(queue->At(0), static_cast<IQueueControl*>(alert_));
+    EXPECT_FALSE(offer_->bVisible);
+    const float frozen = offer_->GetTimer();
+    Frames(5);
+    EXPECT_EQ(alert_->GetState(), Dialog::kVisible);
+    EXPECT_EQ(offer_->GetState(), Dialog::kFadingIn);
+    EXPECT_EQ(offer_->GetTimer(), frozen);
+    EXPECT_EQ(QuadsDrawn(offer_), 0u);
+    EXPECT_EQ(QuadsDrawn(alert_), 2u);  // both halves of the panel
+    EXPECT_EQ(screen_->GetVisibleDialogNames(), "alert\n");
+
+    FireEvent("HIDE_ALERT", "");
+    Frames(4);
+    EXPECT_EQ(alert_->GetState(), Dialog::kHidden);
+    EXPECT_EQ(queue->Size(), 1u);
+    EXPECT_TRUE(offer_->bVisible);
+    EXPECT_EQ(offer_->colour >> 24, 0u);  // fades in from the start
+    EXPECT_TRUE(screen_->HasOpenDialogs());
+    Frames(5);
+    EXPECT_EQ(offer_->GetState(), Dialog::kVisible);
+    EXPECT_EQ(offer_->colour, 0xFFFFFFFFu);
+
+    FireEvent("HIDE_OFFER", "");
+    Frames(5);
+    EXPECT_EQ(queue->Size(), 0u);
+    EXPECT_FALSE(screen_->HasOpenDialogs());
+    EXPECT_EQ(screen_->GetVisibleDialogNames(), "");
+}
+
+TEST_F(Dialogs, BlockerStopsClicksBehindAndShakesTheDialog) {
+    Click(10, 10);
+    EXPECT_EQ(Global("clicks"), "buy;");
+    FireEvent("SHOW_OFFER", "");
+    Click(10, 10);  // during the fade-in: nothing at all
+    EXPECT_EQ(offer_->GetState(), Dialog::kFadingIn);
+    Frames(5);
+    ASSERT_EQ(offer_->GetState(), Dialog::kVisible);
+    ClickSounds();
+    Click(10, 10);
+    EXPECT_EQ(Global("clicks"), "buy;");  // the button behind heard nothing
+    EXPECT_EQ(offer_->GetState(), Dialog::kShaking);
+    EXPECT_EQ(ClickSounds(), 1);
+    bool moved = false;
+    for (int n = 0; n < 10 && offer_->GetState() == Dialog::kShaking; ++n) {
+        Frame(0.05f);
+        moved = moved || offer_->GetOffset().x1 != 0.0f;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(offer_->GetState(), Dialog::kVisible);
+    EXPECT_EQ(offer_->GetOffset().x1, 0.0f);
+    Click(115, 115);  // the dialog's own button
+    EXPECT_EQ(Global("clicks"), "buy;ok;");
+
+    // A hide during the shake fades out from the shake's remaining time.
+    Click(10, 10);
+    Frame(0.25f);
+    FireEvent("HIDE_OFFER", "");
+    EXPECT_EQ(offer_->GetState(), Dialog::kFadingOut);
+    EXPECT_EQ(offer_->GetOffset().x1, 0.0f);
+    EXPECT_LT(offer_->GetTimer(), 0.5f);
+    FireEvent("HIDE_OFFER", "now");
+    EXPECT_EQ(offer_->GetState(), Dialog::kHidden);
+    EXPECT_FALSE(offer_->bVisible);
+    Click(10, 10);
+    EXPECT_EQ(Global("clicks"), "buy;ok;buy;");
+}
+
+TEST_F(Dialogs, FadeInterruptedKeepsItsSoundChannelSoTheNextShowIsSilent) {
+    ClickSounds();
+    FireEvent("SHOW_ALERT", "");
+    Frame(0.125f);
+    FireEvent("HIDE_ALERT", "");
+    FireEvent("SHOW_ALERT", "");  // continues from the remaining time
+    EXPECT_EQ(alert_->GetState(), Dialog::kFadingIn);
+    EXPECT_FLOAT_EQ(alert_->GetTimer(), 0.375f);
+    Frames(4);
+    EXPECT_EQ(alert_->GetState(), Dialog::kVisible);
+    EXPECT_EQ(ClickSounds(), 1);
+}
+
+TEST_F(Dialogs, ScreenClosesDialogsLeftFadingOut) {
+    FireEvent("SHOW_OFFER", "");
+    Frames(5);
+    FireEvent("HIDE_OFFER", "");
+    Frame(0.1f);
+    ASSERT_EQ(offer_->GetState(), Dialog::kFadingOut);
+    screen_->LoadResources(0.1f);
+    EXPECT_EQ(offer_->GetState(), Dialog::kHidden);
+    EXPECT_TRUE(offer_->IsMovedOut());
+}
+
+TEST_F(Dialogs, ExtendedHintFadesWithoutBlockerOrCounting) {
+    auto* tip = Find<HintEx>("tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->colour, 0x00FFFFFFu);
+    FireEvent("SHOW_TIP", "queue");  // never queued
+    EXPECT_EQ(screen_->GetDialogQueue()->Size(), 0u);
+    EXPECT_FALSE(screen_->HasOpenDialogs());
+    Frames(5);
+    EXPECT_EQ(tip->GetState(), Dialog::kVisible);
+    Click(10, 10);  // no blocker in the way
+    EXPECT_EQ(Global("clicks"), "buy;");
+    FireEvent("HIDE_TIP", "");
+    Frames(5);
+    EXPECT_EQ(tip->GetState(), Dialog::kHidden);
+    EXPECT_TRUE(tip->IsMovedOut());
+}
+
+TEST_F(Dialogs, DialogLeavesItsOwnScreensQueueWhenDestroyed) {
+    FireEvent("SHOW_OFFER", "queue");
+    ASSERT_EQ(screen_->GetDialogQueue()->Size(), 1u);
+    // Another screen, current now, queues a dialog of the same name.
+    auto other = Load("g_other", R"(g_other = { controls = {
+        { kind = 'dialog', id = 'offer', rect = {0, 0, 10, 10}, on_show_event = {'SHOW_OTHER'},
+          on_hide_event = {'HIDE_OTHER'}, controls = {} } } })");
+    AGameWindow::AddScreen(other);
+    AGameWindow::SetCurrentScreen(other);
+    FireEvent("SHOW_OTHER", "queue");
+    ASSERT_EQ(other->GetDialogQueue()->Size(), 1u);
+
+    screen_->GetGui()->RemoveControl(offer_->id);
+    EXPECT_EQ(screen_->GetDialogQueue()->Size(), 0u);
+    EXPECT_EQ(other->GetDialogQueue()->Size(), 1u);
+}
+
+TEST_F(Dialogs, HintShowsAfterTheMouseRestsAndHidesWhenItLeaves) {
+    OnScreen("g_menu", R"(g_menu = { controls = {
+        { kind = 'button', id = 'play', rect = {0, 0, 100, 50}, controls = {
+            { kind = 'hint', id = 'play_hint', rect = {0, 60, 100, 40}, back_sprite = 'up' } } } } })");
+    auto* hint = Find<Hint>("play_hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->rect.y1, 60);
+    Mouse(10, 10);
+    // Drawn twice a frame (in the list and by its owner), it waits half a
+    // second and fades in a quarter.
+    Frames(3);
+    EXPECT_EQ(hint->GetState(), Hint::kWaiting);
+    Frames(1);
+    EXPECT_EQ(hint->GetState(), Hint::kFadingIn);
+    EXPECT_EQ(hint->colour, 0x00FFFFFFu);
+    Frames(2);
+    EXPECT_EQ(hint->GetState(), Hint::kShown);
+    Mouse(500, 500);
+    Frames(1);
+    EXPECT_EQ(hint->GetState(), Hint::kFadingOut);
+    EXPECT_TRUE(hint->bVisible);
+    Frames(1);
+    EXPECT_EQ(hint->GetState(), Hint::kHidden);
+    EXPECT_FALSE(hint->bVisible);
+    EXPECT_TRUE(hint->IsMovedOut());
+
+    // Leaving during the wait hides it at once.
+    Mouse(10, 10);
+    Frames(1);
+    EXPECT_EQ(hint->GetState(), Hint::kWaiting);
+    EXPECT_FALSE(hint->IsMovedOut());
+    Mouse(500, 500);
+    Frames(1);
+    EXPECT_EQ(hint->GetState(), Hint::kHidden);
+    EXPECT_TRUE(hint->IsMovedOut());
+}
+
+}  // namespace
