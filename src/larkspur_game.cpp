@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
+#include "managers/audio_manager.h"
 #include "managers/resourse_manager.h"
 #include "player.h"
 #include "scene_work.h"
@@ -45,6 +46,7 @@ bool Game::Init() {
     InitDebug();
     AttachPack();
     lua_init();
+    CreateAudioManager();
     CheckSettingsVersion();
 
     g_exitHandlerName = m_hge->Ini_GetString("settings", "exit_game_window_handler", g_exitHandlerName.c_str());
@@ -59,6 +61,14 @@ bool Game::Init() {
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
+}
+
+void Game::CreateAudioManager() {
+    // Made once per process and kept to its end.
+    if (g_audioManager == nullptr) {
+        g_audioManager = new AudioManager("assets/audio/ambient/", "assets/audio/environmental/",
+                                          "assets/audio/sound/effects.ini");
+    }
 }
 
 void Game::LoadMenuScreens() {

@@ -12,6 +12,7 @@
 #include "helpers/hgesprite.h"
 #include "helpers/trunc_int.h"
 #include "lua_support/lua_support.h"
+#include "managers/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
 
@@ -129,6 +130,10 @@ bool AScreen::UpdateFadeOut(float dt) {
 }
 
 bool AScreen::FreeResources(float) {
+    if (g_audioManager != nullptr) {
+        g_audioManager->MusicFadeOut();
+        g_audioManager->FadeOutReplic(0.4f);
+    }
     if (m_fadeOutHandler.size() >= 2) CallFadeHandler(m_fadeOutHandler);
     SetFadeTimer(0.0f);
     if (m_kind == "location") lua_call_function("SaveUserData", "");
@@ -136,6 +141,10 @@ bool AScreen::FreeResources(float) {
 }
 
 bool AScreen::Update(float dt) {
+    if (g_audioManager != nullptr) {
+        g_audioManager->Update(dt);
+        g_audioManager->UpdateAmbient(dt);
+    }
     if (g_scheduleManager != nullptr) g_scheduleManager->Update(dt);
     if (m_background) UpdateScreenBackground(*m_background, dt);
     const int id = m_gui.Tick(dt);
