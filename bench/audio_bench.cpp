@@ -1,8 +1,9 @@
-// The mixer's cost: 32 channels playing at once (16 Ogg Vorbis streams
-// decoded as they play and 16 effects), mixed a frame of the game at a time
-// as the engine clock does without a sound device. One iteration is one
-// second of sound, so "core_percent" is the share of one core the mixing
-// takes in real time.
+// The mixer's cost: 32 channels playing at once, mixed a frame of the game
+// at a time as the engine clock does without a sound device. The argument is
+// how many of them are Ogg Vorbis streams, decoded as they play; the others
+// are effects at other pitches and pans. One iteration is one second of
+// sound, so "core_percent" is the share of one core that mixing takes in
+// real time.
 #include "tests/support/sound_files.h"
 
 #include "engine/audio/audio.h"
@@ -26,10 +27,8 @@ void BM_Mix32Channels(benchmark::State& state) {
         return;
     }
     audio.WithMixer([&](engine::Mixer& m) {
-        for (int i = 0; i < 16; ++i) {
-            m.PlayStream(stream, true, 60);
-            m.PlayEffect(effect, 50, i * 12 - 90, 1.0f + 0.01f * i, true);
-        }
+        for (int i = 0; i < state.range(0); ++i) m.PlayStream(stream, true, 60);
+        for (int i = 0; i < 32 - state.range(0); ++i) m.PlayEffect(effect, 50, i * 6 - 90, 1.0f + 0.01f * i, true);
         return 0;
     });
     const double step = 1.0 / 60;
@@ -43,4 +42,4 @@ void BM_Mix32Channels(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Mix32Channels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mix32Channels)->Arg(16)->Arg(0)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
