@@ -42,4 +42,4 @@ void BM_Mix32Channels(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Mix32Channels)->Arg(16)->Arg(0)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mix32Channels)->Arg(4)->Arg(16)->Arg(0)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
