@@ -7,6 +7,7 @@
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
 #include "managers/cursor_manager.h"
+#include "managers/audio_manager.h"
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "player.h"
@@ -50,6 +51,7 @@ bool Game::Init() {
     AttachPack();
     CreateParticleManagers();
     lua_init();
+    CreateAudioManager();
     CheckSettingsVersion();
 
     g_exitHandlerName = m_hge->Ini_GetString("settings", "exit_game_window_handler", g_exitHandlerName.c_str());
@@ -65,6 +67,14 @@ bool Game::Init() {
     LoadMenuScreens();
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
+}
+
+void Game::CreateAudioManager() {
+    // Made once per process and kept to its end.
+    if (g_audioManager == nullptr) {
+        g_audioManager = new AudioManager("assets/audio/ambient/", "assets/audio/environmental/",
+                                          "assets/audio/sound/effects.ini");
+    }
 }
 
 void Game::LoadMenuScreens() {

@@ -25,6 +25,7 @@ private:
     // A value of the installation's settings file, not the player's.
     std::string ReadInitialSetting(const char* section, const char* key, const char* def);
     void AttachPack();
+    void CreateAudioManager();
     // The main menu and the screens it leads to, from the sample game's
     // scripts; the main menu becomes current.
     void LoadMenuScreens();

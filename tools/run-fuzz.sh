@@ -17,6 +17,8 @@ declare -A seeds=(
   [fuzz_font]="tests/fuzz/seeds/font assets/system/font"
   [fuzz_particles]="tests/fuzz/seeds/particles"
   [fuzz_magic_effects]="assets/particles/magic"
+  [fuzz_effects_ini]="assets/audio/sound tests/fuzz/seeds/effects_ini"
+  [fuzz_ambient_set]="assets/audio/environmental tests/fuzz/seeds/ambient_set"
 )
 cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
 

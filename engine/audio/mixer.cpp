@@ -204,8 +204,52 @@ void Mixer::SetVolumes(int effects, int music, int streams) {
     streams_volume_ = std::clamp(streams, 0, 100) / 100.0f;
 }
 
+bool Mixer::MixSteadyEffect(Channel& c, float* out, int frames, float kind_volume) {
+    const float* samples = c.sound->samples.data();
+    const int channels = c.channels;
+    const std::int64_t total = c.frames;
+    const double step = static_cast<double>(c.rate) / kRate * c.pitch;
+    const float gain = c.volume * kind_volume;
+    const float gain_left = gain * (c.pan > 0 ? 1 - c.pan : 1);
+    const float gain_right = gain * (c.pan < 0 ? 1 + c.pan : 1);
+    double position = c.position;
+    bool playing = true;
+    for (int n = 0; n < frames; ++n) {
+        while (position >= static_cast<double>(total)) {
+            if (!c.loop || total <= 0) {
+                playing = false;
+                break;
+            }
+            position -= static_cast<double>(total);
+        }
+        if (!playing) break;
+        const std::int64_t i = static_cast<std::int64_t>(position);
+        const float t = static_cast<float>(position - static_cast<double>(i));
+        const float* a = samples + i * channels;
+        float left = a[0], right = channels > 1 ? a[1] : a[0];
+        if (t > 0) {
+            // The frame after the last is the first again when looping, silence otherwise.
+            const std::int64_t j = i + 1 < total ? i + 1 : (c.loop ? 0 : -1);
+            const float* b = j >= 0 ? samples + j * channels : nullptr;
+            const float next_left = b ? b[0] : 0, next_right = b ? (channels > 1 ? b[1] : b[0]) : 0;
+            left += (next_left - left) * t;
+            right += (next_right - right) * t;
+        }
+        out[2 * n] += left * gain_left;
+        out[2 * n + 1] += right * gain_right;
+        position += step;
+        if (!c.loop && position >= static_cast<double>(total)) {
+            playing = false;
+            break;
+        }
+    }
+    c.position = position;
+    return playing;
+}
+
 bool Mixer::MixChannel(Channel& c, float* out, int frames) {
     const float kind_volume = c.kind == Channel::Kind::kEffect ? effects_volume_ : streams_volume_;
+    if (c.sound && c.slide_left == 0) return MixSteadyEffect(c, out, frames, kind_volume);
     for (int n = 0; n < frames; ++n) {
         while (c.position >= static_cast<double>(c.frames)) {
             if (!c.loop || c.frames <= 0) return false;

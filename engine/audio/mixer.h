@@ -67,6 +67,9 @@ private:
     HCHANNEL Start(std::unique_ptr<Channel> channel);
     // Mixes one channel; false when it has finished.
     bool MixChannel(Channel& c, float* out, int frames);
+    // The same for an effect without a slide under way: its gains hold for
+    // the whole call and its samples are all in memory.
+    bool MixSteadyEffect(Channel& c, float* out, int frames, float kind_volume);
 
     HandlePool<Effect> effects_;
     HandlePool<Stream> streams_;

@@ -94,6 +94,18 @@ std::optional<std::string> IniLookup(const std::string& text, const std::string&
     return std::nullopt;
 }
 
+std::vector<std::string> IniSectionNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (const Line& line : SplitLines(text)) {
+        const auto name = SectionOf(line.text);
+        if (!name) continue;
+        bool known = false;
+        for (const std::string& n : names) known = known || SameName(n, *name);
+        if (!known) names.push_back(*name);
+    }
+    return names;
+}
+
 std::string IniUpdate(const std::string& text, const std::string& section, const std::string& key,
                       const std::string& value) {
     std::vector<Line> lines = SplitLines(text);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +31,8 @@ bool IniSettingFitsOneLine(const std::string& section, const std::string& key, c
 
 // Parsing on text, shared by the file form and tests.
 std::optional<std::string> IniLookup(const std::string& text, const std::string& section, const std::string& key);
+// Every section name in file order, each once (the first spelling).
+std::vector<std::string> IniSectionNames(const std::string& text);
 std::string IniUpdate(const std::string& text, const std::string& section, const std::string& key,
                       const std::string& value);
 

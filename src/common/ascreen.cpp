@@ -13,6 +13,7 @@
 #include "helpers/hgesprite.h"
 #include "helpers/trunc_int.h"
 #include "lua_support/lua_support.h"
+#include "managers/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "player.h"
@@ -139,6 +140,10 @@ bool AScreen::UpdateFadeOut(float dt) {
 
 bool AScreen::FreeResources(float) {
     StopParticleManagers();
+    if (g_audioManager != nullptr) {
+        g_audioManager->MusicFadeOut();
+        g_audioManager->FadeOutReplic(0.4f);
+    }
     if (m_fadeOutHandler.size() >= 2) CallFadeHandler(m_fadeOutHandler);
     SetFadeTimer(0.0f);
     if (m_kind == "location") lua_call_function("SaveUserData", "");
@@ -146,6 +151,10 @@ bool AScreen::FreeResources(float) {
 }
 
 bool AScreen::Update(float dt) {
+    if (g_audioManager != nullptr) {
+        g_audioManager->Update(dt);
+        g_audioManager->UpdateAmbient(dt);
+    }
     if (g_scheduleManager != nullptr) g_scheduleManager->Update(dt);
     if (m_background) m_background->Update(dt);
     const int id = m_gui.Tick(dt);

@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniLookupTest,
                                            LookupCase{"missing", "title", nullptr}),
                          [](const ::testing::TestParamInfo<LookupCase>& info) { return std::to_string(info.index); });
 
+TEST(IniSectionNames, ListsEachSectionOnceInFileOrder) {
+    EXPECT_EQ(engine::IniSectionNames(kSample), (std::vector<std::string>{"Game", "settings"}));
+    EXPECT_EQ(engine::IniSectionNames("[ rain ]\n[]\n[wind\nkey=1\n"), (std::vector<std::string>{"rain", ""}));
+}
+
 TEST(IniUpdate, ReplacesTheFirstMatchAndKeepsEveryOtherLine) {
     const std::string out = IniUpdate(kSample, "GAME", "title", "New");
     EXPECT_EQ(out, std::string(kSample).replace(std::string(kSample).find("  Title  =  Larkspur  "),

@@ -203,6 +203,25 @@ TEST_F(MixerTest, LoopsWrapAround) {
     (void)out;
 }
 
+// An effect without a slide takes a quicker path; a slide that changes
+// nothing takes the general one. Both give the same sound, across the loop's
+// seam, at a pitch and a rate that interpolate, and up to a one-shot's end.
+TEST_F(MixerTest, SteadyEffectsSoundAsTheGeneralPathDoes) {
+    const auto sound = Decode(Wav(22050, 2, 16, 701, Sine));
+    for (bool loop : {true, false}) {
+        Mixer sliding;
+        const HCHANNEL steady = mixer_.PlayEffect(mixer_.AddEffect(sound), 70, 40, 1.3f, loop);
+        const HCHANNEL general = sliding.PlayEffect(sliding.AddEffect(sound), 70, 40, 1.3f, loop);
+        sliding.SlideTo(general, 3600, -1, -101, -1);
+        std::vector<float> a(2 * 3000), b(2 * 3000);
+        mixer_.Mix(a.data(), 3000);
+        sliding.Mix(b.data(), 3000);
+        for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-6) << "sample " << i << " loop " << loop;
+        EXPECT_EQ(mixer_.IsPlaying(steady), sliding.IsPlaying(general));
+        mixer_.Stop(steady);
+    }
+}
+
 TEST_F(MixerTest, StaleAndZeroHandlesAreHarmless) {
     const HEFFECT effect = mixer_.AddEffect(Decode(Wav(44100, 1, 16, 100, Dc)));
     const HCHANNEL first = mixer_.PlayEffect(effect, 100, 0, 1.0f, false);

@@ -9,6 +9,7 @@
 #include "helpers/hgeanimation.h"
 #include "larkspur_game.h"
 #include "lua_support/lua_support.h"
+#include "managers/audio_manager.h"
 #include "managers/resourse_manager.h"
 #include "player.h"
 #include "scene_work.h"
@@ -122,6 +123,8 @@ TEST_F(GameWindow, InitLeavesTheUpdateWorkThePlayerAndAnEmptyStack) {
     EXPECT_EQ(g_keyNames.size(), 256u);
     EXPECT_EQ(g_exitHandlerName, "CloseGameWindowHandler");  // the settings lack the key
     EXPECT_NE(g_systemFont, nullptr);
+    ASSERT_NE(g_audioManager, nullptr);
+    EXPECT_EQ(g_audioManager->GetEffects().count("click"), 1u);   // the sample effects settings
 }
 
 TEST_F(GameWindow, FunctionKeysCallTheFirstReleasedHandlerOnly) {

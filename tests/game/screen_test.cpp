@@ -2,6 +2,7 @@
 // developer overlay.
 #include "common/fade.h"
 #include "gui_common_controls/acontrol.h"
+#include "managers/audio_manager.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,23 @@ TEST_F(Screen, FadeHandlersAreCalledByName) {
     EXPECT_EQ(Global("calls"), "in ");  // a one-letter fade-out handler is not called
     const auto missing = Load("g_m", "g_m = { on_fade_in = 'Nothing' }");
     ExpectFailure([&] { missing->LoadResources(0.01f); }, "can't find global function by name:Nothing");
+}
+
+TEST_F(Screen, UpdateDrivesTheAudioManagerAndFreeingResourcesFadesTheMusic) {
+    testing_support::WriteFile(dir_ / "fx.ini", "");
+    AudioManager audio("ambient/", "env/", "fx.ini");
+    AudioManager* const processWide = g_audioManager;
+    g_audioManager = &audio;
+    const auto screen = Load("g_s", "g_s = {}");
+    audio.SetMusicChannel(7, 9);
+    audio.DuckMusic(-1, 0.015f);   // below the stream volume of this engine, 0
+    screen->Update(0.01f);
+    EXPECT_TRUE(audio.IsDucking());
+    screen->Update(0.01f);
+    EXPECT_FALSE(audio.IsDucking());
+    EXPECT_TRUE(screen->FreeResources(0.01f));
+    EXPECT_EQ(audio.GetMusicChannel(), 0u);
+    g_audioManager = processWide;
 }
 
 TEST_F(Screen, DeveloperOverlayTextIsBounded) {

@@ -1,0 +1,141 @@
+// Ambient sets: background sounds described by an INI file in the
+// environmental folder, each started, paused and started again with
+// parameters drawn anew.
+#include "managers/audio_manager.h"
+
+#include "common/common.h"
+#include "debug.h"
+#include "engine/system/ini_file.h"
+#include "helpers/trunc_int.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The sound file of a section: ".wav" when the folder holds a file of
+// exactly that name, otherwise ".ogg".
+std::string AmbientSoundFile(const std::string& folder, const std::string& section) {
+    const std::string wav = section + ".wav";
+    for (const char* name = g_hge->Resource_EnumFiles((folder + wav).c_str()); name != nullptr;
+         name = g_hge->Resource_EnumFiles()) {
+        if (wav == name) return folder + wav;
+    }
+    return folder + section + ".ogg";
+}
+
+int Percent(float fraction) { return TruncToInt(static_cast<double>(fraction) * 100.0); }
+
+}  // namespace
+
+void AudioManager::AmbientLoad(const std::string& name) {
+    m_ambientName = name;
+    const std::string path = m_environmentalFolder + name + ".ini";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        g_hge->System_Log("%s", ("can't find ini file: " + path + "\".").c_str());
+        return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    LoadAmbientSounds(text.str(), engine::IniSectionNames(text.str()));
+}
+
+void AudioManager::LoadAmbientSounds(const std::string& iniText, const std::vector<std::string>& sections) {
+    for (const std::string& section : sections) {
+        const std::string file = AmbientSoundFile(m_ambientFolder, section);
+        AmbientData sound;
+        sound.effect = g_hge->Effect_Load(file.c_str(), 0);
+        if (sound.effect == 0) CRUSH("can't load file: " + file);
+        sound.params = ReadAmbientParams(iniText, section);
+        // A sound of the same name loaded before would otherwise play on,
+        // out of reach.
+        const auto old = m_ambientSounds.find(section);
+        if (old != m_ambientSounds.end()) {
+            StopAmbientSound(old->second);
+            g_hge->Effect_Free(old->second.effect);
+        }
+        m_ambientSounds[section] = sound;
+    }
+}
+
+HCHANNEL AudioManager::StartAmbientSound(AmbientData& sound) {
+    const bool looped = GetParamValue(sound, "loop") == 1.0f;
+    HCHANNEL channel = 0;
+    if (looped) {
+        channel = g_hge->Effect_PlayEx(sound.effect, 0, Percent(GetParamValue(sound, "pan")), 1.0f, true);
+        // One evaluation after the other, so that a seeded generator gives
+        // the same sound every time.
+        const float fade = GetParamValue(sound, "fade");
+        const int volume = Percent(GetParamValue(sound, "volume"));
+        const int pan = Percent(GetParamValue(sound, "pan"));
+        g_hge->Channel_SlideTo(channel, fade, volume, pan, 1.0f);
+    } else {
+        const int volume = Percent(GetParamValue(sound, "volume"));
+        channel = g_hge->Effect_PlayEx(sound.effect, volume, Percent(GetParamValue(sound, "pan")), 1.0f, false);
+    }
+    if (channel != 0) {
+        for (SoundParam& param : sound.params) param.reroll = true;
+    }
+    sound.played = 0.0f;
+    return channel;
+}
+
+void AudioManager::StopAmbientSound(AmbientData& sound) {
+    if (sound.channel != 0) g_hge->Channel_Stop(sound.channel);
+    sound.channel = 0;
+}
+
+void AudioManager::AmbientPlay() {
+    if (!m_ambientNotStarted) return;
+    for (auto& entry : m_ambientSounds) {
+        AmbientData& sound = entry.second;
+        sound.channel = GetParamValue(sound, "delay") <= 0.0f ? StartAmbientSound(sound) : 0;
+    }
+    m_ambientNotStarted = false;
+}
+
+void AudioManager::UpdateAmbient(float dt) {
+    if (m_ambientNotStarted) return;
+    for (auto& entry : m_ambientSounds) {
+        AmbientData& sound = entry.second;
+        sound.timer += dt;
+        if (sound.channel != 0 && g_hge->Channel_IsPlaying(sound.channel)) {
+            // "playtime" seconds into a start, the sound is stopped and retired.
+            sound.played += dt;
+            const float playtime = GetParamValue(sound, "playtime");
+            if (playtime >= 0.0f && sound.played >= playtime) {
+                StopAmbientSound(sound);
+                sound.finished = true;
+            }
+            continue;
+        }
+        if (sound.finished) continue;
+        if (sound.waiting) {
+            const float delay = GetParamValue(sound, "delay");
+            if (delay <= sound.timer) {
+                sound.timer -= delay;
+                sound.waiting = false;
+                sound.channel = StartAmbientSound(sound);
+                sound.pausePending = true;
+            }
+            continue;
+        }
+        if (sound.pausePending) {
+            const float pause = GetParamValue(sound, "pause");
+            if (pause > sound.timer) continue;
+            sound.timer -= pause;
+            sound.pausePending = false;
+        }
+        sound.channel = StartAmbientSound(sound);
+        sound.pausePending = true;
+    }
+}
+
+void AudioManager::AmbientUnload() {
+    for (auto& entry : m_ambientSounds) {
+        StopAmbientSound(entry.second);
+        g_hge->Effect_Free(entry.second.effect);
+    }
+    m_ambientSounds.clear();
+}

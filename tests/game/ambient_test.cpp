@@ -1,0 +1,188 @@
+// Ambient sets of the audio manager, and the sample game's sounds.
+#include "audio_fixture.h"
+#include "expect_failure.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class Ambient : public AudioFixture {
+protected:
+    void SetUp() override {
+        AudioFixture::SetUp();
+        Create("");
+    }
+    // An ambient set "set" of the given text, each section's sound `seconds` long.
+    void Set(const std::string& ini, const std::vector<std::string>& sounds, double seconds = 0.2) {
+        testing_support::WriteFile(dir_ / "env/set.ini", ini);
+        for (const std::string& name : sounds) Sound(dir_ / ("ambient/" + name + ".wav"), seconds);
+    }
+    HCHANNEL ChannelOf(const std::string& name) { return manager_->GetAmbientSounds().at(name).channel; }
+};
+
+TEST_F(Ambient, ASectionWithoutKeysPlaysAtOnceAndAgainEachTimeItEnds) {
+    Set("[once]\n", {"once"});
+    manager_->AmbientLoad("set");
+    manager_->UpdateAmbient(0.05f);   // nothing runs before the set is started
+    EXPECT_EQ(Channels(), 0u);
+    manager_->AmbientPlay();
+    EXPECT_NEAR(Level().first, kSample, 1e-4);
+    EXPECT_NEAR(Level().second, kSample, 1e-4);
+    std::vector<HCHANNEL> starts = {ChannelOf("once")};
+    for (int i = 0; i < 20; ++i) {
+        Step(0.05f);
+        if (ChannelOf("once") != starts.back()) starts.push_back(ChannelOf("once"));
+    }
+    // 0.2 s of sound, started again in the frame in which it ends.
+    EXPECT_EQ(starts.size(), 6u);
+    EXPECT_LE(Channels(), 2u);   // the ended one is forgotten at the mixer's next turn
+}
+
+TEST_F(Ambient, VolumeAndPanAreFractionsAndALoopFadesIn) {
+    Set("[looped]\nloop=1\nfade=2\nvolume=0.5\npan=0.5\n\n[third]\nvolume=0.333\npan=-0.5\ndelay=30\n",
+        {"looped", "third"});
+    manager_->AmbientLoad("set");
+    manager_->AmbientPlay();
+    const HCHANNEL looped = ChannelOf("looped");
+    EXPECT_EQ(ChannelOf("third"), 0u);   // its delay has not passed
+    EXPECT_NEAR(Level().first, 0.0f, 1e-4);
+    Run(1.0f);
+    EXPECT_NEAR(Level().second, kSample * 0.25f, 1e-3);
+    Run(1.1f);
+    EXPECT_NEAR(Level().first, kSample * 0.5f * 0.5f, 1e-4);
+    EXPECT_NEAR(Level().second, kSample * 0.5f, 1e-4);
+
+    Run(28.0f);
+    ASSERT_NE(ChannelOf("third"), 0u);
+    const auto both = Level();
+    EXPECT_NEAR(both.first, kSample * (0.25f + 0.33f), 1e-4);
+    EXPECT_NEAR(both.second, kSample * (0.5f + 0.33f * 0.5f), 1e-4);
+    EXPECT_EQ(ChannelOf("looped"), looped);   // a loop never restarts by itself
+    EXPECT_TRUE(Playing(looped));
+
+    manager_->AmbientUnload();
+    EXPECT_TRUE(manager_->GetAmbientSounds().empty());
+    EXPECT_EQ(Channels(), 0u);
+}
+
+TEST_F(Ambient, RandomParametersComeFromTheSeededGenerator) {
+    Set("[random]\nvolume=0.2/0.8\npan=-0.5,0.5\ndelay=1/2\npause=0.5/1.5\n", {"random"}, 0.3);
+    hge_->Random_Seed(42);
+    manager_->AmbientLoad("set");
+    manager_->AmbientPlay();
+    // Start times and volumes over 20 seconds.
+    auto record = [&] {
+        std::vector<std::pair<float, int>> starts;
+        HCHANNEL last = 0;
+        bool bothPans[2] = {false, false};
+        for (float t = 0.05f; t < 20.0f; t += 0.05f) {
+            Step(0.05f);
+            const HCHANNEL now = ChannelOf("random");
+            if (now == 0 || now == last) continue;
+            last = now;
+            const auto level = Level();
+            bothPans[level.first > level.second ? 0 : 1] = true;
+            starts.emplace_back(t, static_cast<int>(std::max(level.first, level.second) / kSample * 100 + 0.5f));
+        }
+        EXPECT_TRUE(bothPans[0] && bothPans[1]);
+        return starts;
+    };
+    const auto first = record();
+    ASSERT_GE(first.size(), 8u);
+    EXPECT_GE(first[0].first, 1.0f);
+    EXPECT_LE(first[0].first, 2.05f);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_GE(first[i].second, 20);
+        EXPECT_LE(first[i].second, 80);
+        // A start waits for the one before to end.
+        if (i > 0) {
+            EXPECT_GE(first[i].first - first[i - 1].first, 0.29f);
+        }
+    }
+    EXPECT_NE(std::count(first.begin(), first.end(), first[0]), static_cast<long>(first.size()));
+
+    // The same seed gives the same sound again.
+    manager_->AmbientUnload();
+    Create("");
+    hge_->Random_Seed(42);
+    manager_->AmbientLoad("set");
+    manager_->AmbientPlay();
+    EXPECT_EQ(record(), first);
+}
+
+TEST_F(Ambient, LoadingANameAgainReplacesTheOldSoundAndEmptyValuesTakeTheirDefaults) {
+    Set("[wind]\nloop=1\nvolume=\npan=,,\n", {"wind"});
+    manager_->AmbientLoad("set");
+    manager_->AmbientPlay();
+    const HCHANNEL old = ChannelOf("wind");
+    Run(0.1f);
+    EXPECT_NEAR(Level().first, kSample, 1e-4);
+    manager_->AmbientLoad("set");
+    EXPECT_FALSE(Playing(old));
+    EXPECT_EQ(Channels(), 0u);
+    Step(0.05f);
+    EXPECT_EQ(Channels(), 1u);   // the new entry starts in its turn
+    EXPECT_NEAR(Level().second, kSample, 1e-4);
+}
+
+TEST_F(Ambient, PlaytimeStopsASoundForGood) {
+    Set("[wind]\nloop=1\nplaytime=1\n", {"wind"});
+    manager_->AmbientLoad("set");
+    manager_->AmbientPlay();
+    Run(0.9f);
+    EXPECT_TRUE(Playing(ChannelOf("wind")));
+    Run(0.2f);
+    EXPECT_EQ(ChannelOf("wind"), 0u);
+    Run(5.0f);
+    EXPECT_EQ(Channels(), 0u);
+    EXPECT_TRUE(manager_->GetAmbientSounds().at("wind").finished);
+}
+
+TEST_F(Ambient, SoundFilesAndFailures) {
+    // Only a file of exactly "<section>.wav" is taken; otherwise ".ogg".
+    testing_support::WriteFile(dir_ / "env/set.ini", "[rain]\n");
+    Sound(dir_ / "ambient/Rain.wav", 0.1);
+    const auto ogg = test_sounds::Ogg(44100, 1, 4410, test_sounds::Sine);
+    testing_support::WriteFile(dir_ / "ambient/rain.ogg", std::string(ogg.begin(), ogg.end()));
+    manager_->AmbientLoad("set");
+    manager_->AmbientPlay();
+    EXPECT_FLOAT_EQ(hge_->Channel_GetLength(ChannelOf("rain")), 0.1f);
+
+    testing_support::WriteFile(dir_ / "env/ghost.ini", "[ghost]\n");
+    ExpectFailure([&] { manager_->AmbientLoad("ghost"); }, "can't load file: " + (dir_ / "ambient/ghost.ogg"),
+                  "managers");
+    manager_->AmbientLoad("nowhere");
+    EXPECT_NE(Log().find("can't find ini file: " + (dir_ / "env/nowhere.ini") + "\"."), std::string::npos) << Log();
+}
+
+// The sample game's sounds, from its own folder, as the game starts them.
+TEST_F(AudioFixture, TheSampleGamePlaysItsMusicAmbientSetAndVoiceLines) {
+    char buffer[4096];
+    ASSERT_NE(::getcwd(buffer, sizeof(buffer)), nullptr);
+    const std::string oldDir = buffer;
+    ASSERT_EQ(::chdir(LARKSPUR_SOURCE_DIR), 0);
+    static_cast<engine::Engine*>(hge_)->Files().SetProgramFolder(LARKSPUR_SOURCE_DIR "/");
+    g_resourceManager = new ResourseManager("assets/data/res/static.res", "");
+    manager_ = std::make_unique<AudioManager>("assets/audio/ambient/", "assets/audio/environmental/",
+                                              "assets/audio/sound/effects.ini");
+    EXPECT_EQ(manager_->GetEffects().at("click").musicVolume, 30);
+    EXPECT_FLOAT_EQ(manager_->PlayEffectGetLength("click"), 0.08f);
+    EXPECT_EQ(StreamVolume(), 30);
+    EXPECT_FLOAT_EQ(manager_->PlayReplic("replic_welcome"), 1.6f);
+    EXPECT_FLOAT_EQ(manager_->PlayReplic("replic_goodbye"), 0.8f);
+    manager_->MusicPlay("menu_theme", -1, 5.0f);
+    EXPECT_FLOAT_EQ(hge_->Channel_GetLength(manager_->GetMusicChannel()), 4.0f);
+    manager_->AmbientLoad("menu");
+    EXPECT_EQ(manager_->GetAmbientSounds().size(), 2u);
+    manager_->AmbientPlay();
+    Run(3.0f);
+    EXPECT_TRUE(Playing(manager_->GetAmbientSounds().at("wind").channel));
+    EXPECT_NE(manager_->GetAmbientSounds().at("birds").channel, 0u);
+    EXPECT_EQ(StreamVolume(), 75);
+    ASSERT_EQ(::chdir(oldDir.c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Sound effects, ducking, music and voice lines of the audio manager.
+#include "audio_fixture.h"
+#include "expect_failure.h"
+
+#include <sstream>
+
+namespace {
+
+class AudioManagerTest : public AudioFixture {
+protected:
+    void SetUp() override {
+        AudioFixture::SetUp();
+        Sound(dir_ / "loud.wav", 0.1);
+        Sound(dir_ / "lower.wav", 0.1);
+        Sound(dir_ / "soft.wav", 0.1);
+        Sound(dir_ / "plain.wav", 0.1);
+        Sound(dir_ / "music.wav", 3.0);
+        Resources(Res("Sound", "loud") + Res("Sound", "lower") + Res("Sound", "soft") + Res("Sound", "plain") +
+                  Res("Stream", "music"));
+        Create("; name, volume, duck time, music volume\r\n"
+               "loud v80 t1.5 m30\r\n"
+               "lower v50 t0.5 m20\r\n"
+               "soft v40 t3 m90\r\n");
+    }
+};
+
+TEST(EffectsData, ReadsMarkersNumbersAndLineEnds) {
+    std::istringstream in("; comment v1 t2 m3\n"
+                          "abcde\n"
+                          "door tap v70 t0.25 m30\r\n"
+                          "thud v5 tx m\n"
+                          "thud v60 t1 m20\r\n");
+    const auto effects = ReadEffectsData(in, "fx.ini");
+    ASSERT_EQ(effects.size(), 2u);
+    const AudioManager::EffectData& door = effects.at("door tap");
+    EXPECT_EQ(door.volume, 70);
+    EXPECT_FLOAT_EQ(door.time, 0.25f);
+    EXPECT_EQ(door.musicVolume, 30);   // the carriage return ends the number, nothing more
+    EXPECT_EQ(effects.at("thud").volume, 60);   // a later line replaces an earlier one
+
+    for (const char* bad : {"noise v10 t1\n", "noise t1 m2 v10\n", "; fine\nsixsix\n"}) {
+        std::istringstream line(bad);
+        const std::string number = std::string(bad).find("fine") != std::string::npos ? "2" : "1";
+        ExpectFailure([&] { ReadEffectsData(line, "fx.ini"); }, "can't parse 'fx.ini' line: " + number, "managers");
+    }
+}
+
+TEST_F(AudioManagerTest, MissingAndEmptyEffectsFiles) {
+    ExpectFailure([&] { manager_->LoadEffectsData(dir_ / "none.ini"); }, "can't open '" + (dir_ / "none.ini") + "'.");
+    testing_support::WriteFile(dir_ / "empty.ini", "; nothing\n");
+    manager_->LoadEffectsData(dir_ / "empty.ini");
+    EXPECT_TRUE(manager_->GetEffects().empty());
+    EXPECT_NE(Log().find("not found any effects datum in file: '" + (dir_ / "empty.ini") + "'."), std::string::npos);
+}
+
+TEST_F(AudioManagerTest, EffectsPlayAtTheirVolumes) {
+    struct Case {
+        const char* name;
+        int volume;
+    } cases[] = {{"loud", 80}, {"soft", 40}, {"plain", 100}};
+    for (const Case& c : cases) {
+        const float length = manager_->PlayEffectGetLength(c.name);
+        EXPECT_FLOAT_EQ(length, 0.1f) << c.name;
+        EXPECT_NEAR(Level().first, kSample * c.volume / 100, 1e-4) << c.name;
+        Run(0.2f);
+        EXPECT_EQ(Channels(), 0u) << c.name;
+    }
+    EXPECT_EQ(manager_->PlayEffectGetLength("missing"), -1.0f);
+    EXPECT_NE(Log().find("Warning: not found sound(PlayEffect):  missing"), std::string::npos) << Log();
+}
+
+TEST_F(AudioManagerTest, DuckingLowersTheMusicFrom75To30AndBack) {
+    manager_->MusicPlay("music", -1, 60.0f);
+    EXPECT_EQ(manager_->GetMusicVolume(), 75);
+    // The channel plays at 75, under the stream volume of 75.
+    EXPECT_NEAR(Level().first, kSample * 0.75f * 0.75f, 1e-4);
+
+    manager_->PlayEffect("loud");
+    EXPECT_EQ(StreamVolume(), 30);
+    Run(0.1f);
+    EXPECT_NEAR(Level().first, kSample * 0.75f * 0.30f, 1e-4);   // the effect has ended; the music is lowered
+    manager_->PlayEffect("soft");                        // not below 30: no change, no longer duck
+    manager_->PlayEffect("lower");                       // lower still, shorter: the longer time stays
+    EXPECT_EQ(StreamVolume(), 20);
+    Run(1.3f);
+    EXPECT_EQ(StreamVolume(), 20);
+    EXPECT_TRUE(manager_->IsDucking());
+    Run(0.15f);
+    EXPECT_EQ(StreamVolume(), 75);
+    EXPECT_FALSE(manager_->IsDucking());
+    EXPECT_NEAR(Level().first, kSample * 0.75f * 0.75f, 1e-4);
+    manager_->PlayEffect("plain");   // no entry: no duck
+    EXPECT_EQ(StreamVolume(), 75);
+}
+
+TEST_F(AudioManagerTest, MusicStartedOrAdoptedDuringADuckRestoresTheStreamVolume) {
+    manager_->PlayEffect("loud");
+    ASSERT_EQ(StreamVolume(), 30);
+    manager_->MusicPlay("music", -1, 5.0f);
+    EXPECT_EQ(StreamVolume(), 75);
+    EXPECT_EQ(manager_->GetMusicVolume(), 75);
+    EXPECT_FALSE(manager_->IsDucking());
+
+    manager_->PlayEffect("loud");
+    const HSTREAM stream = hge_->Stream_Load((dir_ / "music.wav").c_str());
+    const HCHANNEL channel = hge_->Stream_Play(stream, true, StreamVolume());
+    manager_->SetMusicChannel(stream, channel);
+    EXPECT_EQ(StreamVolume(), 75);
+    EXPECT_EQ(manager_->GetMusicVolume(), 75);
+    EXPECT_EQ(manager_->GetMusicChannel(), channel);
+    manager_->SetMusicChannel(0, 0);
+    EXPECT_FALSE(Playing(channel));
+    EXPECT_NE(Log().find("can't set music channel."), std::string::npos);
+    hge_->Stream_Free(stream);
+}
+
+TEST_F(AudioManagerTest, TheMusicVolumeStartsAtTheStreamVolume) {
+    hge_->System_SetState(HGE_STREAMVOLUME, 60);
+    Create("loud v80 t0.5 m30\n");
+    EXPECT_EQ(manager_->GetMusicVolume(), 60);
+    manager_->PlayEffect("loud");   // no music ever played: the duck still ends at 60
+    Run(0.6f);
+    EXPECT_EQ(StreamVolume(), 60);
+}
+
+TEST_F(AudioManagerTest, MusicReplaysAfterItsDelayUntilStopped) {
+    manager_->MusicPlay("music", 50, 3.0f);
+    const HCHANNEL first = manager_->GetMusicChannel();
+    float restartedAt = 0;
+    for (float t = 0.05f; t < 8.0f && !restartedAt; t += 0.05f) {
+        Step(0.05f);
+        if (manager_->GetMusicChannel() != first) restartedAt = t;
+    }
+    // Three seconds of music, three of silence.
+    EXPECT_NEAR(restartedAt, 6.0f, 0.11f);
+    EXPECT_TRUE(Playing(manager_->GetMusicChannel()));
+    EXPECT_NEAR(Level().first, kSample * 0.5f * 0.75f, 1e-4);
+    EXPECT_EQ(manager_->MusicGetName(), "music");
+
+    manager_->MusicStop();
+    EXPECT_EQ(Channels(), 0u);
+    Run(5.0f);
+    EXPECT_EQ(Channels(), 0u);
+    EXPECT_EQ(manager_->MusicGetName(), "music");
+
+    manager_->MusicPlay("none", -1, 0.1f);
+    EXPECT_EQ(manager_->GetMusicChannel(), 0u);
+    EXPECT_NE(Log().find("can't play music with alies: none."), std::string::npos);
+}
+
+TEST_F(AudioManagerTest, FadesStopTheirChannels) {
+    manager_->MusicPlay("music", -1, 0.1f);
+    const HCHANNEL music = manager_->GetMusicChannel();
+    Sound(dir_ / "line.wav", 2.0);
+    const float length = manager_->PlayReplic(dir_ / "line.wav");
+    EXPECT_FLOAT_EQ(length, 2.0f);
+    const HCHANNEL line = manager_->GetReplicChannel();
+    manager_->MusicFadeOut();
+    manager_->FadeOutReplic(0.4f);
+    EXPECT_EQ(manager_->MusicGetName(), "");
+    Run(0.25f);
+    ASSERT_TRUE(Playing(music));
+    const float half = Level().first;
+    EXPECT_GT(half, 0.0f);
+    EXPECT_LT(half, kSample * (0.75f * 0.75f + 1.0f) / 2);
+    Run(0.3f);
+    EXPECT_FALSE(Playing(music));
+    EXPECT_FALSE(Playing(line));
+    Step(0.05f);
+    EXPECT_EQ(Channels(), 0u);
+    Run(1.0f);   // faded music does not come back
+    EXPECT_EQ(Channels(), 0u);
+
+    manager_->PlayReplic(dir_ / "line.wav");
+    manager_->StopReplic();
+    EXPECT_EQ(Channels(), 0u);
+}
+
+TEST_F(AudioManagerTest, VoiceLinesPlayAtTheCharactersVolume) {
+    struct Case {
+        float value;
+        int volume;
+    } cases[] = {{150.7f, 100}, {-3.0f, 0}, {42.9f, 42}};
+    for (const Case& c : cases) {
+        manager_->SetCharactersVolume(c.value);
+        EXPECT_EQ(manager_->GetCharactersVolume(), c.volume) << c.value;
+    }
+    EXPECT_FLOAT_EQ(manager_->PlayReplic("plain"), 0.1f);
+    EXPECT_NEAR(Level().first, kSample * 0.42f, 1e-4);
+    const HCHANNEL line = manager_->GetReplicChannel();
+    EXPECT_EQ(manager_->PlayReplic(""), -1.0f);
+    EXPECT_EQ(manager_->PlayReplic("unknown"), -1.0f);
+    EXPECT_EQ(manager_->GetReplicChannel(), line);
+}
+
+}  // namespace
