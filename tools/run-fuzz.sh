@@ -16,6 +16,7 @@ declare -A seeds=(
   [fuzz_strings]="assets/data/res"
   [fuzz_font]="tests/fuzz/seeds/font assets/system/font"
   [fuzz_particles]="tests/fuzz/seeds/particles"
+  [fuzz_video]="tests/fuzz/seeds/video"
 )
 cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
 

@@ -5,6 +5,7 @@
 #include "debug.h"
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/image.h"
+#include "gui_common_controls/video.h"
 #include "lua_support/lua_support.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 AControl* MakeControl(const std::string& kind, const std::string& screenName) {
     if (kind == "button") return new Controls::Button();
     if (kind == "image") return new Image("", 0, hgeBoundingRect(0, 0, 128, 128), nullptr);
+    if (kind == "video") return new Video("no id", -1, hgeBoundingRect(0, 0, 256, 256));
     CRUSH("unknown kind of control - '" + kind + "' on screen: " + screenName + ".");
 }
 
