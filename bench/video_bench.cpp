@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -105,26 +106,38 @@ void BM_DecodeAndConvert(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAndConvert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// ffmpeg's own measure of its decoding (-benchmark), which leaves out the
+// start of the process.
 void BM_FfmpegDecodeToBgra(benchmark::State& state) {
     if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
         state.SkipWithError("ffmpeg is not installed");
         return;
     }
-    const std::string command = "ffmpeg -nostdin -v error -threads 1 -i '" + File().Path() +
-                                "' -threads 1 -filter_threads 1 -an -pix_fmt bgra -f null - 2>/dev/null";
+    const std::string command = "ffmpeg -nostdin -benchmark -threads 1 -i '" + File().Path() +
+                                "' -threads 1 -filter_threads 1 -an -pix_fmt bgra -f null - 2>&1";
     double seconds = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            state.SkipWithError("ffmpeg did not start");
+            return;
+        }
+        double run = -1.0;
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) {
+            if (const char* at = std::strstr(line, "rtime=")) run = std::atof(at + 6);
+        }
+        if (::pclose(pipe) != 0 || run <= 0.0) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += run;
+        state.SetIterationTime(run);
     }
     const double framesPerSecond = kFrames * static_cast<double>(state.iterations()) / seconds;
     state.counters["frames_per_second"] = framesPerSecond;
     if (g_ourFramesPerSecond > 0.0) state.counters["ours_to_ffmpeg"] = g_ourFramesPerSecond / framesPerSecond;
 }
-BENCHMARK(BM_FfmpegDecodeToBgra)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FfmpegDecodeToBgra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
