@@ -96,16 +96,6 @@ protected:
         testing_support::WriteFile(dir_ / name, std::string(bytes.begin(), bytes.end()));
         return bytes;
     }
-    // Runs the chunk as the game runs scripts: a failing function comes out
-    // as the game's own exception.
-    void Call(const std::string& chunk) {
-        lua_State* L = g_luaState;
-        ASSERT_EQ(luaL_loadstring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-        if (lua_protected_call(L, 0, 0) != 0) {
-            ADD_FAILURE() << chunk << ": " << lua_value_text(L, -1);
-            lua_pop(L, 1);
-        }
-    }
     // Ticks until the video has stopped and its finish function has run;
     // gives the time and the ticks taken. Bounded, so a video that never
     // ends fails instead of hanging.
