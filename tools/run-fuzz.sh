@@ -19,6 +19,7 @@ declare -A seeds=(
   [fuzz_magic_effects]="assets/particles/magic"
   [fuzz_effects_ini]="assets/audio/sound tests/fuzz/seeds/effects_ini"
   [fuzz_ambient_set]="assets/audio/environmental tests/fuzz/seeds/ambient_set"
+  [fuzz_video]="tests/fuzz/seeds/video"
 )
 cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
 

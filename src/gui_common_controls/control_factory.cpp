@@ -15,6 +15,7 @@
 #include "gui_common_controls/post_render.h"
 #include "gui_common_controls/progress_bar.h"
 #include "gui_common_controls/slider.h"
+#include "gui_common_controls/video.h"
 #include "lua_support/lua_support.h"
 
 namespace {
@@ -32,6 +33,7 @@ AControl* MakeControl(const std::string& kind, const std::string& screenName) {
     if (kind == "progress") return new ProgressBar("", hgeBoundingRect(0, 0, 100, 32), nullptr, nullptr, nullptr, "");
     if (kind == "post_render") return new PostRender("", 0, hgeBoundingRect(0, 0, 1, 1));
     if (kind == "number") return new Number("", 0, hgeBoundingRect(0, 0, 1, 1));
+    if (kind == "video") return new Video("no id", -1, hgeBoundingRect(0, 0, 256, 256));
     CRUSH("unknown kind of control - '" + kind + "' on screen: " + screenName + ".");
 }
 

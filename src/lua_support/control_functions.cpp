@@ -8,6 +8,7 @@
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/image.h"
+#include "gui_common_controls/video.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgegui.h"
 #include "iscreen.h"
@@ -179,6 +180,16 @@ int image_start_scroll(lua_State* L) {
     Image* image = Bridged<Image>(L);
     image->StartScroll(hgeVector(ArgFloat(L, 2), ArgFloat(L, 3)), hgeVector(ArgFloat(L, 4), ArgFloat(L, 5)),
                        hgeVector(ArgFloat(L, 6), ArgFloat(L, 7)));
+    return 0;
+}
+
+int video_play(lua_State* L) {
+    Bridged<Video>(L)->Play(ArgText(L, 2));
+    return 0;
+}
+
+int video_stop(lua_State* L) {
+    Bridged<Video>(L)->Stop();
     return 0;
 }
 

@@ -50,6 +50,8 @@ int image_get_sprite(lua_State* L);
 int image_set_sprite(lua_State* L);
 int image_set_blink(lua_State* L);
 int image_start_scroll(lua_State* L);
+int video_play(lua_State* L);
+int video_stop(lua_State* L);
 
 // Audio, the cursor, resources and particles: media_functions.cpp.
 

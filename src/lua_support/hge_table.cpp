@@ -68,6 +68,9 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     HGE_FUNCTION(image_set_sprite),
     HGE_FUNCTION(image_set_blink),
     HGE_FUNCTION(image_start_scroll),
+    // 100 and 101
+    HGE_FUNCTION(video_play),
+    HGE_FUNCTION(video_stop),
     // 102 to 105
     HGE_FUNCTION(load_screen),
     HGE_FUNCTION(is_loaded_screen),

@@ -47,16 +47,6 @@ protected:
         screen_.reset();
         ScreenFixture::TearDown();
     }
-    // Runs the chunk as the game runs scripts: a failing function comes out
-    // as the game's own exception.
-    void Call(const std::string& chunk) {
-        lua_State* L = g_luaState;
-        ASSERT_EQ(luaL_loadstring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-        if (lua_protected_call(L, 0, 0) != 0) {
-            ADD_FAILURE() << chunk << ": " << lua_value_text(L, -1);
-            lua_pop(L, 1);
-        }
-    }
     Image* Picture() { return get_control_by_id<Image>("pic"); }
 
     std::shared_ptr<CommonScreen> screen_;

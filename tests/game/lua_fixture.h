@@ -38,6 +38,16 @@ protected:
     void Run(const std::string& chunk) {
         ASSERT_EQ(luaL_dostring(g_luaState, chunk.c_str()), 0) << lua_tostring(g_luaState, -1);
     }
+    // Runs the chunk as the game runs scripts: a failing function comes out
+    // as the game's own exception.
+    void Call(const std::string& chunk) {
+        lua_State* L = g_luaState;
+        ASSERT_EQ(luaL_loadstring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
+        if (lua_protected_call(L, 0, 0) != 0) {
+            ADD_FAILURE() << chunk << ": " << lua_value_text(L, -1);
+            lua_pop(L, 1);
+        }
+    }
 
     testing_support::TempDir dir_;
     std::string old_dir_;

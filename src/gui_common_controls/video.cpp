@@ -1,0 +1,106 @@
+#include "gui_common_controls/video.h"
+
+#include "common/common.h"
+#include "gui_common_controls/yuv_to_rgb.h"
+#include "helpers/hgesprite.h"
+#include "lua_support/lua_support.h"
+
+#include <cstdio>
+
+Video::Video(const std::string& name, int id, const hgeBoundingRect& area)
+    : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
+    (void)name;
+}
+
+Video::~Video() { Stop(); }
+
+void Video::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+    AControl::Load(L, screenName, screen);
+    SetFlipX(lua_get_field_bool(L, "flip_x", false));
+    SetFlipY(lua_get_field_bool(L, "flip_y", false));
+    m_finishCallback = lua_get_field_string(L, "on_finish", "");
+    LoadChildren(L, screen);
+}
+
+void Video::Play(const std::string& fileName) {
+    Stop();
+    m_fileName = fileName;
+    m_finishPending = false;
+    m_frameCount = 0;
+    std::string error;
+    if (!m_reader.Open(std::fopen(fileName.c_str(), "rb"), error)) {
+        g_hge->System_Log("Video '%s' cannot play: %s", fileName.c_str(), error.c_str());
+        m_finishPending = true;
+        return;
+    }
+    m_frameDuration = m_reader.FrameDuration();
+    m_frameTimer = 0.0f;
+    m_state = 1;
+}
+
+void Video::Stop() {
+    if (m_state != 1) return;
+    m_reader.Close();
+    delete m_sprite;
+    m_sprite = nullptr;
+    if (m_texture != 0) g_hge->Texture_Free(m_texture);
+    m_texture = 0;
+    m_state = 0;
+}
+
+void Video::Fail(const std::string& reason) {
+    g_hge->System_Log("Video '%s' stopped: %s", m_fileName.c_str(), reason.c_str());
+    Stop();
+    CallFinish();
+}
+
+void Video::CallFinish() {
+    if (!m_finishCallback.empty()) lua_call_function(m_finishCallback.c_str(), "ss", GetName().c_str(), "finish");
+}
+
+void Video::Tick(float dt) {
+    if (m_finishPending) {
+        m_finishPending = false;
+        CallFinish();
+        return;
+    }
+    if (m_state != 1) return;
+    m_frameTimer -= dt;
+    if (m_frameTimer > 0.0f) return;
+    m_frameTimer += m_frameDuration;
+    std::string error;
+    switch (m_reader.Next(error)) {
+        case VideoReader::Result::End:
+            Stop();
+            CallFinish();
+            return;
+        case VideoReader::Result::Error: Fail(error); return;
+        case VideoReader::Result::Frame: ShowFrame(); return;
+    }
+}
+
+void Video::ShowFrame() {
+    const yuv_buffer& frame = m_reader.Frame();
+    if (m_texture == 0) {
+        m_texture = g_hge->Texture_Create(frame.y_width, frame.y_height);
+        if (m_texture == 0) {
+            Fail("cannot create the frame texture");
+            return;
+        }
+        // The picture inside the coded frame, which is padded to whole blocks.
+        const theora_info& info = m_reader.Info();
+        m_sprite = new hgeSprite(m_texture, static_cast<float>(info.offset_x), static_cast<float>(info.offset_y),
+                                 static_cast<float>(info.frame_width), static_cast<float>(info.frame_height));
+        m_sprite->SetMirror(m_flipX, m_flipY, false);
+    }
+    ++m_frameCount;
+    DWORD* pixels = g_hge->Texture_Lock(m_texture, false, 0, 0, frame.y_width, frame.y_height);
+    if (pixels == nullptr) return;
+    convert_yuv_to_rgb(frame.y, frame.u, frame.v, frame.y_stride, frame.uv_stride, frame.y_width, frame.y_height,
+                       pixels);
+    g_hge->Texture_Unlock(m_texture);
+}
+
+void Video::Draw() {
+    if (m_state == 1 && m_sprite != nullptr) m_sprite->DrawStretched(rect.x1, rect.y1, rect.x2, rect.y2);
+}

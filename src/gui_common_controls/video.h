@@ -1,0 +1,54 @@
+// The control of kind "video": plays the Theora stream of an Ogg file into a
+// texture drawn stretched over the control, one frame when each frame's time
+// has passed, and at the end stops and calls its script function. It plays
+// no sound. A file that cannot be played is logged and ends as the end of
+// the file does.
+#pragma once
+
+#include "engine/hge.h"
+#include "gui_common_controls/acontrol.h"
+#include "gui_common_controls/video_reader.h"
+
+class hgeSprite;
+
+class Video : public AControl {
+public:
+    Video(const std::string& name, int id, const hgeBoundingRect& rect);
+    ~Video() override;
+
+    void Draw() override;
+    void Tick(float dt) override;
+    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+
+    // Stops a playing video, then opens the file (a path on disk).
+    void Play(const std::string& fileName);
+    void Stop();
+    bool IsPlaying() const { return m_state == 1; }
+    // The flips take effect at the first frame after the next Play.
+    void SetFlipX(bool flip) { m_flipX = flip; }
+    void SetFlipY(bool flip) { m_flipY = flip; }
+    // The frames shown since the last Play.
+    int GetFrameCount() const { return m_frameCount; }
+    const hgeSprite* GetFrameSprite() const { return m_sprite; }
+    HTEXTURE GetTexture() const { return m_texture; }
+
+private:
+    void ShowFrame();
+    // Logs why the video cannot go on, stops it and calls the finish function.
+    void Fail(const std::string& reason);
+    void CallFinish();
+
+    std::string m_fileName;
+    int m_state = 0;
+    HTEXTURE m_texture = 0;
+    float m_frameDuration = 0.0f;
+    float m_frameTimer = 0.0f;
+    bool m_flipX = false;
+    bool m_flipY = false;
+    hgeSprite* m_sprite = nullptr;
+    std::string m_finishCallback;
+    VideoReader m_reader;
+    // A Play that failed calls the finish function at the next Tick.
+    bool m_finishPending = false;
+    int m_frameCount = 0;
+};
