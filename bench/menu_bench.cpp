@@ -2,6 +2,7 @@
 // render) of the settled menu, and a whole screen change from the click to
 // the new screen fully entered, at 100 frames a second of virtual time.
 #include "agame_window.h"
+#include "iscreen.h"
 #include "engine/core/engine.h"
 #include "larkspur_game.h"
 #include "lua_support/lua_support.h"
@@ -25,7 +26,7 @@ void RemovePlayerFolder() {
 }
 
 // One engine and one game for the whole program, started on the sample game
-// of the source tree with a player folder in /tmp, the menu fully entered.
+// of the source tree with a player folder in /tmp, past the splash screen.
 Game& MenuGame() {
     static Game* game = nullptr;
     if (game != nullptr) return *game;
@@ -45,6 +46,14 @@ Game& MenuGame() {
     if (!hge->System_Initiate()) std::abort();
     game = new Game(hge);
     if (!game->Init()) std::abort();
+    // Through the splash screen to the main menu.
+    for (int frames = 0; !AGameWindow::GetCurrentScreen() ||
+                         AGameWindow::GetCurrentScreen()->GetId() != "g_main_screen";
+         ++frames) {
+        game->Frame(kStep);
+        game->Render();
+        if (frames > 100000) std::abort();
+    }
     return *game;
 }
 

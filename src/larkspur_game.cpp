@@ -13,6 +13,7 @@
 #include "player.h"
 #include "scene_work.h"
 #include "screens/menu_screens.h"
+#include "screens/splash_screen.h"
 
 bool g_trophiesFlag = true;
 bool g_moreGamesFlag = true;
@@ -61,10 +62,11 @@ bool Game::Init() {
 
     m_player = new Player("Tovan", "1", 0);
     ResourseManager::Init(kStaticResources, kDynamicResources);
+    const bool splash = StartSplashScreen();
     InitCursor();
 
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
-    LoadMenuScreens();
+    if (!splash) LoadMenuScreens();
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
 }
@@ -77,14 +79,31 @@ void Game::CreateAudioManager() {
     }
 }
 
+bool Game::StartSplashScreen() {
+    if (m_splashScript.empty() || !IsFileExists(m_splashScript.c_str())) {
+        m_hge->System_Log("No splash screen script '%s': the game starts at its menu.", m_splashScript.c_str());
+        return false;
+    }
+    auto splash = std::make_shared<SplashScreen>(m_hge, m_splashScript, m_splashTable, FirstScreenId());
+    m_splashScreen = splash.get();
+    AddScreen(splash);
+    SetScreenById(m_splashTable);
+    return true;
+}
+
+std::string Game::FirstScreenId() const {
+    return m_firstScreenAfterSplash.empty() ? kMainScreenTable : m_firstScreenAfterSplash;
+}
+
 void Game::LoadMenuScreens() {
     // A program folder without the menus (a bare installation) starts with
     // no screen.
     if (!IsFileExists(kMainScreenScript)) return;
-    AddScreen(std::make_shared<MainScreen>(m_hge, kMainScreenScript, kMainScreenTable));
-    AddScreen(std::make_shared<UserScreen>(m_hge, "assets/data/scripts/screen_user.lua", "g_user_screen"));
-    AddScreen(std::make_shared<MarketScreen>(m_hge, "assets/data/scripts/screen_market.lua", "g_market_screen"));
-    SetScreenById(kMainScreenTable);
+    AddMenuScreens(m_hge);
+    const std::string first = FirstScreenId();
+    SetScreenById(first);
+    if (!GetCurrentScreen()) CRUSH("no screen " + first + " to start the game at.");
+    g_cursorManager->Hide(false);
     // The menu comes in as at the end of a screen change: its controls slide
     // to their places (they wait at their enter start until then) while the
     // picture fades in from black.
@@ -92,7 +111,7 @@ void Game::LoadMenuScreens() {
     SetFadeAlpha(0xFF000000);
     PushSceneWork(std::make_shared<SceneWorkAnimationEnter>());
     PushSceneWork(std::make_shared<SceneWorkUpdateFadeIn>());
-    PushSceneWork(std::make_shared<SceneWorkLoadResources>(GetCurrentScreen(), kMainScreenTable, ""));
+    PushSceneWork(std::make_shared<SceneWorkLoadResources>(GetCurrentScreen(), first, ""));
 }
 
 void Game::InitCursor() {

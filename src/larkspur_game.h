@@ -6,6 +6,7 @@
 #include <string>
 
 class Player;
+class SplashScreen;
 
 class Game : public AGameWindow {
 public:
@@ -26,9 +27,13 @@ private:
     std::string ReadInitialSetting(const char* section, const char* key, const char* def);
     void AttachPack();
     void CreateAudioManager();
-    // The main menu and the screens it leads to, from the sample game's
-    // scripts; the main menu becomes current.
+    // The splash screen of the settings, added and made current; false when
+    // the settings name no script or the script is missing.
+    bool StartSplashScreen();
+    // Without a splash screen: the menu screens, the first screen after the
+    // splash (the main menu by default) coming in at once.
     void LoadMenuScreens();
+    std::string FirstScreenId() const;
     // The cursor manager with the system cursor as "default", hidden.
     void InitCursor();
     // Replaces the player's settings and drops the saved tables when the
@@ -37,6 +42,7 @@ private:
 
     HGE* m_hge;
     Player* m_player = nullptr;
+    SplashScreen* m_splashScreen = nullptr;
     std::string m_splashScript;
     std::string m_splashTable;
     std::string m_firstScreenAfterSplash;

@@ -116,6 +116,7 @@ bool Engine::RunOneTurn() {
     }
     if (platform::TakeCloseSignal()) close_requested_ = true;
     if (input_) input_->PollScripted(timer_.ComingFrameTime(), relay);
+    if (input_ && input_->TakeSnapshotRequest()) System_Snapshot(nullptr);
 
     if (close_requested_) {
         close_requested_ = false;

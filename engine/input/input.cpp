@@ -154,6 +154,7 @@ void Input::PollScripted(double now, WindowEvents& events) {
         case Kind::kWheel: MouseWheel(e.key); break;
         case Kind::kFocus: events.OnFocusChange(e.key != 0); break;
         case Kind::kClose: events.OnCloseRequest(); break;
+        case Kind::kSnapshot: snapshot_requested_ = true; break;
         }
     });
 }

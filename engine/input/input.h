@@ -54,8 +54,15 @@ public:
     int GetKey() const { return key_; }
     int GetChar() const { return chr_; }
     bool GetEvent(hgeInputEvent* event);
+    // True once for each scripted snapshot request.
+    bool TakeSnapshotRequest() {
+        const bool requested = snapshot_requested_;
+        snapshot_requested_ = false;
+        return requested;
+    }
 
 private:
+    bool snapshot_requested_ = false;
     static bool InRange(int vk) { return vk > 0 && vk < 256; }
     static bool IsMouseButton(int vk) { return vk == HGEK_LBUTTON || vk == HGEK_RBUTTON || vk == HGEK_MBUTTON; }
     int Flags() const;

@@ -160,6 +160,9 @@ bool InputScript::Load(const std::string& text, std::string* error) {
         } else if (verb == "close") {
             e.kind = Kind::kClose;
             parsed.push_back(e);
+        } else if (verb == "snapshot") {
+            e.kind = Kind::kSnapshot;
+            parsed.push_back(e);
         } else {
             return fail("unknown event " + Quoted(verb));
         }

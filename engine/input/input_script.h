@@ -13,6 +13,8 @@
 //   4.0 wheel N         N notches (negative: towards the player)
 //   5.0 focus lost|gained
 //   9.0 close           as the window's close button
+//   9.5 snapshot        the engine's snapshot of the last frame shown, as
+//                       System_Snapshot without a name (drawn games only)
 #pragma once
 
 #include <deque>
@@ -23,7 +25,7 @@ namespace engine {
 
 class InputScript {
 public:
-    enum class Kind { kKeyDown, kKeyUp, kKeyRepeat, kChar, kMove, kWheel, kFocus, kClose };
+    enum class Kind { kKeyDown, kKeyUp, kKeyRepeat, kChar, kMove, kWheel, kFocus, kClose, kSnapshot };
 
     struct Event {
         double time = 0;

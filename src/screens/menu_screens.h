@@ -43,3 +43,7 @@ public:
     CommonScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName)
         : MenuScreen(hge, scriptFile, tableName, "common_screen") {}
 };
+
+// Makes the main, user and market screens from the sample game's scripts and
+// adds them to the game's screens (user, main, market).
+void AddMenuScreens(HGE* hge);

@@ -119,7 +119,10 @@ TEST_F(GameWindow, InitLeavesTheUpdateWorkThePlayerAndAnEmptyStack) {
     EXPECT_NE(g_resourceManager, nullptr);
     ASSERT_NE(g_player, nullptr);
     EXPECT_NE(g_player->Describe().find("name - Tovan episode - 1 money - 0."), std::string::npos);
-    EXPECT_EQ(hge_->log.back(), "Config version: ");
+    ASSERT_GE(hge_->log.size(), 2u);
+    EXPECT_EQ(hge_->log[hge_->log.size() - 2], "Config version: ");
+    // The settings name no splash script: the game says so and has no screen.
+    EXPECT_EQ(hge_->log.back(), "No splash screen script '': the game starts at its menu.");
     EXPECT_EQ(g_keyNames.size(), 256u);
     EXPECT_EQ(g_exitHandlerName, "CloseGameWindowHandler");  // the settings lack the key
     EXPECT_NE(g_systemFont, nullptr);

@@ -1,8 +1,10 @@
 // The sample game's menu screens, driven through the built game by scripted
 // mouse input on the virtual clock. The menu scripts log every click they
 // get ("menu click"), every call a click makes ("menu call") and every
-// screen they enter and leave ("menu screen"); F12 takes a snapshot.
-#include "engine/gfx/image_codec.h"
+// screen they enter and leave ("menu screen"); F12 takes a snapshot. The
+// splash screen is left out, so the main menu comes first (the splash run has
+// tests of its own).
+#include "shots.h"
 #include "test_support.h"
 
 #include <cstdlib>
@@ -20,6 +22,16 @@ struct MenuRun {
     std::vector<std::string> lines;   // the menu scripts' log lines, in order
     std::string log;
 };
+
+// The sample game without its splash screen (its installation settings name
+// no splash script), so that the main menu comes in at once.
+void WithoutSplash(const GameFolder& game) {
+    std::string config = ReadFile(game.InitialConfigPath());
+    const std::size_t at = config.find("\nlua_file=");
+    ASSERT_NE(at, std::string::npos) << config;
+    config.replace(at + 1, config.find('\n', at + 1) - at - 1, "lua_file=");
+    WriteFile(game.InitialConfigPath(), config);
+}
 
 // Runs the sample game for `seconds` of game time at 100 frames a second
 // with the input script given; `display` runs it on OpenGL.
@@ -57,6 +69,7 @@ const char* const kBack = "512 648";         // user_back, market_back
 
 TEST(MenuRun, ButtonsFadeThroughTheScreensAndTheHistoryWalksBack) {
     GameFolder game;
+    WithoutSplash(game);
     // A screen change takes about 3 s here: 0.5 s leave, 1 s fade-out, 1 s
     // fade-in, 0.5 s enter.
     std::string input = "1.70 click 466 452\n"    // the round button's transparent corner
@@ -99,6 +112,7 @@ TEST(MenuRun, ClickDuringTheChangeIsNotTaken) {
     // While a change runs the old screen's buttons slide away and the new
     // screen's are not there yet: clicks at their places do nothing.
     GameFolder game;
+    WithoutSplash(game);
     const std::string input = std::string("2.00 click ") + kProfile + "\n" + "2.30 click " + kProfile + "\n" +
                               "3.00 click " + kUserToMarket + "\n";
     const MenuRun run = RunMenus(game, input, 6.0);
@@ -113,35 +127,6 @@ TEST(MenuRun, ClickDuringTheChangeIsNotTaken) {
 
 // ---- On OpenGL under Xvfb: snapshots of the running game ----
 
-struct Shot {
-    engine::Image image;
-    DWORD At(int x, int y) const { return image.pixels[static_cast<std::size_t>(y) * image.width + x]; }
-};
-
-Shot ReadShot(const std::string& path) {
-    Shot shot;
-    const std::string bytes = ReadFile(path);
-    std::string error;
-    EXPECT_TRUE(engine::DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &shot.image,
-                                    &error))
-        << path << ": " << error;
-    return shot;
-}
-
-int Red(DWORD c) { return (c >> 16) & 0xFF; }
-int Green(DWORD c) { return (c >> 8) & 0xFF; }
-int Blue(DWORD c) { return c & 0xFF; }
-
-// The colour is the expected one within a few steps per channel.
-::testing::AssertionResult Near(DWORD got, int r, int g, int b, int slack = 3) {
-    if (std::abs(Red(got) - r) <= slack && std::abs(Green(got) - g) <= slack && std::abs(Blue(got) - b) <= slack) {
-        return ::testing::AssertionSuccess();
-    }
-    std::ostringstream text;
-    text << "got " << Red(got) << ", " << Green(got) << ", " << Blue(got) << ", expected " << r << ", " << g << ", " << b;
-    return ::testing::AssertionFailure() << text.str();
-}
-
 // How far a black overlay has darkened a known colour.
 float Darkening(DWORD got, int r, int g, int b) {
     return 1.0f - float(Red(got) + Green(got) + Blue(got)) / float(r + g + b);
@@ -151,6 +136,7 @@ TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
     GameFolder game;
+    WithoutSplash(game);
     // F12 is released (and the snapshot taken) one frame after its press:
     // the snapshot shows the frame of the press.
     const std::string input = std::string("1.80 move ") + kProfile + "\n"

@@ -1,0 +1,128 @@
+// The first screen of the game: the items of a script table shown one after
+// the other (pictures that fade in, stay and fade out, videos with their
+// sound, and a loading item that precaches the static resources under a
+// progress bar), then the menu screens are made and the game fades to the
+// first of them.
+#pragma once
+
+#include "common/ascreen.h"
+#include "helpers/hgerect.h"
+#include "helpers/hgevector.h"
+#include "managers/entity_manager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class hgeFont;
+class hgeSprite;
+class Video;
+
+class ISplashItem {
+public:
+    // True when the item has finished.
+    virtual bool Update(float dt) = 0;
+    virtual void Render() = 0;
+    virtual ~ISplashItem() = default;
+};
+
+class SplashScreen : public AScreen {
+public:
+    SplashScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName,
+                 const std::string& firstScreenId);
+
+    bool Update(float dt) override;
+    void Render() override;
+    bool FreeResources(float dt) override;
+    bool HandleCommand(int) override { return false; }
+
+    std::size_t ItemCount() const { return m_items.size(); }
+
+private:
+    std::shared_ptr<ISplashItem> LoadItem(lua_State* L, const std::string& kind);
+    std::shared_ptr<ISplashItem> LoadLoadingItem(lua_State* L);
+
+    HGE* m_hge;
+    bool m_frontFinished = false;
+    std::vector<std::shared_ptr<ISplashItem>> m_items;
+    std::string m_firstScreenId;
+    // The menu screens are made and the fade started once, after the last item.
+    bool m_done = false;
+    // The kinds of the items, for the log.
+    std::vector<std::string> m_kinds;
+    bool m_frontStarted = false;
+};
+
+// A picture stretched over the screen: fades in from transparent, stays,
+// fades out. A negative time skips its phase.
+class SplashItemPicture : public ISplashItem {
+public:
+    SplashItemPicture(const std::string& file, float wait, float fadeIn, float fadeOut);
+    ~SplashItemPicture() override;
+    bool Update(float dt) override;
+    void Render() override;
+    DWORD GetColor() const { return m_entity.GetColor(); }
+
+private:
+    float m_wait;
+    float m_fadeIn;
+    float m_fadeOut;
+    float m_fadeInTotal;
+    float m_fadeOutTotal;
+    Entity m_entity;
+    HTEXTURE m_texture = 0;
+};
+
+// A video over the whole screen with its sound from an Ogg file beside it
+// (the same file may carry both).
+class SplashItemVideo : public ISplashItem {
+public:
+    SplashItemVideo(const std::string& videoPath, const std::string& audioPath, bool flipX, bool flipY);
+    ~SplashItemVideo() override;
+    bool Update(float dt) override;
+    void Render() override;
+    const Video& GetVideo() const { return *m_video; }
+
+private:
+    std::string m_videoPath;
+    std::string m_audioPath;
+    std::shared_ptr<Video> m_video;
+    HSTREAM m_audioStream = 0;
+    // A sound that cannot be loaded is tried once; the video plays without it.
+    bool m_audioTried = false;
+};
+
+// A picture, a text and a bar that fills in sixteen steps while the static
+// resource groups are precached, with music that goes on into the menus.
+class SplashItemLoading : public ISplashItem {
+public:
+    struct Text {
+        std::string label;
+        hgeVector position;
+        int align = 2;
+        DWORD color = 0xFFFFFFFF;
+    };
+    // Keeps the font and the progress sprite; copies the picture sprite and
+    // deletes it.
+    SplashItemLoading(std::unique_ptr<hgeSprite> picture, const hgeVector& picturePosition,
+                      std::unique_ptr<hgeFont> font, const Text& text, std::unique_ptr<hgeSprite> progress,
+                      const hgeBoundingRect& progressRect, const std::string& music);
+    ~SplashItemLoading() override;
+    bool Update(float dt) override;
+    void Render() override;
+    int GetStep() const { return m_step; }
+
+private:
+    Entity m_entity;
+    Text m_text;
+    std::unique_ptr<hgeFont> m_font;
+    std::unique_ptr<hgeSprite> m_progress;
+    hgeBoundingRect m_progressRect;
+    std::string m_music;
+    int m_step = 0;
+    // The music is tried on the first update only.
+    bool m_musicTried = false;
+    HSTREAM m_musicStream = 0;
+    HCHANNEL m_musicChannel = 0;
+    HTEXTURE m_pictureTexture = 0;
+};

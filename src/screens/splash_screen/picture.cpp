@@ -1,0 +1,54 @@
+#include "common/common.h"
+#include <algorithm>
+#include "debug.h"
+#include "helpers/hgecolor.h"
+#include "helpers/hgesprite.h"
+#include "screens/splash_screen.h"
+
+namespace {
+
+DWORD WhiteWithAlpha(float alpha) { return hgeFloatColor(1.0f, 1.0f, 1.0f, alpha).ToARGB(); }
+
+}  // namespace
+
+SplashItemPicture::SplashItemPicture(const std::string& file, float wait, float fadeIn, float fadeOut)
+    : m_wait(wait), m_fadeIn(fadeIn), m_fadeOut(fadeOut), m_fadeInTotal(fadeIn), m_fadeOutTotal(fadeOut) {
+    CRUSH_ASSERT_TEXT(wait != 0.0f, "", "0 != waitTime");
+    CRUSH_ASSERT_TEXT(fadeIn != 0.0f, "", "0 != fadeinTime");
+    CRUSH_ASSERT_TEXT(fadeOut != 0.0f, "", "0 != fadeoutTime");
+    m_texture = g_hge->Texture_Load(file.c_str(), 0, false);
+    if (m_texture == 0) CRUSH("can't load texture: " + file);
+    const hgeSprite sprite(m_texture, 0, 0, static_cast<float>(g_hge->Texture_GetWidth(m_texture, true)),
+                           static_cast<float>(g_hge->Texture_GetHeight(m_texture, true)));
+    m_entity.SetSprite(&sprite);
+    m_entity.SetColor(0xFF000000);
+}
+
+SplashItemPicture::~SplashItemPicture() {
+    m_entity.ClearStrategy();
+    g_hge->Texture_Free(m_texture);
+}
+
+bool SplashItemPicture::Update(float dt) {
+    if (m_fadeIn > 0.0f) {
+        m_fadeIn = std::max(0.0f, m_fadeIn - dt);
+        m_entity.SetColor(WhiteWithAlpha(1.0f - m_fadeIn / m_fadeInTotal));
+    } else if (m_wait > 0.0f) {
+        m_wait -= dt;
+        m_entity.SetColor(0xFFFFFFFF);
+    } else if (m_fadeOut > 0.0f) {
+        m_fadeOut = std::max(0.0f, m_fadeOut - dt);
+        m_entity.SetColor(WhiteWithAlpha(m_fadeOut / m_fadeOutTotal));
+    } else {
+        return true;
+    }
+    return false;
+}
+
+void SplashItemPicture::Render() {
+    hgeSprite* sprite = m_entity.GetSprite();
+    if (sprite == nullptr) return;
+    sprite->SetTint(m_entity.GetColor());
+    sprite->DrawStretched(0, 0, static_cast<float>(g_hge->System_GetState(HGE_SCREENWIDTH)),
+                          static_cast<float>(g_hge->System_GetState(HGE_SCREENHEIGHT)));
+}

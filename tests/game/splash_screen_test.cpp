@@ -1,0 +1,185 @@
+// The splash screen: its items from the script table, each item's run, and
+// the change to the menus after the last one.
+#include "expect_failure.h"
+#include "gui_common_controls/video.h"
+#include "managers/cursor_manager.h"
+#include "screen_fixture.h"
+#include "screens/splash_screen.h"
+#include "tests/support/video_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class SplashScreenTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        engine().images["logo.png"] = {64, 32};
+        engine().images["back.png"] = {256, 256};
+        engine().images["bar.png"] = {100, 10};
+        testing_support::WriteFile(dir_ / "font.fnt", "[HGEFONT]\nBitmap=font.png\nChar=\"A\",0,0,8,8,0,0\n");
+        engine().images["font.png"] = {16, 16};
+        engine().files["music.ogg"] = "music";
+        for (const char* name : {"main", "user", "market"}) {
+            testing_support::WriteFile(dir_ / (std::string("assets/data/scripts/screen_") + name + ".lua"),
+                                       std::string("g_") + name + "_screen = {}\n");
+        }
+    }
+    std::shared_ptr<SplashScreen> Splash(const std::string& items) {
+        testing_support::WriteFile(dir_ / "splash.lua", "g_splash_screens = { " + items + " }\n");
+        return std::make_shared<SplashScreen>(&engine(), "splash.lua", "g_splash_screens", "g_main_screen");
+    }
+    int Calls(const std::string& call) const {
+        return static_cast<int>(std::count(engine().calls.begin(), engine().calls.end(), call));
+    }
+    static std::string Loading(const std::string& extra = "") {
+        return "{ kind = 'loading', image_path = 'back.png', font_path = 'font.fnt', progress_image = 'bar.png',"
+               " progress_image_rect = {10, 20, 200, 10} " + extra + " }";
+    }
+};
+
+TEST_F(SplashScreenTest, PictureFadesInHoldsAndFadesOut) {
+    SplashItemPicture picture("logo.png", 2.0f, 1.0f, 1.0f);
+    EXPECT_EQ(picture.GetColor(), 0xFF000000u);
+    std::vector<DWORD> colours;
+    bool finished = false;
+    int updates = 0;
+    while (!finished && updates < 20) {
+        finished = picture.Update(0.5f);
+        ++updates;
+        if (!finished) colours.push_back(picture.GetColor());
+    }
+    EXPECT_EQ(colours, (std::vector<DWORD>{0x7FFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                           0xFFFFFFFF, 0x7FFFFFFF, 0x00FFFFFF}));
+    EXPECT_EQ(updates, 9);
+    // Drawn stretched over the screen with the entity's colour.
+    engine().TakeQuads();
+    picture.Render();
+    const std::vector<hgeQuad> quads = engine().TakeQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].v[2].x, 800.0f);
+    EXPECT_EQ(quads[0].v[2].y, 600.0f);
+    EXPECT_EQ(quads[0].v[0].col, 0x00FFFFFFu);
+}
+
+TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
+    const struct {
+        const char* items;
+        const char* message;
+    } cases[] = {
+        {"{ kind = 'sound' }", "incorrect kind of splash: sound"},
+        {"{ kind = 'image' }", "invalid component in splash screen lua table. in 'back' field"},
+        {"{ kind = 'image', back = 'logo.png', wait = 0 }", "Assert error:  0 != waitTime"},
+        {"{ kind = 'image', back = 'logo.png', fadein = 0 }", "Assert error:  0 != fadeinTime"},
+        {"{ kind = 'image', back = 'missing.png' }", "can't load texture: missing.png"},
+        {"{ kind = 'loading', image_path = 'missing.png' }", "cat't load texture for loading screen.missing.png"},
+        {"{ kind = 'loading', image_path = 'back.png', font_path = 'font.fnt', progress_image = 'none.png' }",
+         "cat't load texture for loading screen.none.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        ExpectFailure([&] { Splash(c.items); }, c.message, "screens/splash_screen");
+        EXPECT_EQ(lua_get_stack(), "");
+    }
+    // Elements that are not tables are passed over.
+    EXPECT_EQ(Splash("'text', 3, { kind = 'image', back = 'logo.png' }")->ItemCount(), 1u);
+}
+
+TEST_F(SplashScreenTest, LoadingFillsTheBarOverTheStaticGroupsWithMusicTriedOnce) {
+    const struct {
+        const char* music;
+        int updates;  // of the item, the last one reporting the end
+    } cases[] = {{"", 18}, {"music.ogg", 19}, {"missing.ogg", 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.music);
+        ClearRegistry();
+        engine().calls.clear();
+        const std::string music = *c.music ? std::string(", music = '") + c.music + "'" : "";
+        const auto splash = Splash(Loading(music));
+        ASSERT_EQ(splash->ItemCount(), 1u);
+        AGameWindow::AddScreen(splash);
+        AGameWindow::SetScreenById("g_splash_screens");
+        std::vector<float> bars;
+        while (g_screens.size() == 1 && bars.size() < 40) {
+            splash->Update(0.01f);
+            engine().TakeQuads();
+            splash->Render();
+            float width = -1.0f;
+            for (const hgeQuad& q : engine().TakeQuads()) {
+                if (q.v[0].x == 10.0f && q.v[0].y == 20.0f) width = q.v[2].x - q.v[0].x;
+            }
+            bars.push_back(width);
+        }
+        // The item's updates, then the one that erases it and makes the menus.
+        ASSERT_EQ(static_cast<int>(bars.size()), c.updates + 1);
+        EXPECT_EQ(Calls(std::string("Stream_Load ") + c.music), *c.music ? 1 : 0);
+        // Empty while the resource manager is made, one sixteenth more per
+        // group, full on the last frames.
+        const std::size_t first = static_cast<std::size_t>(c.updates - 18);
+        if (first == 1) {
+            EXPECT_EQ(bars[0], -1.0f) << "no bar while the music starts";
+        }
+        EXPECT_FLOAT_EQ(bars[first], 200.0f / 16);
+        EXPECT_FLOAT_EQ(bars[first + 7], 200.0f * 8 / 16);
+        EXPECT_FLOAT_EQ(bars[first + 14], 200.0f * 15 / 16);
+        EXPECT_FLOAT_EQ(bars[first + 15], 200.0f);
+        EXPECT_FLOAT_EQ(bars[bars.size() - 2], 200.0f);
+        EXPECT_EQ(bars.back(), -1.0f) << "the item is gone";
+    }
+}
+
+TEST_F(SplashScreenTest, VideoPlaysWithItsSoundTriedOnceAndEnds) {
+    test_videos::Spec spec;
+    spec.frames = 5;
+    const std::vector<unsigned char> bytes = test_videos::Theora(spec);
+    testing_support::WriteFile(dir_ / "clip.ogv", std::string(bytes.begin(), bytes.end()));
+    engine().files["sound.ogg"] = "sound";
+    for (const char* sound : {"sound.ogg", "missing.ogg"}) {
+        SCOPED_TRACE(sound);
+        engine().calls.clear();
+        SplashItemVideo item("clip.ogv", sound, false, false);
+        int updates = 0;
+        while (!item.Update(0.04f) && updates < 100) ++updates;
+        EXPECT_EQ(item.GetVideo().GetFrameCount(), 5);
+        EXPECT_EQ(Calls(std::string("Stream_Load ") + sound), 1);
+        EXPECT_EQ(Calls(std::string("Stream_Free ") + sound), sound == std::string("sound.ogg") ? 1 : 0);
+    }
+    // A file that cannot be played ends the item at once.
+    SplashItemVideo missing("none.ogv", "", false, false);
+    EXPECT_TRUE(missing.Update(0.04f));
+}
+
+TEST_F(SplashScreenTest, MenusAreMadeOnceAfterTheLastItemAndTheGameFadesToTheFirst) {
+    const auto splash = Splash("{ kind = 'image', back = 'logo.png', wait = 0.1, fadein = 0.1, fadeout = 0.1 }");
+    AGameWindow::AddScreen(splash);
+    AGameWindow::SetScreenById("g_splash_screens");
+    CursorManager cursors;
+    CursorManager* const oldCursors = g_cursorManager;
+    g_cursorManager = &cursors;
+    cursors.Hide(true);
+    int updates = 0;
+    while (g_screens.size() == 1 && updates < 100) {
+        splash->Update(0.1f);
+        ++updates;
+        if (g_screens.size() == 1) {
+            EXPECT_TRUE(g_sceneWorks.empty());
+        }
+    }
+    // Three phases, the finishing call, then the update that erases it.
+    EXPECT_EQ(updates, 5);
+    for (int i = 0; i < 5; ++i) splash->Update(0.1f);
+    std::vector<std::string> ids;
+    for (const auto& screen : g_screens) ids.push_back(screen->GetId());
+    EXPECT_EQ(ids, (std::vector<std::string>{"g_splash_screens", "g_user_screen", "g_main_screen", "g_market_screen"}));
+    EXPECT_EQ(g_sceneWorks.size(), 6u) << "one fade";
+    ASSERT_EQ(g_prevScreens.size(), 1u);
+    EXPECT_EQ(g_prevScreens.back()->GetId(), "g_splash_screens");
+    EXPECT_EQ(g_nextScreen->GetId(), "g_main_screen");
+    EXPECT_FALSE(cursors.IsHidden());
+    g_cursorManager = oldCursors;
+}
+
+}  // namespace
