@@ -215,7 +215,7 @@ TEST_F(InputTest, HeadlessThereIsNoClipboard) {
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
     const char* bad[] = {"x down A", "nan down A", "1 wheel 1e9", "1 down NOPE", "1 jump", "1 move 10", "1 move nan 5", "1 click 1e300 5",
                          "1 focus maybe", "1 char 300",
-                         "1 down A extra"};
+                         "1 down A extra", "1 snapshot now"};
     for (const char* text : bad) {
         std::string error;
         EXPECT_FALSE(In().Script().Load(std::string("# header\n0 down A\n") + text, &error)) << text;
