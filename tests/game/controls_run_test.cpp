@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -111,6 +112,47 @@ TEST(ControlsRun, MarketDialogsQueueByPriorityAndBlockTheScreenBehind) {
     EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), shaking), 3) << Joined(run.lines);
     EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "menu click market_news 1 false "), 1) << Joined(run.lines);
     EXPECT_EQ(Find(run.lines, "menu click market_back 1 false "), -1) << Joined(run.lines);
+}
+
+// ---- On OpenGL under Xvfb ----
+
+TEST(ControlsRun, SnapshotsShowTheUserControlsAndAnOpenDialogOverItsBlocker) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    GameFolder game;
+    const std::string input = kToUser +
+                              "5.60 move 426 268\n"
+                              "5.65 down LBUTTON\n"
+                              "5.70 move 554 268\n"
+                              "5.75 up LBUTTON\n"       // the slider dragged to three quarters
+                              "5.80 click 376 314\n"    // the sound box ticked
+                              "5.90 move 100 700\n"
+                              "8.00 press F12\n"        // 1: the user screen
+                              "8.20 click 512 568\n"    // Market
+                              "11.60 click 512 568\n"   // News
+                              "13.00 press F12\n";      // 2: the alert over its blocker
+    const MenuRun run = RunMenus(game, input, 13.2, true, "");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
+    ASSERT_NE(Find(run.lines, "user sound true 100 "), -1) << run.log;
+    ASSERT_NE(run.log.find("Display: OpenGL"), std::string::npos) << run.log;
+
+    const Shot user = ReadShot(game.ProgramDir() + "/shot001.bmp");
+    ASSERT_EQ(user.image.width, 1024) << run.log;
+    EXPECT_TRUE(Near(user.At(600, 160), 250, 250, 240));    // the name field
+    EXPECT_TRUE(Near(user.At(370, 268), 90, 90, 110));      // the slider's track, left of the knob
+    EXPECT_TRUE(Near(user.At(554, 268), 240, 200, 60));     // its knob at three quarters
+    EXPECT_TRUE(Near(user.At(366, 304), 240, 240, 240));    // the check box
+    EXPECT_TRUE(Near(user.At(377, 317), 40, 160, 60));      // its tick
+    EXPECT_TRUE(Near(user.At(610, 360), 80, 200, 90));      // the full progress bar
+    EXPECT_TRUE(Near(user.At(400, 548), 40, 70, 140));      // the Market button
+
+    const Shot market = ReadShot(game.ProgramDir() + "/shot002.bmp");
+    EXPECT_TRUE(Near(market.At(362, 300), 240, 230, 200));  // the dialog's panel
+    EXPECT_TRUE(Near(market.At(354, 300), 120, 80, 40));    // its rim
+    EXPECT_TRUE(Near(market.At(400, 400), 40, 70, 140));    // its OK button
+    // The blocker over the whole market takes the clicks but is clear: the
+    // market shows through it.
+    EXPECT_TRUE(Near(market.At(100, 700), 60, 100, 60));
 }
 
 }  // namespace
