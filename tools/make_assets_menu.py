@@ -204,6 +204,30 @@ def make_decorations():
     lantern.save("lantern.png")
 
 
+def make_controls():
+    """The user and market screens' controls in one 512 x 512 picture: the
+    name field (plain and focused), the slider's track and knob, the check
+    box and its tick, the progress bar's track and fill, the dialog's panel
+    and the hint's panel."""
+    p = Picture(512, 512)
+    p.rect(0, 0, 300, 36, (60, 60, 80))
+    p.rect(2, 2, 296, 32, (250, 250, 240))
+    p.rect(0, 40, 300, 36, (200, 150, 40))
+    p.rect(2, 42, 296, 32, (255, 255, 210))
+    p.rect(0, 80, 256, 16, (90, 90, 110))
+    p.rect(260, 76, 16, 24, (240, 200, 60))
+    p.rect(0, 104, 28, 28, (60, 60, 80))
+    p.rect(2, 106, 24, 24, (240, 240, 240))
+    p.polygon([(36, 118), (42, 112), (46, 120), (56, 106), (58, 112), (46, 128)], (40, 160, 60))
+    p.rect(0, 136, 256, 20, (50, 40, 60))
+    p.rect(0, 160, 256, 20, (80, 200, 90))
+    p.rect(0, 184, 320, 200, (120, 80, 40))
+    p.rect(6, 190, 308, 188, (240, 230, 200))
+    p.rect(0, 390, 200, 40, (90, 90, 90))
+    p.rect(2, 392, 196, 36, (255, 250, 200))
+    p.save("controls.png")
+
+
 def make_hover_sound():
     """A short rising blip, 16-bit mono PCM at 22050 Hz."""
     os.makedirs(SOUNDS, exist_ok=True)
@@ -226,6 +250,7 @@ def main():
     make_backgrounds()
     make_buttons()
     make_decorations()
+    make_controls()
     make_hover_sound()
     return 0
 

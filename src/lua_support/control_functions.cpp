@@ -6,8 +6,15 @@
 #include "agame_window.h"
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
+#include "common/common.h"
 #include "gui_common_controls/button.h"
+#include "gui_common_controls/check.h"
 #include "gui_common_controls/image.h"
+#include "gui_common_controls/input.h"
+#include "gui_common_controls/label.h"
+#include "gui_common_controls/number.h"
+#include "gui_common_controls/progress_bar.h"
+#include "gui_common_controls/slider.h"
 #include "gui_common_controls/video.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgegui.h"
@@ -16,6 +23,7 @@
 #include "lua_support/hge_functions.h"
 #include "lua_support/lua_support.h"
 #include "managers/entity_manager.h"
+#include "managers/resourse_manager.h"
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +56,21 @@ void PushText(lua_State* L, const std::string& text) { lua_pushlstring(L, text.d
 // A colour channel held to 0..1, so that packing it cannot spill into the
 // neighbouring channels; NaN packs as 0.
 float Channel(lua_State* L, int n) { return std::clamp(ArgFloat(L, n), 0.0f, 1.0f); }
+
+// The font alignment bits of the keywords found anywhere in the text, in
+// any letter case.
+int AlignmentBits(std::string text) {
+    ToUpper(text);
+    static const struct {
+        const char* keyword;
+        int bits;
+    } kKeywords[] = {{"LEFT", 0}, {"RIGHT", 1}, {"CENTER", 2}, {"TOP", 0}, {"BOTTOM", 4}, {"MIDDLE", 8}};
+    int bits = 0;
+    for (const auto& entry : kKeywords) {
+        if (text.find(entry.keyword) != std::string::npos) bits += entry.bits;
+    }
+    return bits;
+}
 
 }  // namespace
 
@@ -180,6 +203,98 @@ int image_start_scroll(lua_State* L) {
     Image* image = Bridged<Image>(L);
     image->StartScroll(hgeVector(ArgFloat(L, 2), ArgFloat(L, 3)), hgeVector(ArgFloat(L, 4), ArgFloat(L, 5)),
                        hgeVector(ArgFloat(L, 6), ArgFloat(L, 7)));
+    return 0;
+}
+
+int label_get_string(lua_State* L) {
+    PushText(L, Direct<Label>(L)->GetString());
+    return 1;
+}
+
+int label_set_string(lua_State* L) {
+    Bridged<Label>(L)->SetString(ArgText(L, 2));
+    return 0;
+}
+
+int label_get_state(lua_State* L) {
+    static const char* const kStates[] = {"finish_typing", "wait_pause", "typing"};
+    const int state = Bridged<Label>(L)->GetState();
+    if (state < 0 || state > 2) CRUSH("Unknown state!");
+    lua_pushstring(L, kStates[state]);
+    return 1;
+}
+
+int label_start_typing(lua_State* L) {
+    Label* label = Bridged<Label>(L);
+    // The end handler is read only when more than four arguments are given.
+    const std::string onEnd = ArgCount(L) > 4 ? ArgText(L, 5) : std::string();
+    label->StartTyping(ArgText(L, 2), ArgFloat(L, 3), ArgFloat(L, 4), onEnd);
+    return 0;
+}
+
+int label_set_font(lua_State* L) {
+    Label* label = Bridged<Label>(L);
+    const std::string name = ArgText(L, 2);
+    hgeFont* font = g_resourceManager != nullptr ? g_resourceManager->GetFont(name) : nullptr;
+    if (font == nullptr) CRUSH("Can't find font by name: " + name);
+    label->SetFont(font);
+    return 0;
+}
+
+int label_set_align(lua_State* L) {
+    Bridged<Label>(L)->SetAlign(AlignmentBits(ArgText(L, 2)));
+    return 0;
+}
+
+int input_get_string(lua_State* L) {
+    PushText(L, Direct<Input>(L)->GetString());
+    return 1;
+}
+
+int input_set_string(lua_State* L) {
+    Direct<Input>(L)->SetString(ArgText(L, 2));
+    return 0;
+}
+
+int check_get_value(lua_State* L) {
+    lua_pushboolean(L, Direct<Check>(L)->GetValue());
+    return 1;
+}
+
+int check_set_value(lua_State* L) {
+    Direct<Check>(L)->SetValue(ArgBool(L, 2));
+    return 0;
+}
+
+int slider_get_value(lua_State* L) {
+    lua_pushnumber(L, Direct<Slider>(L)->GetValue());
+    return 1;
+}
+
+int slider_set_value(lua_State* L) {
+    Direct<Slider>(L)->SetValue(ArgFloat(L, 2));
+    return 0;
+}
+
+int progress_get_value(lua_State* L) {
+    lua_pushnumber(L, Direct<ProgressBar>(L)->GetValue());
+    return 1;
+}
+
+int progress_set_value(lua_State* L) {
+    ProgressBar* bar = Direct<ProgressBar>(L);
+    const float value = ArgFloat(L, 2);
+    // The flag is read only when more than two arguments are given.
+    if (ArgCount(L) > 2 && ArgBool(L, 3)) {
+        bar->SetValue(value);
+    } else {
+        bar->SetValueNow(value);
+    }
+    return 0;
+}
+
+int number_set_value(lua_State* L) {
+    Direct<Number>(L)->SetValue(ArgFloat(L, 2), ArgBool(L, 3));
     return 0;
 }
 

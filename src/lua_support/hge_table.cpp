@@ -68,6 +68,25 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     HGE_FUNCTION(image_set_sprite),
     HGE_FUNCTION(image_set_blink),
     HGE_FUNCTION(image_start_scroll),
+    // 83 to 97
+    HGE_FUNCTION(label_get_string),
+    HGE_FUNCTION(label_set_string),
+    HGE_FUNCTION(label_get_state),
+    HGE_FUNCTION(label_start_typing),
+    HGE_FUNCTION(label_set_font),
+    HGE_FUNCTION(label_set_align),
+    HGE_FUNCTION(input_get_string),
+    HGE_FUNCTION(input_set_string),
+    HGE_FUNCTION(check_get_value),
+    HGE_FUNCTION(check_set_value),
+    HGE_FUNCTION(slider_get_value),
+    HGE_FUNCTION(slider_set_value),
+    HGE_FUNCTION(progress_get_value),
+    HGE_FUNCTION(progress_set_value),
+    HGE_FUNCTION(number_set_value),
+    // 98 and 99
+    HGE_FUNCTION(dialog_get_state),
+    HGE_FUNCTION(is_any_dialog_on_screen),
     // 100 and 101
     HGE_FUNCTION(video_play),
     HGE_FUNCTION(video_stop),
@@ -85,6 +104,8 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     HGE_FUNCTION(cancel_all),
     HGE_FUNCTION(crypt_file),
     HGE_FUNCTION(mouse_is_left_hand),
+    // 119
+    HGE_FUNCTION(debug_print_visible_dialogs),
     // 120 to 124
     HGE_FUNCTION(get_full_screen_size),
     HGE_FUNCTION(get_user_local_info),

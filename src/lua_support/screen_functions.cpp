@@ -10,6 +10,8 @@
 #include "debug.h"
 #include "dialog_queue.h"
 #include "gui_common_controls/acontrol.h"
+#include "gui_common_controls/dialog.h"
+#include "lua_support/lua_support.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
 #include "lua_support/hge_functions.h"
@@ -162,6 +164,30 @@ int screen_call_on_user_click(lua_State* L) {
     const std::shared_ptr<AScreen> screen = CurrentAScreen();
     if (screen) screen->HandleCommand(command);
     return 0;
+}
+
+int dialog_get_state(lua_State* L) {
+    static const char* const kStates[] = {"hidden", "fade_to_visible", "fade_to_invisible", "shaking", "visible"};
+    const std::string id = ArgText(L, 1);
+    std::string screenId;
+    const Dialog* dialog = dynamic_cast<const Dialog*>(lua_find_control(id, screenId));
+    if (dialog == nullptr) CRUSH("can't find control with id:'" + id + "'.");
+    const int state = dialog->GetState();
+    if (state < 0 || state > 4) {
+        CRUSH("Incorrect dialog state on screen: " + screenId + " dialog id: " + dialog->AControl::GetName());
+    }
+    return PushText(L, kStates[state]);
+}
+
+int is_any_dialog_on_screen(lua_State* L) {
+    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    lua_pushboolean(L, screen && screen->HasOpenDialogs());
+    return 1;
+}
+
+int debug_print_visible_dialogs(lua_State* L) {
+    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    return PushText(L, screen ? screen->GetVisibleDialogNames() : std::string());
 }
 
 int load_screen(lua_State* L) {

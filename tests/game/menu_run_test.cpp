@@ -4,63 +4,16 @@
 // screen they enter and leave ("menu screen"); F12 takes a snapshot. The
 // splash screen is left out, so the main menu comes first (the splash run has
 // tests of its own).
-#include "shots.h"
-#include "test_support.h"
+#include "menu_run.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using testing_support::GameFolder;
-using testing_support::ReadFile;
-using testing_support::WriteFile;
 
 namespace {
 
-struct MenuRun {
-    testing_support::ProcessResult result;
-    std::vector<std::string> lines;   // the menu scripts' log lines, in order
-    std::string log;
-};
-
-// The sample game without its splash screen (its installation settings name
-// no splash script), so that the main menu comes in at once.
-void WithoutSplash(const GameFolder& game) {
-    std::string config = ReadFile(game.InitialConfigPath());
-    const std::size_t at = config.find("\nlua_file=");
-    ASSERT_NE(at, std::string::npos) << config;
-    config.replace(at + 1, config.find('\n', at + 1) - at - 1, "lua_file=");
-    WriteFile(game.InitialConfigPath(), config);
-}
-
-// Runs the sample game for `seconds` of game time at 100 frames a second
-// with the input script given; `display` runs it on OpenGL.
-MenuRun RunMenus(const GameFolder& game, const std::string& input, double seconds, bool display = false) {
-    WriteFile(game.DataHome() + "/input.txt", input);
-    std::map<std::string, std::string> env = {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/input.txt"}};
-    MenuRun run;
-    if (display) {
-        // The display's libraries leave memory behind that, once they are
-        // unloaded at the exit, cannot be told from the game's; the headless
-        // runs check the game's own.
-        env["LSAN_OPTIONS"] = "detect_leaks=0";
-        run.result = game.RunOnOwnDisplay(seconds, env, 240);
-    } else {
-        run.result = game.Run(seconds, env, 240);
-    }
-    run.log = ReadFile(game.PlayerDir() + "game.log");
-    std::istringstream in(run.log);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("menu ", 0) == 0) run.lines.push_back(line);
-    }
-    return run;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return all;
-}
+using namespace menu_run;
 
 // Button centres (the buttons are 240 x 56 at x 392).
 const char* const kProfile = "512 308";      // main_to_user
@@ -69,7 +22,6 @@ const char* const kBack = "512 648";         // user_back, market_back
 
 TEST(MenuRun, ButtonsFadeThroughTheScreensAndTheHistoryWalksBack) {
     GameFolder game;
-    WithoutSplash(game);
     // A screen change takes about 3 s here: 0.5 s leave, 1 s fade-out, 1 s
     // fade-in, 0.5 s enter.
     std::string input = "1.70 click 466 452\n"    // the round button's transparent corner
@@ -112,7 +64,6 @@ TEST(MenuRun, ClickDuringTheChangeIsNotTaken) {
     // While a change runs the old screen's buttons slide away and the new
     // screen's are not there yet: clicks at their places do nothing.
     GameFolder game;
-    WithoutSplash(game);
     const std::string input = std::string("2.00 click ") + kProfile + "\n" + "2.30 click " + kProfile + "\n" +
                               "3.00 click " + kUserToMarket + "\n";
     const MenuRun run = RunMenus(game, input, 6.0);
@@ -127,16 +78,10 @@ TEST(MenuRun, ClickDuringTheChangeIsNotTaken) {
 
 // ---- On OpenGL under Xvfb: snapshots of the running game ----
 
-// How far a black overlay has darkened a known colour.
-float Darkening(DWORD got, int r, int g, int b) {
-    return 1.0f - float(Red(got) + Green(got) + Blue(got)) / float(r + g + b);
-}
-
 TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
     GameFolder game;
-    WithoutSplash(game);
     // F12 is released (and the snapshot taken) one frame after its press:
     // the snapshot shows the frame of the press.
     const std::string input = std::string("1.80 move ") + kProfile + "\n"
