@@ -1,6 +1,7 @@
 // The audio, cursor, resource and particle functions of the table "hge",
 // run from scripts against the headless engine, the sample effects of the
-// particle kit and sounds made in code.
+// particle kit and sounds made in code; the control's particles on the
+// in-memory engine.
 #include "audio_fixture.h"
 #include "common/common.h"
 #include "engine/hge.h"
@@ -12,6 +13,9 @@
 #include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
+#include "screen_fixture.h"
+#include "gui_common_controls/acontrol.h"
+#include "managers/entity_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -79,19 +83,6 @@ protected:
         test_audio::StopHeadlessEngine(hge_);
     }
     void Sound(const std::string& name, double seconds) { test_audio::WriteSound(dir_ / (name + ".wav"), seconds); }
-    // Runs the chunk as the game runs scripts and gives its one result as text.
-    std::string Eval(const std::string& chunk) {
-        lua_State* L = g_luaState;
-        EXPECT_EQ(luaL_loadstring(L, chunk.c_str()), 0) << chunk;
-        if (lua_protected_call(L, 0, 1) != 0) {
-            ADD_FAILURE() << chunk << ": " << lua_value_text(L, -1);
-            lua_pop(L, 1);
-            return "";
-        }
-        const std::string result = lua_isnil(L, -1) ? "" : lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return result;
-    }
 
     HGE* hge_ = nullptr;
 };
@@ -216,6 +207,61 @@ TEST_F(MediaFunctions, StandInTheirPlacesInTheTable) {
             EXPECT_EQ(index(blocks[b][0]), starts[b]);
         }
     }
+}
+
+// fire_particles_for_control on a screen of the in-memory engine: a control
+// with a particle system, a kit effect and a sprite among its pictures.
+class FireParticlesForControl : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        hgeParticleSettings puff;
+        puff.fLifetime = 1.0f;
+        engine().files["puff.psi"] = std::string(reinterpret_cast<const char*>(&puff), sizeof(puff));
+        engine().files["static.res"] += "Particle puff { filename = puff.psi sprite = up }\n";
+        delete g_resourceManager;
+        g_resourceManager = nullptr;
+        ResourseManager::Init("static.res", "");
+        engine().files["fx/glow.ptc"] = "image dot dot.png\nemitter glow\nsprite dot\nrate 10\n";
+        engine().images["fx/dot.png"] = {4, 4};
+        g_magicParticlesManager = new MagicParticlesManager(&engine(), "fx/");
+        g_currentScreen = Load("g_room", R"(
+            g_room = { controls = {
+                { kind = 'image', id = 'pic', rect = {0, 0, 8, 8}, graphics_entities = {
+                    { id = 'smoke', particles = 'puff' },
+                    { id = 'shine', magic_particles = 'glow', position = {4, 4} },
+                    { id = 'frame', sprite = 'up' },
+                } },
+            } }
+        )");
+        control_ = get_control_by_id<AControl>("pic");
+    }
+    void TearDown() override {
+        DestroyParticleManagers();
+        ScreenFixture::TearDown();
+    }
+    Entity& Picture(const char* name) { return *control_->FindGraphicsEntity(name); }
+
+    AControl* control_ = nullptr;
+};
+
+TEST_F(FireParticlesForControl, StartsTheSystemOrTheEffectOfTheNamedPicture) {
+    hgeParticleSystem& smoke = *Picture("smoke").GetParticles();
+    smoke.Halt(true);
+    ASSERT_LT(smoke.Age(), 0.0f);
+    Call("hge.fire_particles_for_control('pic', 'smoke')");
+    EXPECT_EQ(smoke.Age(), 0.0f);
+
+    MP_Emitter& shine = *g_magicParticlesManager->GetEmitter(Picture("shine").GetMagicParticles().GetIndex());
+    shine.SetState(MAGIC_STATE_STOP);
+    Call("hge.fire_particles_for_control('pic', 'shine', 1)");
+    EXPECT_EQ(shine.GetState(), MAGIC_STATE_UPDATE);
+
+    Call("hge.fire_particles_for_control('pic', 'no such picture', true)");
+    ExpectFailure([&] { Call("hge.fire_particles_for_control('pic', 'frame', true)"); },
+                  "can't get GetParticles from Sprite Entity", "managers");
+    ExpectFailure([&] { Call("hge.fire_particles_for_control('none', 'smoke', true)"); },
+                  "can't find control with id:'none'. on screen: 'g_room'.", "lua_support");
 }
 
 }  // namespace
