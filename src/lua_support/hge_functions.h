@@ -72,6 +72,37 @@ int video_play(lua_State* L);
 int video_stop(lua_State* L);
 
 // Audio, the cursor, resources and particles: media_functions.cpp.
+int set_music_volume(lua_State* L);
+int get_music_volume(lua_State* L);
+int set_sound_volume(lua_State* L);
+int get_sound_volume(lua_State* L);
+int set_stream_volume(lua_State* L);
+int get_stream_volume(lua_State* L);
+int set_charecters_volume(lua_State* L);
+int cursor_hide(lua_State* L);
+int cursor_add(lua_State* L);
+int cursor_select(lua_State* L);
+int cursor_show_system(lua_State* L);
+int cursor_disable_buttons(lua_State* L);
+int load_res_group(lua_State* L);
+int free_res_group(lua_State* L);
+int music_play(lua_State* L);
+int music_get_name(lua_State* L);
+int music_stop(lua_State* L);
+int music_fade_out(lua_State* L);
+int ambient_load(lua_State* L);
+int ambient_play(lua_State* L);
+int ambient_unload(lua_State* L);
+int effect_play(lua_State* L);
+int effect_play_get_length(lua_State* L);
+int effect_play_replic(lua_State* L);
+int effect_fadeout_replic(lua_State* L);
+int effect_stop_replic(lua_State* L);
+int sprite_get_rect(lua_State* L);
+int fire_particles(lua_State* L);
+int fire_particles_magic(lua_State* L);
+int fire_particles_for_control(lua_State* L);
+int switch_resources(lua_State* L);
 
 // System, settings, files, the schedule, events, trophies and the log:
 // system_functions.cpp.

@@ -19,6 +19,19 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     HGE_FUNCTION(get_fps),
     HGE_FUNCTION(set_fullscreen),
     HGE_FUNCTION(is_fullscreen),
+    // 13 to 24
+    HGE_FUNCTION(set_music_volume),
+    HGE_FUNCTION(get_music_volume),
+    HGE_FUNCTION(set_sound_volume),
+    HGE_FUNCTION(get_sound_volume),
+    HGE_FUNCTION(set_stream_volume),
+    HGE_FUNCTION(get_stream_volume),
+    HGE_FUNCTION(set_charecters_volume),
+    HGE_FUNCTION(cursor_hide),
+    HGE_FUNCTION(cursor_add),
+    HGE_FUNCTION(cursor_select),
+    HGE_FUNCTION(cursor_show_system),
+    HGE_FUNCTION(cursor_disable_buttons),
     // 25 to 28
     HGE_FUNCTION(log),
     HGE_FUNCTION(fire_event),
@@ -42,10 +55,27 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     HGE_FUNCTION(set_screen_back),
     HGE_FUNCTION(set_screen_inter_index),
     HGE_FUNCTION(screen_call_on_user_click),
+    // 44 to 57
+    HGE_FUNCTION(load_res_group),
+    HGE_FUNCTION(free_res_group),
+    HGE_FUNCTION(music_play),
+    HGE_FUNCTION(music_get_name),
+    HGE_FUNCTION(music_stop),
+    HGE_FUNCTION(music_fade_out),
+    HGE_FUNCTION(ambient_load),
+    HGE_FUNCTION(ambient_play),
+    HGE_FUNCTION(ambient_unload),
+    HGE_FUNCTION(effect_play),
+    HGE_FUNCTION(effect_play_get_length),
+    HGE_FUNCTION(effect_play_replic),
+    HGE_FUNCTION(effect_fadeout_replic),
+    HGE_FUNCTION(effect_stop_replic),
     // 58 to 60
     HGE_FUNCTION(ini_get_string),
     HGE_FUNCTION(ini_set_string),
     HGE_FUNCTION(get_path_to_user_data),
+    // 61
+    HGE_FUNCTION(sprite_get_rect),
     // 62 to 82
     HGE_FUNCTION(control_set_focus),
     HGE_FUNCTION(control_set_position),
@@ -95,8 +125,14 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     HGE_FUNCTION(is_loaded_screen),
     HGE_FUNCTION(sync_screen),
     HGE_FUNCTION(delete_current_episode_screens),
+    // 108 to 110
+    HGE_FUNCTION(fire_particles),
+    HGE_FUNCTION(fire_particles_magic),
+    HGE_FUNCTION(fire_particles_for_control),
     // 111
     HGE_FUNCTION(close_window),
+    // 112
+    HGE_FUNCTION(switch_resources),
     // 113 to 118
     HGE_FUNCTION(set_developer_mode),
     HGE_FUNCTION(schedule),

@@ -1,5 +1,219 @@
 // The table "hge": audio, the cursor, resources and particles.
+#include "common/common.h"
+#include "debug.h"
+#include "engine/hge.h"
+#include "gui_common_controls/acontrol.h"
+#include "helpers/hgeanimation.h"
+#include "helpers/hgeparticle.h"
+#include "helpers/hgesprite.h"
 #include "lua_support/args.h"
 #include "lua_support/hge_functions.h"
+#include "lua_support/lua_support.h"
+#include "managers/audio_manager.h"
+#include "managers/cursor_manager.h"
+#include "managers/entity_manager.h"
+#include "managers/resourse_manager.h"
+#include "particles/magic/magic_particle_manager.h"
 
-namespace hge_api {}  // namespace hge_api
+#include <memory>
+#include <string>
+
+namespace hge_api {
+
+namespace {
+
+// The process-wide objects; a script that runs before one exists (while the
+// first scripts load) gets a failure instead of a null dereference.
+template <class T>
+T& Need(T* object, const char* what) {
+    if (object == nullptr) CRUSH(std::string("there is no ") + what + " yet.");
+    return *object;
+}
+AudioManager& Audio() { return Need(g_audioManager, "audio manager"); }
+CursorManager& Cursors() { return Need(g_cursorManager, "cursor manager"); }
+ResourseManager& Resources() { return Need(g_resourceManager, "resource manager"); }
+
+int SetVolume(lua_State* L, hgeIntState state) {
+    g_hge->System_SetState(state, ArgTruncated(L, 1));
+    return 0;
+}
+
+int GetVolume(lua_State* L, hgeIntState state) {
+    lua_pushinteger(L, g_hge->System_GetState(state));
+    return 1;
+}
+
+void PushText(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
+
+// A voice line's length from the script table of lengths, for a line the
+// engine gave no length for.
+float ScriptReplicLength(const std::string& name) {
+    double length = 0.0;
+    lua_call_function("GetReplicLength", "s>d", name.c_str(), &length);
+    lua_pop(g_luaState, 1);
+    return static_cast<float>(length);
+}
+
+}  // namespace
+
+int set_music_volume(lua_State* L) { return SetVolume(L, HGE_MUSVOLUME); }
+int get_music_volume(lua_State* L) { return GetVolume(L, HGE_MUSVOLUME); }
+int set_sound_volume(lua_State* L) { return SetVolume(L, HGE_FXVOLUME); }
+int get_sound_volume(lua_State* L) { return GetVolume(L, HGE_FXVOLUME); }
+int set_stream_volume(lua_State* L) { return SetVolume(L, HGE_STREAMVOLUME); }
+int get_stream_volume(lua_State* L) { return GetVolume(L, HGE_STREAMVOLUME); }
+
+int set_charecters_volume(lua_State* L) {
+    Audio().SetCharactersVolume(ArgFloat(L, 1));
+    return 0;
+}
+
+int cursor_hide(lua_State* L) {
+    Cursors().Hide(ArgBool(L, 1));
+    return 0;
+}
+
+int cursor_add(lua_State* L) {
+    const std::string name = ArgText(L, 1);
+    hgeAnimation* animation = Resources().GetAnimation(ArgText(L, 2));
+    // No time, 0 and anything that is not a number: never replay.
+    float replay = HasArg(L, 3) ? ArgFloat(L, 3) : 0.0f;
+    if (replay == 0.0f) replay = -1.0f;
+    Cursors().Add(std::make_shared<Helpers::Cursor>(name, animation, replay));
+    return 0;
+}
+
+int cursor_select(lua_State* L) {
+    Cursors().Select(ArgText(L, 1));
+    return 0;
+}
+
+int cursor_show_system(lua_State* L) {
+    Cursors().ShowSystem(ArgBool(L, 1));
+    return 0;
+}
+
+int cursor_disable_buttons(lua_State* L) {
+    Cursors().DisableButtons(ArgBool(L, 1));
+    return 0;
+}
+
+int load_res_group(lua_State* L) {
+    Resources().LoadResGroup(ArgTruncated(L, 1));
+    return 0;
+}
+
+int free_res_group(lua_State* L) {
+    Resources().FreeResGroup(ArgTruncated(L, 1));
+    return 0;
+}
+
+int music_play(lua_State* L) {
+    const std::string name = ArgText(L, 1);
+    // The volume counts only together with the delay.
+    const bool full = ArgCount(L) >= 3;
+    const int volume = full ? ArgTruncated(L, 2) : -1;
+    const float delay = full ? ArgFloat(L, 3) : 5.0f;
+    Audio().MusicPlay(name, volume, delay);
+    return 0;
+}
+
+int music_get_name(lua_State* L) {
+    PushText(L, Audio().MusicGetName());
+    return 1;
+}
+
+int music_stop(lua_State*) {
+    Audio().MusicStop();
+    return 0;
+}
+
+int music_fade_out(lua_State*) {
+    Audio().MusicFadeOut();
+    return 0;
+}
+
+int ambient_load(lua_State* L) {
+    Audio().AmbientLoad(ArgText(L, 1));
+    return 0;
+}
+
+int ambient_play(lua_State*) {
+    Audio().AmbientPlay();
+    return 0;
+}
+
+int ambient_unload(lua_State*) {
+    Audio().AmbientUnload();
+    return 0;
+}
+
+int effect_play(lua_State* L) {
+    Audio().PlayEffect(ArgText(L, 1));
+    return 0;
+}
+
+int effect_play_get_length(lua_State* L) {
+    lua_pushnumber(L, Audio().PlayEffectGetLength(ArgText(L, 1)));
+    return 1;
+}
+
+int effect_play_replic(lua_State* L) {
+    const std::string name = ArgText(L, 1);
+    float length = Audio().PlayReplic(name);
+    if (length == -1.0f) length = ScriptReplicLength(name);
+    lua_pushnumber(L, length);
+    return 1;
+}
+
+int effect_fadeout_replic(lua_State* L) {
+    Audio().FadeOutReplic(HasArg(L, 1) ? ArgFloat(L, 1) : 0.4f);
+    return 0;
+}
+
+int effect_stop_replic(lua_State*) {
+    Audio().StopReplic();
+    return 0;
+}
+
+int sprite_get_rect(lua_State* L) {
+    const std::string name = ArgText(L, 1);
+    const hgeSprite* sprite = Resources().GetSprite(name);
+    if (sprite == nullptr) CRUSH("Can't get sprite rect by name: " + name);
+    float x = 0, y = 0, width = 0, height = 0;
+    sprite->SourceRect(&x, &y, &width, &height);
+    for (float value : {x, y, width, height}) lua_pushnumber(L, value);
+    return 4;
+}
+
+int fire_particles(lua_State* L) {
+    const hgeParticleSystem* system = Resources().GetParticleSystem(ArgText(L, 1));
+    if (system != nullptr && g_particleManager != nullptr) {
+        g_particleManager->Spawn(system->info, ArgFloat(L, 2), ArgFloat(L, 3));
+    }
+    return 0;
+}
+
+int fire_particles_magic(lua_State* L) {
+    Need(g_magicParticlesManager, "magic particles manager").Fire(ArgText(L, 1), ArgFloat(L, 2), ArgFloat(L, 3));
+    return 0;
+}
+
+int fire_particles_for_control(lua_State* L) {
+    AControl* control = get_control_by_id<AControl>(ArgText(L, 1));
+    const std::shared_ptr<Entity> entity = control->FindGraphicsEntity(ArgText(L, 2));
+    if (!entity) return 0;
+    if (hgeParticleSystem* particles = entity->GetParticles()) {
+        particles->Start();
+    } else {
+        entity->GetMagicParticles().Start(ArgBool(L, 3));
+    }
+    return 0;
+}
+
+int switch_resources(lua_State* L) {
+    Resources().SwitchResources(ArgText(L, 1));
+    return 0;
+}
+
+}  // namespace hge_api

@@ -16,19 +16,54 @@
 #include <memory>
 #include <string>
 
+namespace test_audio {
+
+// Every sound holds this sample, so that a channel's level tells its volume.
+constexpr float kSample = 0.5f;
+
+// The real engine without a sound device, logging to the file, as g_hge;
+// the stream volume at 75. Null, with a failure noted, when it cannot start.
+inline HGE* StartHeadlessEngine(const std::string& logFile) {
+    HGE* hge = hgeCreate(HGE_VERSION);
+    if (hge == nullptr) {
+        ADD_FAILURE() << "no engine";
+        return nullptr;
+    }
+    hge->System_SetState(HGE_LOGFILE, logFile.c_str());
+    hge->System_SetState(HGE_USESOUND, false);
+    if (!hge->System_Initiate()) {
+        ADD_FAILURE() << hge->System_GetErrorMessage();
+        hge->Release();
+        return nullptr;
+    }
+    hge->System_SetState(HGE_STREAMVOLUME, 75);
+    g_hge = hge;
+    return hge;
+}
+
+inline void StopHeadlessEngine(HGE* hge) {
+    g_hge = nullptr;
+    if (hge == nullptr) return;
+    hge->System_Shutdown();
+    hge->Release();
+}
+
+// A sound file of constant samples, `seconds` long at 44.1 kHz.
+inline void WriteSound(const std::string& path, double seconds) {
+    const auto bytes = test_sounds::Wav(44100, 1, 16, static_cast<long>(seconds * 44100 + 0.5),
+                                        [](long, int) { return kSample; });
+    testing_support::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+}  // namespace test_audio
+
 class AudioFixture : public ::testing::Test {
 protected:
-    // Every sound holds this sample, so that a channel's level tells its volume.
-    static constexpr float kSample = 0.5f;
+    static constexpr float kSample = test_audio::kSample;
 
     void SetUp() override {
-        hge_ = hgeCreate(HGE_VERSION);
+        hge_ = test_audio::StartHeadlessEngine(dir_ / "engine.log");
         ASSERT_NE(hge_, nullptr);
-        hge_->System_SetState(HGE_LOGFILE, (dir_ / "engine.log").c_str());
-        hge_->System_SetState(HGE_USESOUND, false);
-        ASSERT_TRUE(hge_->System_Initiate()) << hge_->System_GetErrorMessage();
-        hge_->System_SetState(HGE_STREAMVOLUME, 75);
-        g_hge = hge_;
         testing_support::MakeDirs(dir_ / "ambient");
         testing_support::MakeDirs(dir_ / "env");
     }
@@ -37,17 +72,10 @@ protected:
         manager_.reset();
         delete g_resourceManager;
         g_resourceManager = nullptr;
-        g_hge = nullptr;
-        hge_->System_Shutdown();
-        hge_->Release();
+        test_audio::StopHeadlessEngine(hge_);
     }
 
-    // A sound file of constant samples, `seconds` long at 44.1 kHz.
-    void Sound(const std::string& path, double seconds) {
-        const auto bytes = test_sounds::Wav(44100, 1, 16, static_cast<long>(seconds * 44100 + 0.5),
-                                            [](long, int) { return kSample; });
-        testing_support::WriteFile(path, std::string(bytes.begin(), bytes.end()));
-    }
+    void Sound(const std::string& path, double seconds) { test_audio::WriteSound(path, seconds); }
 
     // The resource script names "<name>" for the file <dir>/<name>.wav.
     void Resources(const std::string& script) {

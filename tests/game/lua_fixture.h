@@ -49,6 +49,21 @@ protected:
         }
     }
 
+    // Runs the chunk as Call does and gives its one result as text ("" for
+    // nil); a failing function comes out as the game's own exception.
+    std::string Eval(const std::string& chunk) {
+        lua_State* L = g_luaState;
+        EXPECT_EQ(luaL_loadstring(L, chunk.c_str()), 0) << chunk;
+        if (lua_protected_call(L, 0, 1) != 0) {
+            ADD_FAILURE() << chunk << ": " << lua_value_text(L, -1);
+            lua_pop(L, 1);
+            return "";
+        }
+        const std::string result = lua_isnil(L, -1) ? "" : lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return result;
+    }
+
     testing_support::TempDir dir_;
     std::string old_dir_;
 };

@@ -76,6 +76,15 @@ TEST(MenuRun, ClickDuringTheChangeIsNotTaken) {
               "menu screen g_user_screen entered \n");
 }
 
+TEST(MenuRun, TheMainMenuStartsItsMusicAndAmbientSet) {
+    GameFolder game;
+    const MenuRun run = RunMenus(game, "", 2.0);
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
+    EXPECT_NE(run.log.find("media music menu_theme \n"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("media ambient menu \n"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("can't find"), std::string::npos) << run.log;
+}
+
 // ---- On OpenGL under Xvfb: snapshots of the running game ----
 
 TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
@@ -106,6 +115,19 @@ TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
     EXPECT_GT(Red(menu.At(820, 130)), 200);
     EXPECT_GT(Green(menu.At(820, 130)), 180);
     EXPECT_GT(Blue(menu.At(10, 740)), Red(menu.At(10, 740)));
+    // The tapping hand at the mouse (its hot spot at 10, 2): its palm lies
+    // 8 right of and 20 below the mouse, over the hovered button.
+    EXPECT_TRUE(Near(menu.At(520, 328), 240, 208, 160, 8));
+    // The glow of the particle kit rises from the line at 880, 690 and
+    // brightens the dark hills there (about 83, 105, 66 and 55, 76, 46).
+    int glowing = 0;
+    for (int y = 640; y < 700; ++y) {
+        for (int x = 780; x < 980; ++x) {
+            const DWORD c = menu.At(x, y);
+            glowing += Red(c) + Green(c) + Blue(c) > 320 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(glowing, 20);
     // The sky is a mix of the dawn and day pictures.
     const DWORD sky = menu.At(100, 50);
     EXPECT_GT(Red(sky) + Green(sky) + Blue(sky), 150) << std::hex << sky;

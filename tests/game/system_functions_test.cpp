@@ -121,19 +121,6 @@ protected:
         }
         return text;
     }
-    // Runs the chunk and gives its one result as text.
-    std::string Eval(const std::string& chunk) {
-        lua_State* L = g_luaState;
-        EXPECT_EQ(luaL_loadstring(L, chunk.c_str()), 0) << chunk;
-        if (lua_protected_call(L, 0, 1) != 0) {
-            ADD_FAILURE() << chunk << ": " << lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return "";
-        }
-        const std::string result = lua_isnil(L, -1) ? "" : lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return result;
-    }
     std::string Got() { return Eval("local g = got got = '' return g"); }
 
     RecordingHge hge_;

@@ -26,7 +26,33 @@ g_menu_button_actions = g_menu_button_actions or {}
 function MenuButtonClick(name, button, down)
 	hge.log("menu click", name, button, down)
 	local action = g_menu_button_actions[name]
-	if button == 1 and not down and action ~= nil then action() end
+	if button == 1 and not down and action ~= nil then
+		hge.effect_play("click")
+		action()
+	end
+end
+
+-- The menus' sound and pointer: the menu theme, the menu's ambient set and
+-- the tapping hand in place of the system cursor. Each start is written to
+-- the log ("media music menu_theme").
+MENU_MUSIC = "menu_theme"
+MENU_AMBIENT = "menu"
+MENU_CURSOR = "hand"
+g_menu_cursor_added = false
+
+function MenuMediaStart()
+	if not g_menu_cursor_added then
+		hge.cursor_add(MENU_CURSOR, "cursor_hand", 2)
+		g_menu_cursor_added = true
+	end
+	hge.cursor_select(MENU_CURSOR)
+	hge.cursor_show_system(false)
+	hge.cursor_hide(false)
+	hge.music_play(MENU_MUSIC)
+	hge.log("media music", hge.music_get_name())
+	hge.ambient_load(MENU_AMBIENT)
+	hge.ambient_play()
+	hge.log("media ambient", MENU_AMBIENT)
 end
 
 -- Back through the history: the screen before this one, without pushing

@@ -35,8 +35,13 @@ function MainScreenStart()
 	g_main_background_event = hge.schedule(BACKGROUND_STEP_MS, "MainBackgroundStep")
 end
 
+-- A soft glow of the particle kit rises over the water on the right.
+MAIN_GLOW = { name = "glow_loop", x = 880, y = 690 }
+
 function MainScreenFadeIn()
 	MenuScreenEntered()
+	MenuMediaStart()
+	hge.fire_particles_magic(MAIN_GLOW.name, MAIN_GLOW.x, MAIN_GLOW.y)
 	MainScreenStart()
 end
 
