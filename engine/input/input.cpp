@@ -73,7 +73,11 @@ void Input::Character(int chr) {
         events_.back().chr = chr;
         return;
     }
-    Push(INPUT_KEYDOWN, 0, Flags(), chr, 0);
+    // A character with no key of its own (composed or typed through an input
+    // method, or from an input script) comes as a press of the packet key, as
+    // Windows sends such characters, so whoever reads keys gets it too.
+    key_ = kPacketKey;
+    Push(INPUT_KEYDOWN, kPacketKey, Flags(), chr, 0);
 }
 
 void Input::Text(const std::string& utf8) {

@@ -18,6 +18,9 @@ struct WindowEvents;
 
 class Input {
 public:
+    // Windows' VK_PACKET: the key of a character typed without a key of its own.
+    static constexpr int kPacketKey = 0xE7;
+
     explicit Input(Window& window);
 
     // Called by the main loop: at the start of each turn, and after the

@@ -171,6 +171,18 @@ TEST_F(InputTest, CharactersFollowWindows) {
     }
 }
 
+TEST_F(InputTest, ACharacterWithoutAKeyComesAsThePacketKey) {
+    In().NewFrame();
+    Feed(Text("\xC3\xA9"));
+    EXPECT_EQ(hge_->Input_GetKey(), 0xE7);
+    EXPECT_EQ(hge_->Input_GetChar(), 0xE9);
+    const auto events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, INPUT_KEYDOWN);
+    EXPECT_EQ(events[0].key, 0xE7);
+    EXPECT_EQ(events[0].chr, 0xE9);
+}
+
 TEST_F(InputTest, DrainingEventsEmptiesTheFramesKeyCharAndWheel) {
     In().NewFrame();
     In().KeyDown(HGEK_X, false);

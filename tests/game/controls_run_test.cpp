@@ -47,6 +47,7 @@ TEST(ControlsRun, UserScreenTakesANameTheVolumesAndShowsItsHints) {
     const std::string input = kToUser + "5.20 click 512 168\n" +   // the name field takes the focus
                               Capital("5.30", "T") + "5.33 press O\n5.36 press V\n5.39 press A\n5.42 press N\n"
                               "5.50 press BACKSPACE\n" +
+                              "5.60 char 233\n"                     // e acute, outside ASCII
                               "5.70 press 7\n"                      // a digit, which the script drops
                               "5.80 click 512 218\n5.90 press X\n" +          // the password field
                               "6.00 move 426 268\n"
@@ -63,7 +64,8 @@ TEST(ControlsRun, UserScreenTakesANameTheVolumesAndShowsItsHints) {
         "user name user_name To HGEK_O To ",
         "user name user_name Tovan HGEK_N Tovan ",
         "user name user_name Tova  Tova ",
-        "user name user_name Tova7 HGEK_7 Tova ",   // the returned text becomes the field's
+        "user name user_name Tova\xE9  Tova\xE9 ",
+        "user name user_name Tova\xE9" "7 HGEK_7 Tova\xE9 ",   // the returned text becomes the field's
         "user name user_secret x HGEK_X x ",
         "user music move 0.75 ",
         "user music volume 75 ",
@@ -74,12 +76,12 @@ TEST(ControlsRun, UserScreenTakesANameTheVolumesAndShowsItsHints) {
     // The greeting types itself out and then calls its function; the bar
     // slides up to full and reports it.
     ExpectInOrder(run, {"user probe typing 0.*", "user typed user_greeting Welcome, traveller finish_typing ",
-                        "user probe finish_typing 0.*", "user probe finish_typing 1.0 false Tova ",
+                        "user probe finish_typing 0.*", "user probe finish_typing 1.0 false Tova\xE9 ",
                         "user progress full user_progress 1 "});
     // The hint shows only after the mouse has rested on the button, and
     // goes when the mouse leaves.
-    ExpectInOrder(run, {"user probe finish_typing 1.0 false Tova ", "user probe finish_typing 1.0 true Tova ",
-                        "user probe finish_typing 1.0 false Tova "});
+    ExpectInOrder(run, {"user probe finish_typing 1.0 false Tova\xE9 ", "user probe finish_typing 1.0 true Tova\xE9 ",
+                        "user probe finish_typing 1.0 false Tova\xE9 "});
 }
 
 TEST(ControlsRun, MarketDialogsQueueByPriorityAndBlockTheScreenBehind) {
