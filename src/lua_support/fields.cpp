@@ -4,6 +4,7 @@
 #include "debug.h"
 #include "helpers/trunc_int.h"
 #include "lua_support/lua_support.h"
+#include "lua_value_text.h"
 #include "managers/resourse_manager.h"
 
 namespace {
@@ -15,16 +16,6 @@ float RawNumber(lua_State* L, int n) {
     const float value = static_cast<float>(lua_tonumber(L, -1));
     lua_pop(L, 1);
     return value;
-}
-
-// The text of a field that is a string or a number; false for any other value.
-bool FieldText(lua_State* L, std::string& text) {
-    const int type = lua_type(L, -1);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
-    std::size_t length = 0;
-    const char* chars = lua_tolstring(L, -1, &length);
-    text.assign(chars, length);
-    return true;
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ int lua_get_field_int(lua_State* L, const char* field, int def) {
 std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def) {
     lua_read_field(L, -1, field);
     std::string result;
-    if (!FieldText(L, result)) result = def;
+    if (!lua_value_text(L, -1, result)) result = def;
     lua_pop(L, 1);
     return result;
 }
@@ -89,7 +80,7 @@ bool lua_get_field_bool(lua_State* L, const char* field, bool def) {
 hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def) {
     lua_read_field(L, -1, field);
     std::string text;
-    const bool present = FieldText(L, text);
+    const bool present = lua_value_text(L, -1, text);
     lua_pop(L, 1);
     return hgeFloatColor(present ? static_cast<DWORD>(StrToIntAuto(text)) : def);
 }
@@ -103,7 +94,7 @@ template <typename T, typename Get>
 T FieldResource(lua_State* L, const char* field, T def, T none, Get get) {
     lua_read_field(L, -1, field);
     std::string name;
-    const bool present = FieldText(L, name);
+    const bool present = lua_value_text(L, -1, name);
     lua_pop(L, 1);
     if (!present) return def;
     if (name.empty()) return none;
