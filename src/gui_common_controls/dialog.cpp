@@ -7,6 +7,7 @@
 #include "helpers/hgesprite.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
+#include "managers/cursor_manager.h"
 #include "player.h"
 
 #include <cmath>
@@ -219,10 +220,8 @@ void Dialog::TintForFade(bool in) {
 void Dialog::ReportMouseOver() {
     float x = 0.0f, y = 0.0f;
     hge->Input_GetMousePos(&x, &y);
-    if (rect.Contains(x, y)) {
-        // CURSOR MANAGER: the one call point for the cursor manager, which
-        // is not in yet: `CursorManager::SetOverDialog(true)` goes here.
-    }
+    // The frame clears the flag; a dialog under the mouse sets it again.
+    if (rect.Contains(x, y) && g_cursorManager != nullptr) g_cursorManager->SetOverDialog(true);
 }
 
 void Dialog::Tick(float dt) {

@@ -57,6 +57,7 @@ public:
     Helpers::Cursor* GetCurrent() const { return m_current.get(); }
     bool IsHidden() const { return m_hidden; }
     bool IsSystemShown() const { return m_showSystem; }
+    bool IsOverDialog() const { return m_overDialog; }
 
 private:
     // Puts the mouse where it is, so that the engine shows the right cursor now.

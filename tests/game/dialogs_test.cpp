@@ -6,6 +6,7 @@
 #include "gui_common_controls/dialog.h"
 #include "gui_common_controls/hint.h"
 #include "gui_common_controls/hint_ex.h"
+#include "managers/cursor_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,22 @@ TEST_F(Dialogs, QueuedDialogsShowOneAtATimeByPriority) {
     EXPECT_EQ(queue->Size(), 0u);
     EXPECT_FALSE(screen_->HasOpenDialogs());
     EXPECT_EQ(screen_->GetVisibleDialogNames(), "");
+}
+
+TEST_F(Dialogs, AShownDialogUnderTheMouseTellsTheCursorManager) {
+    CursorManager cursors;
+    g_cursorManager = &cursors;
+    FireEvent("SHOW_OFFER", "");
+    Frames(5);
+    ASSERT_EQ(offer_->GetState(), Dialog::kVisible);
+    Mouse(150, 150);
+    Frame();
+    EXPECT_TRUE(cursors.IsOverDialog());
+    cursors.SetOverDialog(false);  // as each frame of the game starts
+    Mouse(10, 10);
+    Frame();
+    EXPECT_FALSE(cursors.IsOverDialog());
+    g_cursorManager = nullptr;
 }
 
 TEST_F(Dialogs, BlockerStopsClicksBehindAndShakesTheDialog) {
