@@ -4,6 +4,7 @@
 #include "common/common.h"
 #include "larkspur_game.h"
 #include "lua_support/lua_support.h"
+#include "managers/cursor_manager.h"
 #include "scene_work.h"
 
 #include <benchmark/benchmark.h>
@@ -58,13 +59,15 @@ void BareLoopFrame(benchmark::State& state) {
     EnterProgramFolder();
     ::setenv("LARKSPUR_HEADLESS", "1", 1);
     // One engine and one game window for the whole process, with what a
-    // frame touches: the common engine pointer, Lua and the update work.
+    // frame touches: the common engine pointer, Lua, the cursor manager and
+    // the update work.
     static HGE* hge = hgeCreate(HGE_VERSION);
     static Game* game = nullptr;
     if (game == nullptr) {
         game = new Game(hge);
         InitCommon(hge);
         lua_init();
+        g_cursorManager = new CursorManager();
         AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
     }
     for (auto _ : state) {
