@@ -1,6 +1,7 @@
 // Laying out and drawing 10,000 characters of text with the system font,
 // read from its files and decoded by the headless engine, whose drawing
 // keeps each frame's quads.
+#include "bench/headless_engine.h"
 #include "engine/core/engine.h"
 #include "engine/gfx/null/null_graphics.h"
 #include "helpers/hgefont.h"
@@ -32,10 +33,7 @@ std::string SampleText(int length) {
 class FontBench : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
-        setenv("LARKSPUR_HEADLESS", "1", 1);
-        hge = hgeCreate(HGE_VERSION);
-        hge->System_SetState(HGE_USESOUND, false);
-        hge->System_Initiate();
+        hge = StartHeadlessEngine();
         font = new hgeFont((kRoot + "/assets/system/font/font.fnt").c_str());
     }
     void TearDown(const benchmark::State&) override {

@@ -1,6 +1,7 @@
 // The particle kit updating and drawing 10,000 live particles a frame on the
 // headless engine: one looping emitter whose birth rate matches its
 // particles' life, a 16 ms step and a draw per iteration.
+#include "bench/headless_engine.h"
 #include "engine/core/engine.h"
 #include "engine/gfx/null/null_graphics.h"
 #include "particles/magic/kit/mp_manager.h"
@@ -28,10 +29,7 @@ const char* const kEffect =
 class MagicParticlesBench : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
-        setenv("LARKSPUR_HEADLESS", "1", 1);
-        hge = hgeCreate(HGE_VERSION);
-        hge->System_SetState(HGE_USESOUND, false);
-        hge->System_Initiate();
+        hge = StartHeadlessEngine();
         folder = std::filesystem::temp_directory_path() / ("larkspur_fx_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "fountain.ptc") << kEffect;

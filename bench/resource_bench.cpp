@@ -2,6 +2,7 @@
 // creating every resource it defines, on the headless engine: the script,
 // images and sounds are real files in a folder of their own, and every
 // image is decoded.
+#include "bench/headless_engine.h"
 #include "tests/support/sound_files.h"
 
 #include "engine/core/engine.h"
@@ -78,10 +79,7 @@ void Prepare() {
         image.pixels[i] = 0xFF000000u | static_cast<DWORD>(i * 2654435761u >> 8);
     }
     for (int i = 0; i < 50; ++i) engine::WriteBmp("pics/tex" + std::to_string(i) + ".bmp", image);
-    ::setenv("LARKSPUR_HEADLESS", "1", 1);
-    g_hge = hgeCreate(HGE_VERSION);
-    g_hge->System_SetState(HGE_USESOUND, false);
-    g_hge->System_Initiate();
+    g_hge = StartHeadlessEngine();
     static_cast<engine::Engine*>(g_hge)->Files().SetProgramFolder(std::string(g_folder) + "/");
     std::atexit(Leave);
 }
