@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when any is missing.
-# Usage: tools/deps.sh [extra package ...]
+# Usage: tools/dev/deps.sh [extra package ...]
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config zip
           libsdl2-dev libgl-dev liblua5.1-0-dev libtheora-dev libogg-dev libvorbis-dev

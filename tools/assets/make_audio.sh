@@ -4,7 +4,7 @@
 # two voice lines. Needs sox (Debian packages sox and libsox-fmt-base). The
 # outputs are committed; run this again only to change them.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 audio="$root/assets/audio"
 mkdir -p "$audio/sound" "$audio/environmental" "$audio/ambient" "$audio/music" "$audio/voice"
 

@@ -4,14 +4,14 @@
 # (FUZZ_SECONDS, default 30; 0 skips them), then runs every test (the OpenGL
 # ones on a virtual display).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash tools/deps.sh libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang
+cd "$(dirname "$0")/../.."
+bash tools/dev/deps.sh libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang
 jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARKSPUR_SANITIZE=ON -DLARKSPUR_BENCH=ON
 cmake --build build-test -j "$jobs"
 fuzz_seconds=${FUZZ_SECONDS:-30}
 if [ "$fuzz_seconds" != 0 ]; then
-  JOBS=$jobs bash tools/run-fuzz.sh "$fuzz_seconds"
+  JOBS=$jobs bash tools/dev/run_fuzz.sh "$fuzz_seconds"
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

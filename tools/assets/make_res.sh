@@ -2,10 +2,10 @@
 # Generates the small media files that the sample resource scripts
 # (assets/data/res/static.res and dynamic.res) name: pictures, sounds and a
 # tracker module. The scripts also use the system font and cursor and the
-# particle files that tools/make_assets_helpers.sh makes. The outputs are
+# particle files that tools/assets/make_helpers.sh makes. The outputs are
 # committed; run this again only to change them.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 img="$root/assets/data/images/res"
 snd="$root/assets/data/sounds/res"
 mus="$root/assets/data/music/res"

@@ -5,8 +5,8 @@
 # benchmark program (e.g. --benchmark_filter=Sprites). ffmpeg is installed for
 # the video benchmark, which compares its decoding with ffmpeg's.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash tools/deps.sh libbenchmark-dev xvfb xauth libgl1-mesa-dri ffmpeg
+cd "$(dirname "$0")/../.."
+bash tools/dev/deps.sh libbenchmark-dev xvfb xauth libgl1-mesa-dri ffmpeg
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPUR_TESTS=OFF -DLARKSPUR_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
 out=$(mktemp -d)

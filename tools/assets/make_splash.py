@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_assets_menu as menu  # noqa: E402
+import make_menu as menu  # noqa: E402
 
 menu.IMAGES = os.path.join(menu.ROOT, "assets", "data", "images", "splash")
 

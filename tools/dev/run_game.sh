@@ -3,8 +3,8 @@
 # With no display, it runs the game for a few seconds on a virtual display and
 # leaves a screenshot of what the game showed.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash tools/deps.sh
+cd "$(dirname "$0")/../.."
+bash tools/dev/deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPUR_TESTS=OFF
 cmake --build build-release -j "$(nproc)"
 game=build-release/game/larkspur
@@ -12,7 +12,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$game"
 fi
 echo "No display: running the game for a few seconds on a virtual display (Xvfb)."
-bash tools/deps.sh xvfb xauth libgl1-mesa-dri imagemagick
+bash tools/dev/deps.sh xvfb xauth libgl1-mesa-dri imagemagick
 shot=$PWD/build-release/screenshot.png
 rm -f "$shot"
 seconds=${LARKSPUR_RUN_SECONDS:-6}

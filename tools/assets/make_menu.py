@@ -11,7 +11,7 @@ import sys
 import wave
 import zlib
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 IMAGES = os.path.join(ROOT, "assets", "data", "images", "menu")
 SOUNDS = os.path.join(ROOT, "assets", "data", "sounds", "menu")
 

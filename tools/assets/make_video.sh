@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates the sample game's splash video (assets/video/splash.ogv) with
-# the generator of tools/make_splash_video.cpp, built in the test build
+# the generator of tools/assets/make_splash_video.cpp, built in the test build
 # folder. The generated file is committed.
-#   tools/make_assets_video.sh [BUILD_DIR]
+#   tools/assets/make_video.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-test}
 cmake --build "$build" --target make_splash_video
 mkdir -p "$root/assets/video"

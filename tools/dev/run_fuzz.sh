@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for a bounded time on its seed
-# corpus. Usage: tools/run-fuzz.sh [seconds per target, default 30]
+# corpus. Usage: tools/dev/run_fuzz.sh [seconds per target, default 30]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 jobs=${JOBS:-3}
-bash tools/deps.sh clang libgtest-dev
+bash tools/dev/deps.sh clang libgtest-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DLARKSPUR_SANITIZE=ON -DLARKSPUR_FUZZ=ON -DLARKSPUR_TESTS=OFF >/dev/null
 
