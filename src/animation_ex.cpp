@@ -1,12 +1,12 @@
 #include "animation_ex.h"
 
-#include "agame_window.h"
 #include "debug.h"
 #include "helpers/hgeanimation.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
 #include "lua_value_text.h"
 #include "player.h"
+#include "screen_registry.h"
 
 AnimationEx::AnimationEx() : Object("no id") {}
 
@@ -129,7 +129,7 @@ void AnimationEx::OnEvent(Event* event) {
     if (!subscribed) CRUSH("OnEvent call with error event type: " + event->GetName());
     if (m_eventHandler.empty()) return;
     if (m_checkLocation) {
-        const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+        const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
         if (!screen || screen->GetId() != m_screenName) return;
     }
     RunHandler(m_eventHandler, event->GetName(), event->GetText());

@@ -15,8 +15,6 @@
 #include "screens/menu_screens.h"
 #include "screens/splash_screen.h"
 
-bool g_trophiesFlag = true;
-bool g_moreGamesFlag = true;
 
 namespace {
 

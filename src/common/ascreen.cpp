@@ -1,8 +1,8 @@
 #include "common/ascreen.h"
 
-#include "agame_window.h"
 #include "back_ground.h"
 #include "common/common.h"
+#include "common/developer_mode_flag.h"
 #include "common/fade.h"
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
@@ -17,6 +17,7 @@
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "player.h"
+#include "screen_registry.h"
 
 #include <cstdio>
 
@@ -224,7 +225,7 @@ void AScreen::DialogClosed() {
     if (m_openDialogs == 0) return;
     --m_openDialogs;
     if (m_openDialogs != 0) return;
-    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
     if (current && current->GetId() == GetName()) FireEvent("ALL_DIALOGS_CLOSED_ON_SCREEN", "");
 }
 

@@ -1,8 +1,8 @@
 #include "gui_common_controls/acontrol.h"
 
-#include "agame_window.h"
-#include "common/ascreen.h"
 #include "common/common.h"
+#include "gui_common_controls/control_host.h"
+#include "common/developer_mode_flag.h"
 #include "debug.h"
 #include "gui_common_controls/control_factory.h"
 #include "gui_common_controls/hint.h"
@@ -13,6 +13,7 @@
 #include "lua_support/lua_support.h"
 #include "managers/entity_manager.h"
 #include "player.h"
+#include "screen_registry.h"
 
 #include <cstdio>
 
@@ -274,7 +275,7 @@ bool AControl::OnLeftButton(bool down) {
     return false;
 }
 
-void AControl::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void AControl::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     m_screenName = screenName;
     if (!lua_istable(L, -1)) CRUSH("not table on top of stack.");
     lua_getfield(L, -1, "id");
@@ -306,7 +307,7 @@ void AControl::Load(lua_State* L, const std::string& screenName, AScreen* screen
     }
 }
 
-void AControl::LoadGraphicsEntities(lua_State* L, AScreen* screen) {
+void AControl::LoadGraphicsEntities(lua_State* L, IControlHost* screen) {
     lua_getfield(L, -1, "graphics_entities");
     if (lua_istable(L, -1)) {
         const int count = static_cast<int>(lua_objlen(L, -1));
@@ -366,7 +367,7 @@ void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
 }
 
 bool AControl::IsOnCurrentScreen() const {
-    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
     return current && current->GetId() == m_screenName;
 }
 
@@ -406,7 +407,7 @@ bool AControl::CallTextEventHandler(Event* event, const std::string& handler, st
     return true;
 }
 
-void AControl::LoadChildren(lua_State* L, AScreen* screen) {
+void AControl::LoadChildren(lua_State* L, IControlHost* screen) {
     lua_getfield(L, -1, "controls");
     if (lua_istable(L, -1)) CreateControls(L, owner, this, m_screenName, screen);
     lua_pop(L, 1);

@@ -22,7 +22,7 @@ Button::~Button() {
     for (hgeSprite* sprite : {m_up, m_over, m_down, m_disable, m_hit}) delete sprite;
 }
 
-void Button::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Button::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     if (!lua_istable(L, -1)) CRUSH("not table on top of stack.");
     lua_getfield(L, -1, "kind");
     const bool hasKind = !lua_isnil(L, -1);

@@ -11,7 +11,7 @@ Check::~Check() {
     delete m_pin;
 }
 
-void Check::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Check::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "check");
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));

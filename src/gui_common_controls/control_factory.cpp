@@ -1,7 +1,7 @@
 #include "gui_common_controls/control_factory.h"
 
-#include "common/ascreen.h"
 #include "common/common.h"
+#include "gui_common_controls/control_host.h"
 #include "debug.h"
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/check.h"
@@ -40,7 +40,7 @@ AControl* MakeControl(const std::string& kind, const std::string& screenName) {
 }  // namespace
 
 void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const std::string& screenName,
-                    AScreen* screen) {
+                    IControlHost* screen) {
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int n = 1; n <= count; ++n) {
         lua_rawgeti(L, -1, n);

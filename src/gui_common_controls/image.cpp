@@ -32,7 +32,7 @@ Image::Image(const std::string& name, int id, const hgeBoundingRect& area, const
 
 Image::~Image() { delete m_sprite; }
 
-void Image::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Image::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "image");
     delete m_sprite;

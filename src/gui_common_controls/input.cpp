@@ -23,7 +23,7 @@ Input::~Input() {
     delete m_focus;
 }
 
-void Input::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Input::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "input");
     delete m_back;

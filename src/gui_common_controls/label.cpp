@@ -8,7 +8,7 @@
 
 Label::Label() : AControl(0, 0, 0, 0, 0) {}
 
-void Label::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Label::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "label");
     m_font = lua_get_field_font(L, "font");

@@ -45,7 +45,7 @@ ProgressBar::~ProgressBar() {
     delete m_fillParticles;
 }
 
-void ProgressBar::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void ProgressBar::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "progress");
     LoadSprite(L, "back_sprite", m_back);

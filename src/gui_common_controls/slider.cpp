@@ -19,7 +19,7 @@ Slider::~Slider() {
     delete m_knob;
 }
 
-void Slider::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Slider::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "slider");
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));

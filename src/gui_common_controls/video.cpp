@@ -14,7 +14,7 @@ Video::Video(const std::string& name, int id, const hgeBoundingRect& area)
 
 Video::~Video() { Stop(); }
 
-void Video::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Video::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     SetFlipX(lua_get_field_bool(L, "flip_x", false));
     SetFlipY(lua_get_field_bool(L, "flip_y", false));

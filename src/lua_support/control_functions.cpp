@@ -3,7 +3,6 @@
 // (get_control_by_id and its typed twins, whose failure names the screen)
 // or directly in the screen's GUI (Direct below); each function uses the
 // one its script contract names.
-#include "agame_window.h"
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
 #include "common/common.h"
@@ -24,6 +23,7 @@
 #include "lua_support/lua_support.h"
 #include "managers/entity_manager.h"
 #include "managers/resourse_manager.h"
+#include "screen_registry.h"
 
 #include <algorithm>
 #include <memory>
@@ -75,7 +75,7 @@ int AlignmentBits(std::string text) {
 }  // namespace
 
 int control_set_focus(lua_State* L) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     hgeGUIContainer* gui = screen ? screen->GetGui() : nullptr;
     // An unregistered name gives -1, which no control has: the focus is cleared.
     if (gui != nullptr) gui->SetFocusControl(screen->GetControlId(ArgText(L, 1)));

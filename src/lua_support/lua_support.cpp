@@ -1,7 +1,7 @@
 #include "lua_support/lua_support.h"
 
-#include "agame_window.h"
 #include "common/common.h"
+#include "common/game_settings.h"
 #include "debug.h"
 #include "engine/system/log_file.h"
 #include "helpers/hgegui.h"
@@ -9,6 +9,7 @@
 #include "iscreen.h"
 #include "lua_support/hge_table.h"
 #include "managers/schedule_event_manager.h"
+#include "screen_registry.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -149,7 +150,7 @@ std::vector<std::string> lua_api_names_containing(const std::string& text) {
 }
 
 hgeGUIObject* lua_find_control(const std::string& id, std::string& screenId) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     if (!screen) {
         screenId.clear();
         return nullptr;

@@ -5,7 +5,7 @@
 #include "helpers/hgesprite.h"
 #include "lua_support/lua_support.h"
 #include "managers/cursor_manager.h"
-#include "agame_window.h"
+#include "screen_registry.h"
 #include "screens/menu_screens.h"
 
 namespace {
@@ -123,7 +123,7 @@ bool SplashScreen::Update(float dt) {
     m_done = true;
     m_hge->System_Log("Splash screen done: fading to %s", m_firstScreenId.c_str());
     AddMenuScreens(m_hge);
-    AGameWindow::Fade(m_firstScreenId, true, "");
+    ScreenRegistry::Fade(m_firstScreenId, true, "");
     if (g_cursorManager != nullptr) g_cursorManager->Hide(false);
     return false;
 }
