@@ -5,7 +5,7 @@
 #include "debug.h"
 #include "engine/platform/platform.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/lua_call.h"
 #include "managers/cursor_manager.h"
 #include "scene_work.h"
 

@@ -2,7 +2,7 @@
 
 #include "debug.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/lua_call.h"
 #include "scene_work.h"
 
 #include <algorithm>

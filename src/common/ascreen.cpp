@@ -12,7 +12,12 @@
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/global_function.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/stack_guard.h"
 #include "managers/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
@@ -47,11 +52,7 @@ AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tab
     }
     // The table stays on the stack while the parts are built; a failure
     // leaves it there for the caller's stack check to notice nothing else.
-    struct PopTable {
-        lua_State* L;
-        ~PopTable() { lua_settop(L, top); }
-        int top;
-    } popTable{L, lua_gettop(L) - 1};
+    const LuaStackGuard popTable(L, lua_gettop(L) - 1);
 
     m_fadeOutHandler = lua_get_field_string(L, "on_fade_out", "");
     m_fadeInHandler = lua_get_field_string(L, "on_fade_in", "");
@@ -83,11 +84,7 @@ int AScreen::GetControlId(const std::string& controlName) const {
 void AScreen::CallFadeHandler(const std::string& name) {
     lua_State* L = g_luaState;
     if (L == nullptr) return;
-    lua_getglobal(L, name.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH("can't find global function by name:" + name);
-    }
+    LUA_PUSH_GLOBAL_FUNCTION(L, name, "can't find global function by name:" + name);
     lua_call_direct(L, 0, 0);
 }
 

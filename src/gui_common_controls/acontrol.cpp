@@ -1,16 +1,22 @@
 #include "gui_common_controls/acontrol.h"
 
 #include "common/common.h"
-#include "gui_common_controls/control_host.h"
 #include "common/developer_mode_flag.h"
 #include "debug.h"
+#include "event_system.h"
 #include "gui_common_controls/control_factory.h"
+#include "gui_common_controls/control_host.h"
 #include "gui_common_controls/hint.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
+#include "helpers/hgevector.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/global_function.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 #include "managers/entity_manager.h"
 #include "player.h"
 #include "screen_registry.h"
@@ -38,11 +44,7 @@ int AControl::NextAutomaticId() { return g_nextControlId++; }
 bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix) {
     lua_State* L = g_luaState;
     if (L == nullptr) return false;
-    lua_getglobal(L, name.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH(failurePrefix + name + suffix);
-    }
+    LUA_PUSH_GLOBAL_FUNCTION(L, name, failurePrefix + name + suffix);
     return true;
 }
 

@@ -2,11 +2,16 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "event_system.h"
 #include "gui_common_controls/hint.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
+#include "helpers/hgevector.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 
 namespace Controls {
 

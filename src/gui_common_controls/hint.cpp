@@ -1,7 +1,7 @@
 #include "gui_common_controls/hint.h"
 
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
 
 namespace {
 

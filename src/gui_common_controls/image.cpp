@@ -1,9 +1,12 @@
 #include "gui_common_controls/image.h"
 
 #include "common/common.h"
+#include "event_system.h"
 #include "helpers/hgecolor.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "helpers/hgevector.h"
+#include "lua_support/fields.h"
 #include "managers/resourse_manager.h"
 
 #include <cmath>

@@ -2,9 +2,12 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "event_system.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
 
 Label::Label() : AControl(0, 0, 0, 0, 0) {}
 

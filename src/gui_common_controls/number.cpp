@@ -2,9 +2,11 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "event_system.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
 
 #include <cmath>
 

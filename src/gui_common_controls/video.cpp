@@ -2,8 +2,10 @@
 
 #include "common/common.h"
 #include "gui_common_controls/yuv_to_rgb.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
 
 #include <cstdio>
 

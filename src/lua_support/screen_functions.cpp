@@ -13,8 +13,9 @@
 #include "gui_common_controls/dialog.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
+#include "lua_support/control_lookup.h"
 #include "lua_support/hge_functions.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
 #include "screens/menu_screens.h"
@@ -32,11 +33,6 @@ const float kLeaveTimeStep = 0.01f;
 
 std::shared_ptr<AScreen> CurrentAScreen() {
     return std::dynamic_pointer_cast<AScreen>(ScreenRegistry::GetCurrentScreen());
-}
-
-int PushText(lua_State* L, const std::string& text) {
-    lua_pushlstring(L, text.data(), text.size());
-    return 1;
 }
 
 // One line of the dialog-queue dump for the entry at `index`.

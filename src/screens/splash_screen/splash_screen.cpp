@@ -1,9 +1,13 @@
+#include "helpers/hgerect.h"
+#include "helpers/hgevector.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/stack_guard.h"
 #include "screens/splash_screen.h"
 
 #include "debug.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
 #include "managers/cursor_manager.h"
 #include "screen_registry.h"
 #include "screens/menu_screens.h"
@@ -36,11 +40,7 @@ SplashScreen::SplashScreen(HGE* hge, const std::string& scriptFile, const std::s
     lua_State* L = g_luaState;
     PushSplashTable(L, tableName);
     // Leaves the stack as it was, also when an item fails.
-    struct Restore {
-        lua_State* L;
-        int top;
-        ~Restore() { lua_settop(L, top); }
-    } restore{L, lua_gettop(L) - 1};
+    const LuaStackGuard restore(L, lua_gettop(L) - 1);
 
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int i = 1; i <= count; ++i) {
