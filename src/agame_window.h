@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+class Console;
 class IScreen;
 class ISceneWork;
+class hgeGUIContainer;
 
 class AGameWindow : public Object {
 public:
@@ -30,6 +32,11 @@ public:
     virtual bool FocusGain() = 0;
     virtual bool GfxRestore() = 0;
     virtual bool QueryExit() = 0;
+
+    // The developer console, kept in the window's own GUI container apart
+    // from the screens'.
+    Console* GetConsole() const { return m_console; }
+    hgeGUIContainer* GetWindowGui() const { return m_windowGui.get(); }
 
     // The screen registry, in order of addition.
     static void AddScreen(const std::shared_ptr<IScreen>& screen);
@@ -72,6 +79,9 @@ public:
     static void HandleHotkeys();
     // Drops every input event pending in the engine.
     static void DrainInputEvents();
+    // The console key (grave) opens the console in developer mode and
+    // closes it; it closes by itself when developer mode ends.
+    static void HandleConsoleKey();
 
     static HGE* ms_hge;
     static AGameWindow* ms_gameWindow;
@@ -87,6 +97,10 @@ protected:
     static bool FocusLostFunc();
     static bool FocusGainFunc();
     static bool GfxRestoreFunc();
+
+private:
+    std::unique_ptr<hgeGUIContainer> m_windowGui;
+    Console* m_console = nullptr;  // owned by m_windowGui
 };
 
 extern std::string g_userDataPath;

@@ -104,6 +104,14 @@ int fire_particles_magic(lua_State* L);
 int fire_particles_for_control(lua_State* L);
 int switch_resources(lua_State* L);
 
+// The hall-of-fame record and its send: trophy_functions.cpp.
+int set_time_out_for_server(lua_State* L);
+int hall_of_fame_data_clear(lua_State* L);
+int hall_of_fame_data_init_login(lua_State* L);
+int hall_of_fame_data_add_trophy(lua_State* L);
+int async_send_data_to_server(lua_State* L);
+int is_server_respond(lua_State* L);
+
 // System, settings, files, the schedule, events, trophies and the log:
 // system_functions.cpp.
 int system_launch(lua_State* L);

@@ -12,6 +12,13 @@ namespace {
 // comments give each run's index in the table, so that a function joins the
 // list at its own place.
 constexpr std::initializer_list<HgeFunction> kHgeTable = {
+    // 1 to 6
+    HGE_FUNCTION(set_time_out_for_server),
+    HGE_FUNCTION(hall_of_fame_data_clear),
+    HGE_FUNCTION(hall_of_fame_data_init_login),
+    HGE_FUNCTION(hall_of_fame_data_add_trophy),
+    HGE_FUNCTION(async_send_data_to_server),
+    HGE_FUNCTION(is_server_respond),
     // 7 to 12
     HGE_FUNCTION(system_launch),
     HGE_FUNCTION(set_title),
