@@ -8,7 +8,7 @@ namespace {
 
 // Every function of the table "hge", in table order: the developer console
 // lists its completions in this order. Entries are written with
-// HGE_FUNCTION(name) and come from the four areas of hge_functions.h; the
+// HGE_FUNCTION(name) and come from the areas of hge_functions.h; the
 // comments give each run's index in the table, so that a function joins the
 // list at its own place.
 constexpr std::initializer_list<HgeFunction> kHgeTable = {
