@@ -4,7 +4,10 @@
 #include "engine/input/clipboard.h"
 #include "gui_common_controls/console_output.h"
 #include "helpers/hgefont.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/guard.h"
+#include "lua_support/hge_table.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 
 #include <algorithm>
 #include <exception>
