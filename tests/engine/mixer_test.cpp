@@ -132,7 +132,9 @@ TEST_F(MixerTest, EffectsDecodeAsTheyPlayAndSoundAsDecodedWhole) {
     EXPECT_FALSE(mixer_.IsPlaying(once));
     for (long f = 0; f < 21000; f += 97) {
         EXPECT_EQ(out[2 * f], whole->samples[f % 20000]) << f;
-        if (f >= 1000) EXPECT_EQ(out[2 * f + 1], whole->samples[f - 1000]) << f;
+        if (f >= 1000) {
+            EXPECT_EQ(out[2 * f + 1], whole->samples[f - 1000]) << f;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <lua.hpp>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,15 @@ TEST(Replicgen, SoundThatDoesNotLoadIsWrittenWithZeroAndReported) {
 }
 
 // Names that a bare Lua literal would break: the file still loads, and each
-// key is the name's own text.
+// key is the name's own text. (A '\\' in a name is a folder separator to the
+// engine, so such a file is not found and measures 0.)
 TEST(Replicgen, NamesAreEscapedSoTheFileLoadsInLua) {
     ToolFolder tool;
-    const std::vector<std::string> names = {"say \"hi\"", "back\\slash", "two\nlines", "end\\"};
-    for (std::size_t i = 0; i < names.size(); ++i) tool.Sound(names[i] + ".ogg", 8000 * long(i + 1));
+    const struct {
+        std::string name;
+        double length;
+    } cases[] = {{"say \"hi\"", 1}, {"two\nlines", 2}, {"cr\rhere", 3}, {"back\\slash", 0}, {"end\\", 0}};
+    for (const auto& c : cases) tool.Sound(c.name + ".ogg", 8000 * long(c.length ? c.length : 1));
     const auto run = tool.Run();
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::string text = tool.Written();
@@ -98,13 +103,13 @@ TEST(Replicgen, NamesAreEscapedSoTheFileLoadsInLua) {
     lua_getglobal(L, "g_replics_length");
     for (lua_pushnil(L); lua_next(L, -2) != 0; lua_pop(L, 1)) ++entries;
     lua_pop(L, 1);
-    EXPECT_EQ(entries, int(names.size())) << text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(entries, int(std::size(cases))) << text;
+    for (const auto& c : cases) {
         lua_getglobal(L, "GetReplicLength");
-        const std::string key = names[i] + "_snd";
+        const std::string key = c.name + "_snd";
         lua_pushlstring(L, key.data(), key.size());
         ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
-        EXPECT_EQ(lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1.0, double(i + 1)) << key;
+        EXPECT_EQ(lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1.0, c.length) << key;
         lua_pop(L, 1);
     }
     lua_close(L);
