@@ -1,9 +1,11 @@
 // The table "hge": the hall-of-fame record and its send to the server.
 #include "lua_support/args.h"
-#include "lua_support/hge_functions.h"
+#include "lua_support/hge_table.h"
 #include "lua_support/trophy_objects.h"
 #include "trophies/password_digest.h"
 #include "trophies/server_reply.h"
+
+#include <iterator>
 
 // Constructed in this order and destroyed in the reverse one: the sender may
 // still write to the logger while it waits for its worker.
@@ -60,4 +62,17 @@ int is_server_respond(lua_State* L) {
     return 3;
 }
 
+// This area's functions of the table "hge", with their index in the table.
+constexpr HgeEntry kTrophyEntries[] = {
+    {1, HGE_FUNCTION(set_time_out_for_server)},
+    {2, HGE_FUNCTION(hall_of_fame_data_clear)},
+    {3, HGE_FUNCTION(hall_of_fame_data_init_login)},
+    {4, HGE_FUNCTION(hall_of_fame_data_add_trophy)},
+    {5, HGE_FUNCTION(async_send_data_to_server)},
+    {6, HGE_FUNCTION(is_server_respond)},
+};
+static_assert(HgeEntriesValid(kTrophyEntries), "an entry's index is out of the table, not its name's, or taken twice");
+
 }  // namespace hge_api
+
+HgeArea hge_trophy_area() { return {hge_api::kTrophyEntries, std::size(hge_api::kTrophyEntries)}; }

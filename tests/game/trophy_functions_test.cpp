@@ -2,14 +2,12 @@
 // game's Lua state, against a real HTTP server on 127.0.0.1.
 #include "local_http_server.h"
 #include "lua_fixture.h"
-#include "lua_support/hge_table.h"
 #include "lua_support/trophy_objects.h"
 #include "trophies/password_digest.h"
 #include "trophies/scramble.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -36,16 +34,6 @@ protected:
         return "no answer";
     }
 };
-
-TEST_F(TrophyFunctions, TheSixFunctionsComeBeforeTheSystemOnesInOrder) {
-    const std::vector<std::string> names = hge_function_names();
-    const auto at = std::find(names.begin(), names.end(), "set_time_out_for_server");
-    ASSERT_NE(at, names.end());
-    EXPECT_EQ(std::vector<std::string>(at, at + 7),
-              (std::vector<std::string>{"set_time_out_for_server", "hall_of_fame_data_clear",
-                                        "hall_of_fame_data_init_login", "hall_of_fame_data_add_trophy",
-                                        "async_send_data_to_server", "is_server_respond", "system_launch"}));
-}
 
 TEST_F(TrophyFunctions, TimeOutTakesOnlyPositiveRoundedSeconds) {
     for (const char* kept : {"0", "-3", "'x'", ""}) Call(std::string("hge.set_time_out_for_server(") + kept + ")");
