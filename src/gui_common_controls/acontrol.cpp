@@ -4,7 +4,6 @@
 #include "common/developer_mode_flag.h"
 #include "debug.h"
 #include "event_system.h"
-#include "gui_common_controls/control_factory.h"
 #include "gui_common_controls/control_host.h"
 #include "gui_common_controls/hints/hint.h"
 #include "helpers/hgecolor.h"
@@ -411,6 +410,9 @@ bool AControl::CallTextEventHandler(Event* event, const std::string& handler, st
 
 void AControl::LoadChildren(lua_State* L, IControlHost* screen) {
     lua_getfield(L, -1, "controls");
-    if (lua_istable(L, -1)) CreateControls(L, owner, this, m_screenName, screen);
+    if (lua_istable(L, -1)) {
+        if (m_buildControls == nullptr) CRUSH("control '" + m_name + "' lists controls but has no builder.");
+        m_buildControls(L, owner, this, m_screenName, screen);
+    }
     lua_pop(L, 1);
 }

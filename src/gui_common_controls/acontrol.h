@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class AControl;
 class IControlHost;
 class Entity;
 class Hint;
@@ -27,6 +28,13 @@ constexpr float kMoveOutDistance = 10000.0f;
 // The ids of controls without one of their own count up from here; the GUI's
 // command ids below it are the screens' own.
 constexpr int kFirstAutomaticControlId = 1024;
+
+// Builds the controls of the script array on the stack top into a GUI
+// container, under `parent` and onto `screen` (either may be null). The
+// control factory hands itself to each control it builds, so a control
+// builds its children without knowing the kinds.
+using ControlsBuilder = void (*)(lua_State* L, hgeGUIContainer* gui, AControl* parent,
+                                 const std::string& screenName, IControlHost* screen);
 
 class AControl : public hgeGUIObject, public IObject, public IEventListener {
 public:
@@ -77,6 +85,8 @@ public:
 
     // The next number of the counter that numbers controls without an id.
     static int NextAutomaticId();
+    // What builds the children the control's table lists.
+    void SetControlsBuilder(ControlsBuilder builder) { m_buildControls = builder; }
 
 protected:
     // The name of a control that no script table names.
@@ -126,6 +136,7 @@ private:
     void RenderDeveloperFrame();
 
     std::string m_name;
+    ControlsBuilder m_buildControls = nullptr;
     AControl* m_parent = nullptr;
     std::list<AControl*> m_children;
     Hint* m_hint = nullptr;

@@ -59,6 +59,7 @@ void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const 
         if (kind == "dialog") gui->AddControl(new Dialog::SpecialButton());
         AControl* control = MakeControl(kind, screenName);
         gui->AddControl(control);
+        control->SetControlsBuilder(&CreateControls);
         control->Load(L, screenName, screen);
         if (kind == "dialog" || kind == "hint_ex") control->SetHidden(true);
         if (parent != nullptr) {
