@@ -1,5 +1,5 @@
 // The engine's small public utilities beside hge.h: file, text and INI
-// helpers that the game uses the engine's way.
+// helpers that the game uses the engine's way, and the clipboard's text.
 #pragma once
 
 #include <cstdarg>
@@ -32,5 +32,10 @@ bool IniSettingFitsOneLine(const std::string& section, const std::string& key, c
 std::optional<std::string> IniLookup(const std::string& text, const std::string& section, const std::string& key);
 // Every section name in file order, each once (the first spelling).
 std::vector<std::string> IniSectionNames(const std::string& text);
+
+// The system clipboard's text as Windows programs read it: single
+// Windows-1252 bytes with every line end as CR LF; false when it holds no
+// text or there is no window to ask through (headless).
+bool GetClipboardText(std::string* out);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Windows-1252 bytes with CR LF line ends.
 #pragma once
 
+#include "engine/hge_util.h"
+
 #include <string>
 
 namespace engine {
@@ -9,8 +11,6 @@ namespace engine {
 // UTF-8 clipboard text to Windows-1252 with every line end as CR LF.
 std::string ClipboardToWindowsText(const std::string& utf8);
 
-// The clipboard's text, converted as above; false when it holds no text or
-// there is no window to ask through (headless).
-bool GetClipboardText(std::string* out);
+// GetClipboardText (hge_util.h) gives the clipboard's text converted so.
 
 }  // namespace engine

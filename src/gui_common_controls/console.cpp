@@ -1,7 +1,7 @@
 #include "gui_common_controls/console.h"
 
 #include "debug.h"
-#include "engine/input/clipboard.h"
+#include "engine/hge_util.h"
 #include "gui_common_controls/console_output.h"
 #include "helpers/hgefont.h"
 #include "lua_support/guard.h"
