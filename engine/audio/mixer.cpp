@@ -137,8 +137,8 @@ HCHANNEL Mixer::PlayEffect(HEFFECT handle, int volume, int pan, float pitch, boo
     c->rate = effect->sound->rate;
     c->frames = effect->sound->frames;
     c->loop = loop;
-    c->volume = std::clamp(volume, 0, 100) / 100.0f;
-    c->pan = std::clamp(pan, -100, 100) / 100.0f;
+    c->volume = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+    c->pan = static_cast<float>(std::clamp(pan, -100, 100)) / 100.0f;
     c->pitch = pitch > 0 ? ClampPitch(pitch) : 1.0f;
     return Start(std::move(c));
 }
@@ -156,7 +156,7 @@ HCHANNEL Mixer::PlayStream(HSTREAM handle, bool loop, int volume) {
     c->frames = source->Frames();
     c->source = std::move(source);
     c->loop = loop;
-    c->volume = std::clamp(volume, 0, 100) / 100.0f;
+    c->volume = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
     return Start(std::move(c));
 }
 
@@ -183,8 +183,8 @@ double Mixer::Length(HCHANNEL handle) const {
 void Mixer::SlideTo(HCHANNEL handle, double seconds, int volume, int pan, float pitch) {
     Channel* c = channels_.Get(handle);
     if (!c) return;
-    c->volume_to = volume == -1 ? c->volume : volume == -2 ? 0.0f : std::clamp(volume, 0, 100) / 100.0f;
-    c->pan_to = pan == -101 ? c->pan : std::clamp(pan, -100, 100) / 100.0f;
+    c->volume_to = volume == -1 ? c->volume : volume == -2 ? 0.0f : static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+    c->pan_to = pan == -101 ? c->pan : static_cast<float>(std::clamp(pan, -100, 100)) / 100.0f;
     c->pitch_to = pitch == -1 || !(pitch > 0) ? c->pitch : ClampPitch(pitch);
     c->stop_after_slide = volume == -2;
     // Up to a day; a longer or broken time is taken as a day.
@@ -202,15 +202,15 @@ void Mixer::SlideTo(HCHANNEL handle, double seconds, int volume, int pan, float 
         return;
     }
     c->slide_left = frames;
-    c->volume_step = (c->volume_to - c->volume) / frames;
-    c->pan_step = (c->pan_to - c->pan) / frames;
-    c->pitch_step = (c->pitch_to - c->pitch) / frames;
+    c->volume_step = (c->volume_to - c->volume) / static_cast<float>(frames);
+    c->pan_step = (c->pan_to - c->pan) / static_cast<float>(frames);
+    c->pitch_step = (c->pitch_to - c->pitch) / static_cast<float>(frames);
 }
 
 void Mixer::SetVolumes(int effects, int music, int streams) {
-    effects_volume_ = std::clamp(effects, 0, 100) / 100.0f;
-    music_volume_ = std::clamp(music, 0, 100) / 100.0f;
-    streams_volume_ = std::clamp(streams, 0, 100) / 100.0f;
+    effects_volume_ = static_cast<float>(std::clamp(effects, 0, 100)) / 100.0f;
+    music_volume_ = static_cast<float>(std::clamp(music, 0, 100)) / 100.0f;
+    streams_volume_ = static_cast<float>(std::clamp(streams, 0, 100)) / 100.0f;
 }
 
 bool Mixer::MixSteadyEffect(Channel& c, float* out, int frames, float kind_volume) {

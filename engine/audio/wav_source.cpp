@@ -91,8 +91,8 @@ private:
         switch (bits_) {
         case 8: return (p[0] - 128) / 128.0f;
         case 16: return static_cast<std::int16_t>(U16(p)) / 32768.0f;
-        case 24: return static_cast<std::int32_t>(U32(p - 1) & 0xFFFFFF00u) / 2147483648.0f;
-        default: return static_cast<std::int32_t>(U32(p)) / 2147483648.0f;
+        case 24: return static_cast<float>(static_cast<std::int32_t>(U32(p - 1) & 0xFFFFFF00u)) / 2147483648.0f;
+        default: return static_cast<float>(static_cast<std::int32_t>(U32(p))) / 2147483648.0f;
         }
     }
 

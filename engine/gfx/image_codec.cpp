@@ -12,6 +12,7 @@
 #define STBI_FAILURE_USERMSG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wconversion"
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 

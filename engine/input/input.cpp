@@ -120,8 +120,8 @@ void Input::SetMousePos(float x, float y) {
 }
 
 bool Input::IsMouseOver() const {
-    return mouse_inside_ && mouse_x_ >= 0 && mouse_y_ >= 0 && mouse_x_ < window_.LogicalWidth() &&
-           mouse_y_ < window_.LogicalHeight();
+    return mouse_inside_ && mouse_x_ >= 0 && mouse_y_ >= 0 && mouse_x_ < static_cast<float>(window_.LogicalWidth()) &&
+           mouse_y_ < static_cast<float>(window_.LogicalHeight());
 }
 
 bool Input::GetEvent(hgeInputEvent* event) {

@@ -122,8 +122,8 @@ bool InputScript::Load(const std::string& text, std::string* error) {
         } else if (verb == "move" || verb == "click") {
             std::string xs, ys;
             double x = 0, y = 0;
-            auto coordinate = [](const std::string& text, double* v) {
-                return ParseNumber(text, v) && std::fabs(*v) <= 1e6;   // NaN fails too
+            auto coordinate = [](const std::string& word, double* v) {
+                return ParseNumber(word, v) && std::fabs(*v) <= 1e6;   // NaN fails too
             };
             if (!(words >> xs >> ys) || !coordinate(xs, &x) || !coordinate(ys, &y)) {
                 return fail(verb + " needs X and Y");

@@ -151,7 +151,8 @@ void GlGraphics::KeepPicture() {
 void GlGraphics::Clear(DWORD color) {
     if (!in_scene_) return;
     Flush();
-    glClearColor(GETR(color) / 255.0f, GETG(color) / 255.0f, GETB(color) / 255.0f, GETA(color) / 255.0f);
+    glClearColor(static_cast<float>(GETR(color)) / 255.0f, static_cast<float>(GETG(color)) / 255.0f,
+                 static_cast<float>(GETB(color)) / 255.0f, static_cast<float>(GETA(color)) / 255.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     batch_.Close();

@@ -114,8 +114,8 @@ bool SdlWindow::Geometry(float* scale_x, float* scale_y, Viewport* v) const {
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return false;
     *v = FitLetterbox(config_.width, config_.height, dw, dh);
-    *scale_x = static_cast<float>(dw) / ww;
-    *scale_y = static_cast<float>(dh) / wh;
+    *scale_x = static_cast<float>(dw) / static_cast<float>(ww);
+    *scale_y = static_cast<float>(dh) / static_cast<float>(wh);
     return v->width > 0 && v->height > 0;
 }
 
@@ -123,16 +123,16 @@ void SdlWindow::WindowToLogical(float* x, float* y) const {
     float sx, sy;
     Viewport v;
     if (!Geometry(&sx, &sy, &v)) return;
-    *x = (*x * sx - v.x) * config_.width / v.width;
-    *y = (*y * sy - v.y) * config_.height / v.height;
+    *x = (*x * sx - static_cast<float>(v.x)) * static_cast<float>(config_.width) / static_cast<float>(v.width);
+    *y = (*y * sy - static_cast<float>(v.y)) * static_cast<float>(config_.height) / static_cast<float>(v.height);
 }
 
 void SdlWindow::LogicalToWindow(float* x, float* y) const {
     float sx, sy;
     Viewport v;
     if (!Geometry(&sx, &sy, &v)) return;
-    *x = (v.x + *x * v.width / config_.width) / sx;
-    *y = (v.y + *y * v.height / config_.height) / sy;
+    *x = (static_cast<float>(v.x) + *x * static_cast<float>(v.width) / static_cast<float>(config_.width)) / sx;
+    *y = (static_cast<float>(v.y) + *y * static_cast<float>(v.height) / static_cast<float>(config_.height)) / sy;
 }
 
 void SdlWindow::WarpMouse(float x, float y) {
