@@ -11,6 +11,9 @@
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 // Element `n` of the table on the stack top, which must be a number.
@@ -60,6 +63,21 @@ float lua_get_field_float(lua_State* L, const char* field, float def) {
     const float result = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : def;
     lua_pop(L, 1);
     return result;
+}
+
+float lua_get_field_time(lua_State* L, const char* field, float def, const std::string& owner) {
+    lua_read_field(L, -1, field);
+    if (!lua_isnumber(L, -1)) {
+        lua_pop(L, 1);
+        return def;
+    }
+    const double value = lua_tonumber(L, -1);
+    const std::string text = lua_value_text(L, -1);
+    lua_pop(L, 1);
+    if (!std::isfinite(value) || value < 0.0) {
+        CRUSH(std::string("'") + field + "' must be a finite time of at least 0, not " + text + ", in " + owner);
+    }
+    return static_cast<float>(value);
 }
 
 int lua_get_field_int(lua_State* L, const char* field, int def) {
