@@ -26,6 +26,9 @@ void VideoReader::ZeroFill() {
     m_hasStream = false;
     m_decoderReady = false;
     m_frameDuration = 0.0f;
+    m_pending = false;
+    m_ended = false;
+    m_nextFrame = 0;
 }
 
 void VideoReader::Close() {
@@ -84,7 +87,8 @@ bool VideoReader::FindStream(std::string& error) {
         if (ReadChunk() == 0) return Fail("eof searched, terminate...", error);
         while (NextPage()) {
             if (!ogg_page_bos(&m_page)) {
-                if (!m_hasStream) return Fail("no theora stream in ogg-file", error);
+                // Without a video stream the headers cannot be read.
+                if (!m_hasStream) return Fail("error during ogg_stream_packetout", error);
                 ogg_stream_pagein(&m_stream, &m_page);
                 return true;
             }
@@ -133,10 +137,10 @@ bool VideoReader::ReadHeaders(std::string& error) {
     return true;
 }
 
-// Only 4:2:0 frames of a sane size and rate can be shown.
+// Frames of a known chroma layout, a sane size and a rate can be shown.
 bool VideoReader::CheckStream(std::string& error) {
-    if (m_info.pixelformat != OC_PF_420) {
-        return Fail("unsupported pixel format (only 4:2:0 video plays)", error);
+    if (m_info.pixelformat != OC_PF_420 && m_info.pixelformat != OC_PF_422 && m_info.pixelformat != OC_PF_444) {
+        return Fail("unsupported pixel format", error);
     }
     if (m_info.width == 0 || m_info.height == 0 || m_info.width > kMaxFrameSide || m_info.height > kMaxFrameSide) {
         return Fail("unsupported frame size " + std::to_string(m_info.width) + "x" + std::to_string(m_info.height),
@@ -146,8 +150,17 @@ bool VideoReader::CheckStream(std::string& error) {
     return true;
 }
 
-VideoReader::Result VideoReader::Next(std::string& error) {
-    if (m_file == nullptr) return Result::End;
+ogg_int64_t VideoReader::FrameNumberOf(const ogg_packet& packet) const {
+    if (packet.granulepos < 0) return m_nextFrame;
+    // The decoder's state is only read here.
+    const ogg_int64_t frame = theora_granule_frame(const_cast<theora_state*>(&m_decoder), packet.granulepos);
+    // A granule position behind the count (a broken stream) does not turn time back.
+    return frame < m_nextFrame ? m_nextFrame : frame;
+}
+
+VideoReader::Result VideoReader::Peek() {
+    if (m_file == nullptr || m_ended) return Result::End;
+    if (m_pending) return Result::Frame;
     // Pages already in the sync layer go first; the file is read only when
     // none is left.
     for (;;) {
@@ -157,9 +170,19 @@ VideoReader::Result VideoReader::Next(std::string& error) {
         if (NextPage()) {
             ogg_stream_pagein(&m_stream, &m_page);
         } else if (ReadChunk() == 0) {
+            m_ended = true;
             return Result::End;
         }
     }
+    m_pending = true;
+    m_nextFrame = FrameNumberOf(m_packet);
+    return Result::Frame;
+}
+
+VideoReader::Result VideoReader::Next(std::string& error) {
+    if (Peek() == Result::End) return Result::End;
+    m_pending = false;
+    ++m_nextFrame;
     if (theora_decode_packetin(&m_decoder, &m_packet) == OC_BADPACKET) {
         Fail("error during theora_decode_packetin...", error);
         return Result::Error;

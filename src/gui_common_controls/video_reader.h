@@ -24,6 +24,13 @@ public:
     // Decodes the next frame into Frame(); an empty packet repeats the last
     // frame. End at the end of the file; Error with the reason.
     Result Next(std::string& error);
+    // Reads the next packet without decoding it (Next decodes it): Frame
+    // when there is one, End at the end of the file.
+    Result Peek();
+    // The number of the frame that the next packet shows, counted from 0 by
+    // its granule position (an encoder may skip the packets of still
+    // frames); after the end, the number of frames of the file.
+    ogg_int64_t NextFrameNumber() const { return m_nextFrame; }
     void Close();
 
     bool IsOpen() const { return m_file != nullptr; }
@@ -44,7 +51,14 @@ private:
     bool ReadHeaders(std::string& error);
     bool CheckStream(std::string& error);
 
+    // The frame number of the packet read, from its granule position, or
+    // the one after the last when it carries none.
+    ogg_int64_t FrameNumberOf(const ogg_packet& packet) const;
+
     std::FILE* m_file = nullptr;
+    bool m_pending = false;          // a packet read and not yet decoded
+    bool m_ended = false;            // the file has no more packets
+    ogg_int64_t m_nextFrame = 0;     // see NextFrameNumber
     bool m_hasStream = false;
     bool m_decoderReady = false;
     float m_frameDuration = 0.0f;
