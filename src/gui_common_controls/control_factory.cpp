@@ -57,7 +57,11 @@ void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const 
         if (kind == "dialog") gui->AddControl(new Dialog::SpecialButton());
         AControl* control = MakeControl(kind, screenName);
         gui->AddControl(control);
-        control->Load(L, screenName, screen);
+        {
+            const FieldOwner owner("control '" + lua_get_field_string(L, "id", "") + "' on screen '" + screenName +
+                                   "'");
+            control->Load(L, screenName, screen);
+        }
         if (kind == "dialog" || kind == "hint_ex") control->SetHidden(true);
         if (parent != nullptr) {
             if (kind == "hint") {

@@ -1,4 +1,5 @@
 // The control base, the factory, buttons and images.
+#include "agame_window.h"
 #include "common/fade.h"
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/control_factory.h"
@@ -9,6 +10,60 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST_F(Controls_, UnknownSpriteAndFontNamesAreLoggedWithTheControlAndTheScreen) {
+    const struct {
+        const char* control;
+        const char* logged;
+    } cases[] = {
+        {"{ kind = 'button', id = 'b', sprites = { up = 'nope' } }", "sprite 'nope' for control 'b'"},
+        {"{ kind = 'button', id = 'b', font = 'nofont' }", "font 'nofont' for control 'b'"},
+        {"{ kind = 'image', id = 'i', sprite = 'nope' }", "sprite 'nope' for control 'i'"},
+        {"{ kind = 'slider', id = 's', back_sprite = 'nope' }", "sprite 'nope' for control 's'"},
+        {"{ kind = 'check', id = 'c', pin_sprite = 'nope' }", "sprite 'nope' for control 'c'"},
+        {"{ kind = 'label', id = 'l', font = 'nofont' }", "font 'nofont' for control 'l'"},
+        {"{ kind = 'input', id = 'n', focus_sprite = 'nope' }", "sprite 'nope' for control 'n'"},
+        {"{ kind = 'number', id = 'c', font = 'nofont' }", "font 'nofont' for control 'c'"},
+        {"{ kind = 'progress', id = 'p', middle_sprite = 'nope' }", "sprite 'nope' for control 'p'"},
+        {"{ kind = 'dialog', id = 'd', back_sprite = 'nope', on_show_event = {}, on_hide_event = {}, controls = {} }",
+         "sprite 'nope' for control 'd'"},
+        // A child control is named by itself.
+        {"{ kind = 'image', id = 'i', controls = { { kind = 'hint', id = 'h', back_sprite = 'nope' } } }",
+         "sprite 'nope' for control 'h'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        engine().log.clear();
+        OnScreen("g_warn", std::string("g_warn = { controls = { ") + c.control + " } }");
+        ASSERT_EQ(engine().log.size(), 1u);
+        EXPECT_EQ(engine().log[0],
+                  std::string("WARNING: no ") + c.logged + " on screen 'g_warn': nothing is drawn with it.");
+        AGameWindow::DeleteScreenById("g_warn");
+        screen_.reset();
+    }
+    const struct {
+        const char* background;
+        const char* logged;
+    } backgrounds[] = {
+        {"{ sprite = 'nope' }", "sprite 'nope'"},
+        {"{ sprites_liner_interpolation = { 'up', 'nope', 'over' } }", "sprite 'nope'"},
+    };
+    for (const auto& c : backgrounds) {
+        SCOPED_TRACE(c.background);
+        engine().log.clear();
+        OnScreen("g_back", std::string("g_back = { background = ") + c.background + " }");
+        ASSERT_EQ(engine().log.size(), 1u);
+        EXPECT_EQ(engine().log[0], std::string("WARNING: no ") + c.logged +
+                                       " for the background of screen 'g_back': nothing is drawn with it.");
+        AGameWindow::DeleteScreenById("g_back");
+        screen_.reset();
+    }
+    // Known names, and the empty name that asks for none, log nothing.
+    engine().log.clear();
+    OnScreen("g_fine", "g_fine = { background = { sprite = 'wide' }, controls = { "
+                       "{ kind = 'image', id = 'i', sprite = 'up' }, { kind = 'image', id = 'j', sprite = '' } } }");
+    EXPECT_TRUE(engine().log.empty());
+}
 
 TEST_F(Controls_, AChildSlidesToItsPlaceRelativeToItsParent) {
     Build(R"({

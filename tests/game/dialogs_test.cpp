@@ -199,6 +199,33 @@ TEST_F(Dialogs, DialogLeavesItsOwnScreensQueueWhenDestroyed) {
     EXPECT_EQ(other->GetDialogQueue()->Size(), 1u);
 }
 
+TEST_F(Dialogs, AHintThatIsNotShownStaysHiddenWhenItsControlIsHidden) {
+    OnScreen("g_box", R"(g_box = { controls = {
+        { kind = 'dialog', id = 'box', rect = {100, 100, 200, 100}, back_sprite = 'up',
+          on_show_event = {'SHOW_BOX'}, on_hide_event = {'HIDE_BOX'}, controls = {
+            { kind = 'button', id = 'ok', rect = {10, 10, 30, 30}, controls = {
+                { kind = 'hint', id = 'ok_hint', rect = {0, 40, 100, 40}, back_sprite = 'up' } } } } } } })");
+    auto* hint = Find<Hint>("ok_hint");
+    ASSERT_NE(hint, nullptr);
+    Mouse(500, 500);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        FireEvent("SHOW_BOX", "");
+        for (int n = 0; n < 8; ++n) {
+            Frame(0.125f);
+            EXPECT_EQ(hint->GetState(), Hint::kHidden);
+            EXPECT_EQ(QuadsDrawn(hint), 0u);
+        }
+        FireEvent("HIDE_BOX", "");
+        Frames(8);
+        EXPECT_EQ(hint->GetState(), Hint::kHidden);
+    }
+    hint->bVisible = false;
+    hint->Hide();
+    EXPECT_EQ(hint->GetState(), Hint::kHidden);
+    EXPECT_FALSE(hint->bVisible);
+}
+
 TEST_F(Dialogs, HintShowsAfterTheMouseRestsAndHidesWhenItLeaves) {
     OnScreen("g_menu", R"(g_menu = { controls = {
         { kind = 'button', id = 'play', rect = {0, 0, 100, 50}, controls = {
