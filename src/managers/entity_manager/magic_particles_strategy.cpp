@@ -1,6 +1,6 @@
 #include "managers/entity_manager/strategies.h"
 
-#include "debug.h"
+#include "crush.h"
 
 Entity::MagicParticlesStrategy::~MagicParticlesStrategy() {
     if (g_magicParticlesManager != nullptr) g_magicParticlesManager->ReleaseHandle(m_particles);

@@ -3,11 +3,32 @@
 // Other streams of the file (sound) are skipped.
 #pragma once
 
-#include <ogg/ogg.h>
-#include <theora/theora.h>
-
 #include <cstdio>
+#include <memory>
 #include <string>
+
+// The picture inside the coded frame, which is padded to whole blocks.
+struct VideoPicture {
+    unsigned offset_x = 0;
+    unsigned offset_y = 0;
+    unsigned frame_width = 0;
+    unsigned frame_height = 0;
+};
+
+// A decoded frame: the luma plane of y_width x y_height, the chroma planes
+// of uv_width x uv_height (half, or all, of each side: 4:2:0, 4:2:2, 4:4:4);
+// strides may be negative.
+struct VideoFrame {
+    int y_width = 0;
+    int y_height = 0;
+    int y_stride = 0;
+    int uv_width = 0;
+    int uv_height = 0;
+    int uv_stride = 0;
+    const unsigned char* y = nullptr;
+    const unsigned char* u = nullptr;
+    const unsigned char* v = nullptr;
+};
 
 class VideoReader {
 public:
@@ -30,13 +51,13 @@ public:
     // The number of the frame that the next packet shows, counted from 0 by
     // its granule position (an encoder may skip the packets of still
     // frames); after the end, the number of frames of the file.
-    ogg_int64_t NextFrameNumber() const { return m_nextFrame; }
+    long long NextFrameNumber() const { return m_nextFrame; }
     void Close();
 
     bool IsOpen() const { return m_file != nullptr; }
-    const theora_info& Info() const { return m_info; }
-    // The last decoded frame; strides may be negative.
-    const yuv_buffer& Frame() const { return m_yuv; }
+    VideoPicture Info() const;
+    // The last decoded frame.
+    VideoFrame Frame() const;
     // Seconds per frame.
     float FrameDuration() const { return m_frameDuration; }
 
@@ -53,21 +74,16 @@ private:
 
     // The frame number of the packet read, from its granule position, or
     // the one after the last when it carries none.
-    ogg_int64_t FrameNumberOf(const ogg_packet& packet) const;
+    long long FrameNumberOfPacket() const;
 
     std::FILE* m_file = nullptr;
     bool m_pending = false;          // a packet read and not yet decoded
     bool m_ended = false;            // the file has no more packets
-    ogg_int64_t m_nextFrame = 0;     // see NextFrameNumber
+    long long m_nextFrame = 0;       // see NextFrameNumber
     bool m_hasStream = false;
     bool m_decoderReady = false;
     float m_frameDuration = 0.0f;
-    ogg_stream_state m_stream;
-    ogg_sync_state m_sync;
-    ogg_page m_page;
-    ogg_packet m_packet;
-    theora_comment m_comment;
-    theora_info m_info;
-    theora_state m_decoder;
-    yuv_buffer m_yuv;
+    // The Ogg and Theora decoder state, kept out of this header.
+    struct Codec;
+    std::unique_ptr<Codec> m_codec;
 };
