@@ -226,6 +226,40 @@ TEST_F(Dialogs, AHintThatIsNotShownStaysHiddenWhenItsControlIsHidden) {
     EXPECT_FALSE(hint->bVisible);
 }
 
+TEST_F(Dialogs, AllDialogsClosedFiresOnceAfterTheLastCloseOnTheCurrentScreen) {
+    struct Counter : IEventListener {
+        void OnEvent(Event*) override { ++count; }
+        int count = 0;
+    } closed;
+    g_player->AddListener("ALL_DIALOGS_CLOSED_ON_SCREEN", &closed);
+    FireEvent("SHOW_OFFER", "");
+    FireEvent("SHOW_ALERT", "");
+    Frames(5);
+    EXPECT_TRUE(screen_->HasOpenDialogs());
+    FireEvent("HIDE_OFFER", "");
+    Frames(5);
+    EXPECT_EQ(offer_->GetState(), Dialog::kHidden);
+    EXPECT_EQ(closed.count, 0) << "one dialog is still open";
+    EXPECT_TRUE(screen_->HasOpenDialogs());
+    FireEvent("HIDE_ALERT", "");
+    Frames(5);
+    EXPECT_EQ(closed.count, 1);
+    Frames(5);
+    FireEvent("HIDE_ALERT", "");   // closed already
+    Frames(5);
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_FALSE(screen_->HasOpenDialogs());
+
+    // A screen that is not current counts its dialogs but tells nobody.
+    screen_->DialogOpened();
+    auto other = Load("g_other", "g_other = {}");
+    AGameWindow::AddScreen(other);
+    AGameWindow::SetCurrentScreen(other);
+    screen_->DialogClosed();
+    EXPECT_EQ(closed.count, 1);
+    g_player->RemoveListener("ALL_DIALOGS_CLOSED_ON_SCREEN", &closed);
+}
+
 TEST_F(Dialogs, HintShowsAfterTheMouseRestsAndHidesWhenItLeaves) {
     OnScreen("g_menu", R"(g_menu = { controls = {
         { kind = 'button', id = 'play', rect = {0, 0, 100, 50}, controls = {

@@ -172,14 +172,4 @@ TEST_F(Screen, DeveloperOverlayTextIsBounded) {
     g_developerMode = false;
 }
 
-TEST_F(Screen, DialogCountersFireOnlyOnTheCurrentScreen) {
-    const auto screen = Load("g_d", "g_d = {}");
-    screen->DialogClosed();  // at 0: nothing
-    screen->DialogOpened();
-    EXPECT_FALSE(screen->HasOpenDialogs());  // no visible dialog resets the counter
-    screen->DialogOpened();
-    screen->DialogClosed();
-    EXPECT_EQ(screen->GetVisibleDialogNames(), "");
-}
-
 }  // namespace
