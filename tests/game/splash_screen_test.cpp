@@ -89,6 +89,12 @@ TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
         ExpectFailure([&] { Splash(c.items); }, c.message, "screens/splash_screen");
         EXPECT_EQ(lua_get_stack(), "");
     }
+    // The splash table is a screen table too: its controls must be a table.
+    for (const char* controls : {"controls = 'logo'", "controls = 7"}) {
+        ExpectFailure([&] { Splash(controls); }, "'controls' is not a table in screen table: g_splash_screens",
+                      "common");
+        EXPECT_EQ(lua_get_stack(), "");
+    }
     // Elements that are not tables are passed over.
     EXPECT_EQ(Splash("'text', 3, { kind = 'image', back = 'logo.png' }")->ItemCount(), 1u);
 }
