@@ -15,6 +15,9 @@
 #include "screens/menu_screens.h"
 #include "screens/splash_screen.h"
 
+#include <chrono>
+#include <cstdio>
+
 bool g_trophiesFlag = true;
 bool g_moreGamesFlag = true;
 
@@ -47,12 +50,27 @@ Game::~Game() {
 bool Game::PreInit() { return true; }
 
 bool Game::Init() {
+    // Each start step's time goes to the log once, on one line.
+    std::string steps;
+    auto lap = std::chrono::steady_clock::now();
+    auto step = [&](const char* name) {
+        const auto now = std::chrono::steady_clock::now();
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%s %.0f ms", steps.empty() ? "" : ", ", name,
+                      std::chrono::duration<double, std::milli>(now - lap).count());
+        steps += text;
+        lap = now;
+    };
     InitCommon(m_hge);
     InitDebug();
     AttachPack();
+    step("pack");
     CreateParticleManagers();
+    step("particles");
     lua_init();
+    step("scripts");
     CreateAudioManager();
+    step("sound settings");
     CheckSettingsVersion();
 
     g_exitHandlerName = m_hge->Ini_GetString("settings", "exit_game_window_handler", g_exitHandlerName.c_str());
@@ -62,11 +80,15 @@ bool Game::Init() {
 
     m_player = new Player("Tovan", "1", 0);
     ResourseManager::Init(kStaticResources, kDynamicResources);
+    step("settings and resource scripts");
     const bool splash = StartSplashScreen();
+    step("splash screen");
     InitCursor();
 
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
     if (!splash) LoadMenuScreens();
+    step("cursor and menus");
+    m_hge->System_Log("Start: %s", steps.c_str());
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
 }

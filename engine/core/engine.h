@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine/core/vsync_watch.h"
 #include "engine/platform/run_options.h"
 #include "engine/system/frame_timer.h"
 #include "engine/system/ini_file.h"
@@ -147,8 +148,11 @@ private:
     bool initiated_ = false;
     bool shut_down_ = false;
     platform::RunOptions options_;   // read as the system starts
-    bool vsync_ = false;   // presenting waits for the display
+    bool vsync_ = false;   // the driver took the swap interval
+    VsyncWatch vsync_watch_;   // whether presenting really waits
     bool close_requested_ = false;
+    bool screen_scene_ = false;         // the scene begun draws on the screen
+    bool first_frame_logged_ = false;
     bool focused_ = true;
 
     // Boolean states

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/start_clock.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image_codec.h"
 #include "engine/platform/platform.h"
@@ -8,10 +9,20 @@
 
 namespace engine {
 
-bool Engine::Gfx_BeginScene(HTARGET target) { return graphics_ && graphics_->BeginScene(target); }
+bool Engine::Gfx_BeginScene(HTARGET target) {
+    if (!graphics_ || !graphics_->BeginScene(target)) return false;
+    screen_scene_ = target == 0;
+    return true;
+}
 
 void Engine::Gfx_EndScene() {
-    if (graphics_) graphics_->EndScene();
+    if (!graphics_) return;
+    graphics_->EndScene();
+    if (screen_scene_ && !first_frame_logged_) {
+        first_frame_logged_ = true;
+        System_Log("Start: first frame presented %.0f ms after the process started", MsSinceProcessStart());
+    }
+    screen_scene_ = false;
 }
 
 void Engine::Gfx_Clear(DWORD color) {
