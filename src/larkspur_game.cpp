@@ -4,6 +4,7 @@
 #include "common/fade.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/run_options.h"
 #include "iscreen.h"
 #include "lua_support/lua_support.h"
 #include "managers/cursor_manager.h"
@@ -88,7 +89,8 @@ bool Game::Init() {
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
     if (!splash) LoadMenuScreens();
     step("cursor and menus");
-    m_hge->System_Log("Start: %s", steps.c_str());
+    // Wall times would make the logs of a virtual clock's replays differ.
+    if (platform::ReadRunOptions().time_step <= 0.0) m_hge->System_Log("Start: %s", steps.c_str());
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
 }

@@ -18,7 +18,7 @@ bool Engine::Gfx_BeginScene(HTARGET target) {
 void Engine::Gfx_EndScene() {
     if (!graphics_) return;
     graphics_->EndScene();
-    if (screen_scene_ && !first_frame_logged_) {
+    if (screen_scene_ && !first_frame_logged_ && timer_.FixedStep() <= 0.0) {
         first_frame_logged_ = true;
         System_Log("Start: first frame presented %.0f ms after the process started", MsSinceProcessStart());
     }

@@ -53,8 +53,11 @@ bool Engine::System_Initiate() {
     const double window_open = MsSinceProcessStart();
     CreateDevices();
     ApplyVolumes();
-    System_Log("Start: window %.0f ms, drawing and input %.0f ms (%.0f ms after the process started)",
-               window_open - began, MsSinceProcessStart() - window_open, MsSinceProcessStart());
+    // Wall times would make the logs of a virtual clock's replays differ.
+    if (options_.time_step <= 0.0) {
+        System_Log("Start: window %.0f ms, drawing and input %.0f ms (%.0f ms after the process started)",
+                   window_open - began, MsSinceProcessStart() - window_open, MsSinceProcessStart());
+    }
     // SIGINT and SIGTERM ask the window to close, as the close button does.
     platform::InstallCloseSignals();
     timer_.SetFixedStep(options_.time_step);

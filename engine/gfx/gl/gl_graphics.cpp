@@ -8,10 +8,11 @@ namespace engine {
 
 namespace {
 
-// Pixels that sampling one more texture unit must save before a batch is
-// split into one draw call per run of a texture, on a software renderer
-// (llvmpipe: a draw call costs about what 4,000 extra samples cost).
-constexpr double kPixelsPerDrawCall = 4096.0;
+// Pixels that sampling one more texture unit must cover before a batch is
+// split into one draw call per run of a texture, on a software renderer:
+// there a draw call with its texture and program change costs about what
+// sampling 8,000 more pixels costs.
+constexpr double kPixelsPerDrawCall = 8192.0;
 
 // Mesa's and others' renderers that run the shaders on the CPU.
 bool IsSoftwareRenderer() {
@@ -110,16 +111,17 @@ bool GlGraphics::BeginScene(HTARGET handle) {
         frame_draw_calls_ = 0;
         if (gl_.HasFramebuffers()) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
         // Letterbox bars stay black; the picture is drawn inside the viewport.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // The window is cleared before the first drawing, unless a clear of
+        // a picture that covers it comes first.
+        window_black_pending_ = true;
         const Viewport v = window_.GetViewport();
         glViewport(v.x, v.y, v.width, v.height);
         glScissor(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
         SetupView(window_.LogicalWidth(), window_.LogicalHeight());
     }
-    if (target ? target->zbuffer : zbuffer_) {
+    depth_ = target ? target->zbuffer : zbuffer_;
+    if (depth_) {
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);
@@ -127,8 +129,18 @@ bool GlGraphics::BeginScene(HTARGET handle) {
     return true;
 }
 
+void GlGraphics::ClearWindowIfPending() {
+    if (!window_black_pending_) return;
+    window_black_pending_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 void GlGraphics::EndScene() {
     if (!in_scene_) return;
+    ClearWindowIfPending();
     Flush();
     batch_.Close();
     in_scene_ = false;
@@ -144,9 +156,18 @@ void GlGraphics::EndScene() {
 void GlGraphics::Clear(DWORD color) {
     if (!in_scene_) return;
     Flush();
+    if (window_black_pending_) {
+        const Viewport v = window_.GetViewport();
+        int width = 0, height = 0;
+        CurrentDrawableSize(&width, &height);
+        const bool covers = v.x == 0 && v.y == 0 && v.width == width && v.height == height;
+        if (covers) window_black_pending_ = false;
+        ClearWindowIfPending();
+    }
     glClearColor(GETR(color) / 255.0f, GETG(color) / 255.0f, GETB(color) / 255.0f, GETA(color) / 255.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth only where a depth test reads it.
+    if (depth_) glDepthMask(GL_TRUE);
+    glClear(depth_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     batch_.Close();
 }
 
@@ -195,6 +216,7 @@ void GlGraphics::AddVertex(const hgeVertex& v, int slot) {
 
 void GlGraphics::RenderQuad(const hgeQuad& quad) {
     if (!in_scene_) return;
+    ClearWindowIfPending();
     const int slot = batch_.Place(Primitive::kQuads, FindTexture(quad.tex), quad.blend, [this] { Flush(); });
     if (split_large_batches_) {
         float left = quad.v[0].x, right = left, top = quad.v[0].y, bottom = top;
@@ -212,6 +234,7 @@ void GlGraphics::RenderQuad(const hgeQuad& quad) {
 
 void GlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) {
     if (!in_scene_) return;
+    ClearWindowIfPending();
     const int slot = batch_.Place(Primitive::kLines, nullptr, BLEND_DEFAULT, [this] { Flush(); });
     // Through pixel centres, so a line on whole coordinates covers whole pixels.
     AddVertex({x1 + 0.5f, y1 + 0.5f, z, color, 0, 0}, slot);
@@ -368,6 +391,7 @@ void GlGraphics::ReleaseTarget(Target& target) {
 }
 
 bool GlGraphics::ReadPicture(Image* out) {
+    if (in_scene_ && !target_) ClearWindowIfPending();
     Flush();
     // Inside the screen's scene the picture is the back buffer; after it, the
     // front buffer holds the picture last presented. It is read only when
@@ -379,7 +403,7 @@ bool GlGraphics::ReadPicture(Image* out) {
     if (width <= 0 || height <= 0) return false;
     std::vector<DWORD> rows(static_cast<std::size_t>(width) * height);
     if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(drawing ? GL_BACK : GL_FRONT);
+    glReadBuffer(GL_BACK);
     glReadPixels(v.x, v.y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     glReadBuffer(GL_BACK);
     if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, target_->gl_framebuffer);

@@ -58,6 +58,8 @@ private:
     void ApplyBatchState();
     void AddVertex(const hgeVertex& v, int slot);
     void SetupView(int width, int height);
+    // The black of the whole window, put off from BeginScene until drawing starts.
+    void ClearWindowIfPending();
 
     Window& window_;
     GlFunctions gl_;
@@ -69,6 +71,8 @@ private:
     int batch_runs_ = 0;        // its runs of one texture
     Target* target_ = nullptr;
     int frame_draw_calls_ = 0;
+    bool window_black_pending_ = false;
+    bool depth_ = false;   // the scene's surface has a depth test
     bool presented_ = false;   // a picture was presented: the front buffer holds it
 
     GlQuadPrograms programs_{gl_};
