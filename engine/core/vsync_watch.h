@@ -18,7 +18,7 @@ public:
     int Rate() const { return rate_; }
 
 private:
-    static constexpr double kWindow = 0.5;   // seconds a check counts frames over
+    static constexpr double kWindow = 0.25;   // seconds a check counts frames over
 
     bool in_effect_ = false;
     int rate_ = 60;

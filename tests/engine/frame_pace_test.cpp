@@ -1,6 +1,7 @@
 // How fast the main loop turns: where presenting does not wait for the
-// display (a virtual X server), a real clock holds the loop to the display's
-// rate (60 when unknown) rather than spinning; a virtual clock never waits.
+// display (a virtual X server, even where it takes the swap interval), a real
+// clock holds the loop to the display's rate (60 when unknown) rather than
+// spinning; a virtual clock never waits.
 #include "engine_fixture.h"
 
 #include "engine/core/vsync_watch.h"
@@ -9,18 +10,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <link.h>
 #include <string>
 
 namespace {
 
+HGE* g_hge = nullptr;
 int g_frames = 0;
+int g_settled_frames = 0;   // after the first half second, once the loop knows how presenting goes
 
 bool CountFrame() {
     ++g_frames;
+    if (g_hge->Timer_GetTime() >= 0.5f) ++g_settled_frames;
     return false;
 }
-
-HGE* g_hge = nullptr;
 
 bool DrawFrame() {
     g_hge->Gfx_BeginScene(0);
@@ -35,11 +38,6 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display";
         setenv("LARKSPUR_HEADLESS", "0", 1);
-        // The OpenGL libraries stay loaded, so the leak check can name them.
-        for (const char* name : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0",
-                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-            dlopen(name, RTLD_LAZY | RTLD_NODELETE);
-        }
         StartedEngineTest::SetUp();
         if (HasFailure()) return;
         g_hge = hge_;
@@ -48,7 +46,19 @@ protected:
         hge_->System_SetState(HGE_RENDERFUNC, DrawFrame);
     }
 
+    // Every library the window loaded stays loaded to the end, so the leak
+    // check can name the system libraries whose allocations remain.
+    static void PinLoadedLibraries() {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
+
     void TearDown() override {
+        PinLoadedLibraries();
         StartedEngineTest::TearDown();
         unsetenv("LARKSPUR_TIMESTEP");
         unsetenv("LARKSPUR_QUIT_AFTER");
@@ -58,11 +68,12 @@ protected:
     // Restarts the engine with the run options given; then runs the loop
     // and returns its wall time in seconds.
     double Run(const char* time_step, const char* quit_after) {
+        PinLoadedLibraries();
         hge_->System_Shutdown();
         if (time_step) setenv("LARKSPUR_TIMESTEP", time_step, 1);
         setenv("LARKSPUR_QUIT_AFTER", quit_after, 1);
         EXPECT_TRUE(hge_->System_Initiate()) << hge_->System_GetErrorMessage();
-        g_frames = 0;
+        g_frames = g_settled_frames = 0;
         const auto start = std::chrono::steady_clock::now();
         hge_->System_Start();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -70,14 +81,12 @@ protected:
 };
 
 TEST_F(WindowedLoopTest, ARealClockKeepsToTheDisplayRateAndAVirtualOneDoesNot) {
-    if (Log().find("vertical sync") != std::string::npos) GTEST_SKIP() << "this display paces the frames itself";
     const int refresh = platform::DisplayRefreshRate();
     const int rate = refresh > 0 ? refresh : 60;
 
-    const double seconds = Run(nullptr, "1.5");
-    const double fps = g_frames / seconds;
-    EXPECT_LE(fps, rate * 1.15) << g_frames << " frames in " << seconds << " s";
-    EXPECT_GE(fps, 5) << g_frames << " frames in " << seconds << " s";
+    Run(nullptr, "1.5");
+    EXPECT_LE(g_settled_frames, rate * 1.15) << g_frames << " frames in all\n" << Log();
+    EXPECT_GE(g_settled_frames, 5);
 
     // 1 s of virtual time at 1 ms a frame, nothing drawn: far fewer wall
     // seconds than held to the display.

@@ -74,14 +74,21 @@ GlGraphics::GlGraphics(Window& window, bool zbuffer) : window_(window), zbuffer_
         shaders_ = true;
         batch_ = DrawBatch<Texture*>(slots);
         gl_.EnableVertexAttribArray(GlQuadPrograms::kSlotAttribute);
-        split_large_batches_ = IsSoftwareRenderer();
     } else {
         batch_ = DrawBatch<Texture*>(1);
     }
     vertices_.reserve(4 * 4096);
+    software_ = IsSoftwareRenderer();
+    split_large_batches_ = software_ && shaders_;
 }
 
-GlGraphics::~GlGraphics() { ReleaseAll(); }
+GlGraphics::~GlGraphics() {
+    ReleaseAll();
+    if (kept_picture_) {
+        GLuint name = kept_picture_;
+        glDeleteTextures(1, &name);
+    }
+}
 
 void GlGraphics::SetupView(int width, int height) {
     glMatrixMode(GL_PROJECTION);
@@ -149,8 +156,33 @@ void GlGraphics::EndScene() {
         target_ = nullptr;
         return;
     }
+    // Software renderers present by copying the back buffer, which keeps the
+    // picture for a snapshot; elsewhere it is undefined once presented, and
+    // the picture is copied (a small cost on a graphics card).
+    if (!software_) KeepPicture();
     window_.Present();
     presented_ = true;
+}
+
+void GlGraphics::KeepPicture() {
+    const Viewport v = window_.GetViewport();
+    if (v.width <= 0 || v.height <= 0) return;
+    if (!kept_picture_) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        kept_picture_ = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, kept_picture_);
+    if (kept_width_ != v.width || kept_height_ != v.height) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, v.width, v.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        kept_width_ = v.width;
+        kept_height_ = v.height;
+    }
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, v.x, v.y, v.width, v.height);
+    batch_.Close();   // the bound texture changed
 }
 
 void GlGraphics::Clear(DWORD color) {
@@ -394,19 +426,23 @@ bool GlGraphics::ReadPicture(Image* out) {
     if (in_scene_ && !target_) ClearWindowIfPending();
     Flush();
     // Inside the screen's scene the picture is the back buffer; after it, the
-    // front buffer holds the picture last presented. It is read only when
-    // asked for, so a frame costs no copy of itself.
+    // back buffer still on a software renderer, else the kept copy.
     const bool drawing = in_scene_ && !target_;
+    const bool from_copy = !drawing && !software_;
     if (!drawing && !presented_) return false;
     const Viewport v = window_.GetViewport();
-    const int width = v.width, height = v.height;
+    const int width = from_copy ? kept_width_ : v.width, height = from_copy ? kept_height_ : v.height;
     if (width <= 0 || height <= 0) return false;
     std::vector<DWORD> rows(static_cast<std::size_t>(width) * height);
-    if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(v.x, v.y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    glReadBuffer(GL_BACK);
-    if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, target_->gl_framebuffer);
+    if (from_copy) {
+        glBindTexture(GL_TEXTURE_2D, kept_picture_);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    } else {
+        if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glReadPixels(v.x, v.y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, target_->gl_framebuffer);
+    }
     batch_.Close();   // the bound texture may have changed
     out->width = width;
     out->height = height;

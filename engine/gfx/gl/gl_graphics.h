@@ -60,6 +60,8 @@ private:
     void SetupView(int width, int height);
     // The black of the whole window, put off from BeginScene until drawing starts.
     void ClearWindowIfPending();
+    // Keeps the finished picture where the back buffer is undefined once presented.
+    void KeepPicture();
 
     Window& window_;
     GlFunctions gl_;
@@ -73,7 +75,10 @@ private:
     int frame_draw_calls_ = 0;
     bool window_black_pending_ = false;
     bool depth_ = false;   // the scene's surface has a depth test
-    bool presented_ = false;   // a picture was presented: the front buffer holds it
+    bool presented_ = false;
+    bool software_ = false;   // a renderer on the CPU: presenting copies the back buffer
+    unsigned kept_picture_ = 0;   // elsewhere, a texture holding the last presented picture
+    int kept_width_ = 0, kept_height_ = 0;
 
     GlQuadPrograms programs_{gl_};
     std::vector<Vertex> vertices_;
