@@ -48,6 +48,7 @@ class Pairs:
         self.game = os.path.join(self.build, "game", "larkspur")
         self.home = tempfile.mkdtemp(prefix="larkspur-bench-")
         self.rows = []
+        self.why = ""
 
     def env(self, **extra):
         env = {k: v for k, v in os.environ.items() if not k.startswith("LARKSPUR_")}
@@ -93,7 +94,10 @@ class Pairs:
 
     def ours_start(self):
         ms = self.first_swap([self.game], LARKSPUR_QUIT_AFTER=20)
-        return ms if "\nSplash " in self.game_log() else None
+        if "\nSplash " in self.game_log():
+            return ms
+        self.why = "the log does not show the splash screen: " + self.game_log()[-300:]
+        return None
 
     def peer_start(self):
         return self.first_swap([self.love, os.path.join(self.peers, "love-empty")], PEER_SECONDS=20)
@@ -105,7 +109,10 @@ class Pairs:
 
     def ours_memory(self):
         mb = self.peak_rss([self.game], self.env(LARKSPUR_QUIT_AFTER=MEMORY_SECONDS))
-        return mb if "g_main_screen" in self.game_log() else None
+        if "g_main_screen" in self.game_log():
+            return mb
+        self.why = "the log does not show the main menu: " + self.game_log()[-300:]
+        return None
 
     def peer_memory(self):
         return self.peak_rss([self.love, os.path.join(self.peers, "love-empty")],
@@ -129,7 +136,7 @@ class Pairs:
         elif not p:
             row["note"] = "the peer did not run"
         if not o:
-            row["note"] = "ours did not run"
+            row["note"] = "ours did not run: " + self.why
         self.rows.append(row)
         print(f"  {name}: ours {fmt_list(o)}  peer {fmt_list(p)}", file=sys.stderr, flush=True)
 

@@ -110,28 +110,34 @@ void GlQuadPrograms::DeleteAll() {
 
 bool GlQuadPrograms::Build(int max_textures) {
     if (!gl_.HasShaders() || max_textures < 1 || max_textures > kMaxTextures) return false;
-    bool ok = true;
-    for (int textures = 0; textures <= max_textures && ok; ++textures) {
-        for (bool add : {false, true}) {
-            GLuint& p = slotted_[Index(textures, add)];
-            p = BuildProgram(gl_, kSlottedVertexShader, SlottedFragmentShader(textures, add), textures);
-            ok = ok && p != 0;
-        }
-    }
-    for (bool add : {false, true}) {
-        GLuint& p = plain_[add ? 1 : 0];
-        p = BuildProgram(gl_, kPlainVertexShader, PlainFragmentShader(add), 1);
-        ok = ok && p != 0;
-    }
+    max_textures_ = max_textures;
+    // The largest program shows what the driver takes; the others are built
+    // when first used, so a start compiles only what its first frames draw.
+    const bool ok = Slotted(max_textures, false) != 0 && Plain(false) != 0;
     if (!ok) DeleteAll();
     gl_.UseProgram(0);
     return ok;
 }
 
-void GlQuadPrograms::Use(int textures, bool color_add) { gl_.UseProgram(slotted_[Index(textures, color_add)]); }
+GLuint GlQuadPrograms::Slotted(int textures, bool color_add) {
+    GLuint& p = slotted_[Index(textures, color_add)];
+    if (!p) p = BuildProgram(gl_, kSlottedVertexShader, SlottedFragmentShader(textures, color_add), textures);
+    // A program the driver refused after all: the largest one in the same
+    // colour mode samples the right units too.
+    if (!p && textures != max_textures_) return Slotted(max_textures_, color_add);
+    return p;
+}
+
+GLuint GlQuadPrograms::Plain(bool color_add) {
+    GLuint& p = plain_[color_add ? 1 : 0];
+    if (!p) p = BuildProgram(gl_, kPlainVertexShader, PlainFragmentShader(color_add), 1);
+    return p;
+}
+
+void GlQuadPrograms::Use(int textures, bool color_add) { gl_.UseProgram(Slotted(textures, color_add)); }
 
 void GlQuadPrograms::UsePlain(bool textured, bool color_add) {
-    gl_.UseProgram(textured ? plain_[color_add ? 1 : 0] : slotted_[Index(0, color_add)]);
+    gl_.UseProgram(textured ? Plain(color_add) : Slotted(0, color_add));
 }
 
 }  // namespace engine

@@ -21,8 +21,8 @@ public:
     GlQuadPrograms(const GlQuadPrograms&) = delete;
     GlQuadPrograms& operator=(const GlQuadPrograms&) = delete;
 
-    // Builds the programs for 0 to `max_textures` units and the plain ones;
-    // false, with none kept, when the driver refuses one.
+    // Readies the programs for 0 to `max_textures` units and the plain ones
+    // (each is compiled when first used); false when the driver refuses them.
     bool Build(int max_textures);
     // Makes the program for `textures` units (slot i on unit i) current,
     // adding texture and vertex colour when `color_add`, else multiplying.
@@ -34,11 +34,14 @@ private:
     static int Index(int textures, bool color_add) { return textures * 2 + (color_add ? 1 : 0); }
 
     void DeleteAll();
+    GLuint Slotted(int textures, bool color_add);
+    GLuint Plain(bool color_add);
 
     const GlFunctions& gl_;
     // Programs by slot count and colour mode, at Index().
     std::array<GLuint, 2 * (kMaxTextures + 1)> slotted_{};
     std::array<GLuint, 2> plain_{};   // by colour mode
+    int max_textures_ = 0;
 };
 
 }  // namespace engine
