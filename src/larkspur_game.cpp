@@ -1,14 +1,17 @@
 #include "larkspur_game.h"
 
 #include "common/common.h"
+#include "common/engine_state.h"
 #include "common/fade.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/run_options.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
-#include "managers/cursor_manager.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "managers/audio_manager.h"
+#include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "player.h"
@@ -18,9 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-
-bool g_trophiesFlag = true;
-bool g_moreGamesFlag = true;
 
 namespace {
 

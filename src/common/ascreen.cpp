@@ -1,8 +1,8 @@
 #include "common/ascreen.h"
 
-#include "agame_window.h"
 #include "back_ground.h"
 #include "common/common.h"
+#include "common/developer_mode_flag.h"
 #include "common/fade.h"
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
@@ -12,18 +12,21 @@
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/global_function.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/stack_guard.h"
 #include "managers/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "player.h"
+#include "screen_registry.h"
 
 #include <cstdio>
 
 namespace {
-
-// Command ids from the GUI below this one are the screen's to handle.
-const int kFirstPlainControlId = 1024;
 
 DWORD BlackWithAlpha(float alpha) { return hgeFloatColor(0.0f, 0.0f, 0.0f, alpha).ToARGB(); }
 
@@ -46,11 +49,7 @@ AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tab
     }
     // The table stays on the stack while the parts are built; a failure
     // leaves it there for the caller's stack check to notice nothing else.
-    struct PopTable {
-        lua_State* L;
-        ~PopTable() { lua_settop(L, top); }
-        int top;
-    } popTable{L, lua_gettop(L) - 1};
+    const LuaStackGuard popTable(L, lua_gettop(L) - 1);
 
     m_fadeOutHandler = lua_get_field_string(L, "on_fade_out", "");
     m_fadeInHandler = lua_get_field_string(L, "on_fade_in", "");
@@ -82,11 +81,7 @@ int AScreen::GetControlId(const std::string& controlName) const {
 void AScreen::CallFadeHandler(const std::string& name) {
     lua_State* L = g_luaState;
     if (L == nullptr) return;
-    lua_getglobal(L, name.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH("can't find global function by name:" + name);
-    }
+    LUA_PUSH_GLOBAL_FUNCTION(L, name, "can't find global function by name:" + name);
     lua_call_direct(L, 0, 0);
 }
 
@@ -158,7 +153,7 @@ bool AScreen::Update(float dt) {
     if (g_scheduleManager != nullptr) g_scheduleManager->Update(dt);
     if (m_background) m_background->Update(dt);
     const int id = m_gui.Tick(dt);
-    if (id != -1 && id != 0 && id < kFirstPlainControlId && !HandleCommand(id)) {
+    if (id != -1 && id != 0 && id < kFirstAutomaticControlId && !HandleCommand(id)) {
         AControl* control = dynamic_cast<AControl*>(m_gui.FindControl(id));
         if (control == nullptr) CRUSH("ERROR: cast class exception. control id '" + ToString(id));
         m_hge->System_Log("WARNING: not handled click on control with id: %s, %d. on screen id: %s",
@@ -224,7 +219,7 @@ void AScreen::DialogClosed() {
     if (m_openDialogs == 0) return;
     --m_openDialogs;
     if (m_openDialogs != 0) return;
-    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
     if (current && current->GetId() == GetName()) FireEvent("ALL_DIALOGS_CLOSED_ON_SCREEN", "");
 }
 

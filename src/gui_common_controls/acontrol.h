@@ -17,10 +17,16 @@
 #include <string>
 #include <vector>
 
-class AScreen;
+class IControlHost;
 class Entity;
 class Hint;
 class hgeSprite;
+
+// Hidden controls stand this far to the right of their place.
+constexpr float kMoveOutDistance = 10000.0f;
+// The ids of controls without one of their own count up from here; the GUI's
+// command ids below it are the screens' own.
+constexpr int kFirstAutomaticControlId = 1024;
 
 class AControl : public hgeGUIObject, public IObject, public IEventListener {
 public:
@@ -38,7 +44,7 @@ public:
     bool OnLeftButton(bool down) override;
     void SetTint(DWORD colour) override;
     // Reads the keys every kind shares from the table on the stack top.
-    virtual void Load(lua_State* L, const std::string& screenName, AScreen* screen);
+    virtual void Load(lua_State* L, const std::string& screenName, IControlHost* screen);
     virtual void SetOffset(const hgeBoundingRect& offset);
     virtual void SetHidden(bool hide);
 
@@ -64,7 +70,8 @@ public:
     const hgeBoundingRect& GetOffset() const { return m_offset; }
     const std::vector<std::shared_ptr<Entity>>& GetGraphicsEntities() const { return m_entities; }
     std::shared_ptr<Entity> FindGraphicsEntity(const std::string& name) const;
-    bool IsMovedOut() const { return rect.x1 > 5000.0f; }
+    // Half the distance tells a moved-out control from one placed far right.
+    bool IsMovedOut() const { return rect.x1 > kMoveOutDistance / 2; }
     void MoveOut();
     void MoveBack();
 
@@ -101,7 +108,7 @@ protected:
     bool CallTextEventHandler(Event* event, const std::string& handler, std::string& result,
                               bool useCheckLocation = true, double* number = nullptr);
     // The "controls" array of the table on the stack top, as children.
-    void LoadChildren(lua_State* L, AScreen* screen);
+    void LoadChildren(lua_State* L, IControlHost* screen);
     // Runs the developer-mode grab and drag; true when it took the input.
     bool DeveloperMouseMove();
     bool DeveloperLeftButton(bool down);
@@ -113,7 +120,7 @@ private:
     // enter points follow when `shiftEnter` is set (the slide itself does not
     // shift them).
     void MoveBy(float dx, float dy, bool shiftEnter);
-    void LoadGraphicsEntities(lua_State* L, AScreen* screen);
+    void LoadGraphicsEntities(lua_State* L, IControlHost* screen);
     void RenderDeveloperFrame();
 
     std::string m_name;
@@ -143,8 +150,8 @@ private:
 // global that is no function raises `failurePrefix` + name (+ `suffix`).
 // False, pushing nothing, while Lua is closed.
 bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix = "");
-// A copy owned by the caller; null for null.
-hgeSprite* CopySprite(const hgeSprite* sprite);
+// A copy for the caller to own; null for null.
+std::unique_ptr<hgeSprite> CopySprite(const hgeSprite* sprite);
 // White with that alpha, each channel times 255 truncated.
 DWORD WhiteWithAlpha(float alpha);
 // The panel of dialogs and hints: the sprite pictures the left half of a

@@ -1,17 +1,18 @@
 #include "gui_common_controls/check.h"
 
 #include "debug.h"
+#include "event_system.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 
 Check::Check() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
 
-Check::~Check() {
-    delete m_back;
-    delete m_pin;
-}
+Check::~Check() = default;
 
-void Check::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Check::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "check");
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
@@ -23,7 +24,7 @@ void Check::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
 
 void Check::Draw() {
     const hgeBoundingRect& o = GetOffset();
-    for (hgeSprite* sprite : {m_back, m_value ? m_pin : nullptr}) {
+    for (hgeSprite* sprite : {m_back.get(), m_value ? m_pin.get() : nullptr}) {
         if (sprite == nullptr) continue;
         sprite->SetTint(colour);
         sprite->DrawStretched(rect.x1 + o.x1, rect.y1 + o.y1, rect.x2 + o.x2, rect.y2 + o.y2);

@@ -2,6 +2,8 @@
 // by clicking.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeSprite;
@@ -13,15 +15,15 @@ public:
 
     void Draw() override;
     bool OnLeftButton(bool down) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     void SetValue(bool value) { m_value = value; }
     bool GetValue() const { return m_value; }
 
 private:
-    hgeSprite* m_back = nullptr;
-    hgeSprite* m_pin = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
+    std::unique_ptr<hgeSprite> m_pin;
     bool m_value = false;
     std::string m_onClick;
     std::string m_handler;

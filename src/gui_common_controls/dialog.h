@@ -42,7 +42,7 @@ public:
 
     void Draw() override;
     void Tick(float dt) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void SetHidden(bool hide) override;
     // Turns the blocker just before this dialog on or off.
     virtual void SetBlocker(bool on);
@@ -82,7 +82,7 @@ private:
     // Reads an array of event names and subscribes to each.
     void LoadEventNames(lua_State* L, const char* field, std::vector<std::string>& names);
 
-    hgeSprite* m_back = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
     HEFFECT m_showSound = 0;
     HEFFECT m_hideSound = 0;
     HEFFECT m_shakeSound = 0;

@@ -3,6 +3,8 @@
 // the mouse leaves or the owner is hidden.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeSprite;
@@ -17,7 +19,7 @@ public:
     // The states advance here, with the engine's frame time; a hint drawn
     // twice in a frame advances twice.
     void Draw() override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
 
     // From hidden only: waits, then fades in.
     void Show();
@@ -28,7 +30,7 @@ public:
 private:
     int m_state = kHidden;
     float m_timer = 0.0f;
-    hgeSprite* m_back = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
     HEFFECT m_showSound = 0;
     HEFFECT m_hideSound = 0;
     float m_delay = 0.0f;

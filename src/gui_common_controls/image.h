@@ -2,6 +2,8 @@
 // can blink a number of times and scroll its texture inside the rectangle.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeSprite;
@@ -14,7 +16,7 @@ public:
 
     void Draw() override;
     void Tick(float dt) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // The sprite of the resource manager by that name; "" or an unknown name
@@ -39,7 +41,7 @@ private:
     void UpdateScroll(float dt);
 
     std::string m_spriteName;
-    hgeSprite* m_sprite = nullptr;
+    std::unique_ptr<hgeSprite> m_sprite;
     std::string m_handler;
     float m_blinkDuration = 0.0f;
     float m_blinkTime = -1.0f;

@@ -4,6 +4,8 @@
 // text on every key.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeFont;
@@ -20,7 +22,7 @@ public:
     void Tick(float dt) override;
     void SetFocused(bool focused) override { m_focused = focused; }
     bool OnKey(int key, int chr) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // No size check and no callback.
@@ -35,8 +37,8 @@ private:
     void PlayKeySound();
     void CallKeyCallback(int key);
 
-    hgeSprite* m_back = nullptr;
-    hgeSprite* m_focus = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
+    std::unique_ptr<hgeSprite> m_focus;
     hgeFont* m_font = nullptr;
     std::string m_text;
     int m_sizeLimit = 64;

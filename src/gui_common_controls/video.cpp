@@ -2,8 +2,10 @@
 
 #include "common/common.h"
 #include "gui_common_controls/yuv_to_rgb.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
 
 #include <cstdio>
 
@@ -14,7 +16,7 @@ Video::Video(const std::string& name, int id, const hgeBoundingRect& area)
 
 Video::~Video() { Stop(); }
 
-void Video::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Video::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     SetFlipX(lua_get_field_bool(L, "flip_x", false));
     SetFlipY(lua_get_field_bool(L, "flip_y", false));
@@ -41,8 +43,7 @@ void Video::Play(const std::string& fileName) {
 void Video::Stop() {
     if (m_state != 1) return;
     m_reader.Close();
-    delete m_sprite;
-    m_sprite = nullptr;
+    m_sprite.reset();
     if (m_texture != 0) g_hge->Texture_Free(m_texture);
     m_texture = 0;
     m_state = 0;
@@ -89,8 +90,8 @@ void Video::ShowFrame() {
         }
         // The picture inside the coded frame, which is padded to whole blocks.
         const theora_info& info = m_reader.Info();
-        m_sprite = new hgeSprite(m_texture, static_cast<float>(info.offset_x), static_cast<float>(info.offset_y),
-                                 static_cast<float>(info.frame_width), static_cast<float>(info.frame_height));
+        m_sprite = std::make_unique<hgeSprite>(m_texture, static_cast<float>(info.offset_x), static_cast<float>(info.offset_y),
+                                                 static_cast<float>(info.frame_width), static_cast<float>(info.frame_height));
         m_sprite->SetMirror(m_flipX, m_flipY, false);
     }
     ++m_frameCount;

@@ -188,6 +188,10 @@ class Pairs:
                                "ratios": [ff["frames_per_second"] / b["frames_per_second"]]}
                     else:
                         row["note"] = "ffmpeg is not installed: no peer"
+                if b.get("replicgen_ms") and b.get("soxi_ms"):
+                    row = {"name": "replicgen, voice-line lengths (ms a file; peer: soxi)", "unit": "ms",
+                           "ours": [b["replicgen_ms"]], "peer": [b["soxi_ms"]],
+                           "ratios": [b["replicgen_ms"] / b["soxi_ms"]]}
                 self.rows.append(row)
 
 
