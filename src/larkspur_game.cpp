@@ -5,7 +5,6 @@
 #include "common/fade.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/run_options.h"
 #include "iscreen.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
@@ -19,8 +18,6 @@
 #include "screens/menu_screens.h"
 #include "screens/splash_screen.h"
 
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -51,27 +48,12 @@ Game::~Game() {
 bool Game::PreInit() { return true; }
 
 bool Game::Init() {
-    // Each start step's time goes to the log once, on one line.
-    std::string steps;
-    auto lap = std::chrono::steady_clock::now();
-    auto step = [&](const char* name) {
-        const auto now = std::chrono::steady_clock::now();
-        char text[64];
-        std::snprintf(text, sizeof text, "%s%s %.0f ms", steps.empty() ? "" : ", ", name,
-                      std::chrono::duration<double, std::milli>(now - lap).count());
-        steps += text;
-        lap = now;
-    };
     InitCommon(m_hge);
     InitDebug();
     AttachPack();
-    step("pack");
     CreateParticleManagers();
-    step("particles");
     lua_init();
-    step("scripts");
     CreateAudioManager();
-    step("sound settings");
     CheckSettingsVersion();
 
     g_exitHandlerName = m_hge->Ini_GetString("settings", "exit_game_window_handler", g_exitHandlerName.c_str());
@@ -81,16 +63,11 @@ bool Game::Init() {
 
     m_player = new Player("Tovan", "1", 0);
     ResourseManager::Init(kStaticResources, kDynamicResources);
-    step("settings and resource scripts");
     const bool splash = StartSplashScreen();
-    step("splash screen");
     InitCursor();
 
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
     if (!splash) LoadMenuScreens();
-    step("cursor and menus");
-    // Wall times would make the logs of a virtual clock's replays differ.
-    if (platform::ReadRunOptions().time_step <= 0.0) m_hge->System_Log("Start: %s", steps.c_str());
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
 }

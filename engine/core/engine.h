@@ -143,6 +143,7 @@ private:
     // Frames a second the clock holds the loop to; 0 for no wait.
     int FrameCap() const;
     void SetError(const std::string& text);
+    void LogStartSteps();
 
     int refs_ = 0;
     bool initiated_ = false;
@@ -153,6 +154,12 @@ private:
     bool close_requested_ = false;
     bool screen_scene_ = false;         // the scene begun draws on the screen
     bool first_frame_logged_ = false;
+    // Times of the start's steps since the process began, in milliseconds,
+    // for one log line when the first frame is presented.
+    struct StartSteps {
+        double began = 0, window_open = 0, devices_ready = 0, first_update = -1;
+    };
+    StartSteps start_steps_;
     bool focused_ = true;
 
     // Boolean states

@@ -53,11 +53,10 @@ bool Engine::System_Initiate() {
     const double window_open = MsSinceProcessStart();
     CreateDevices();
     ApplyVolumes();
-    // Wall times would make the logs of a virtual clock's replays differ.
-    if (options_.time_step <= 0.0) {
-        System_Log("Start: window %.0f ms, drawing and input %.0f ms (%.0f ms after the process started)",
-                   window_open - began, MsSinceProcessStart() - window_open, MsSinceProcessStart());
-    }
+    start_steps_ = StartSteps{};
+    start_steps_.began = began;
+    start_steps_.window_open = window_open;
+    start_steps_.devices_ready = MsSinceProcessStart();
     // SIGINT and SIGTERM ask the window to close, as the close button does.
     platform::InstallCloseSignals();
     timer_.SetFixedStep(options_.time_step);
@@ -152,6 +151,7 @@ bool Engine::RunOneTurn() {
         if (audio_->TakeDeviceReport(&report)) System_Log("Sound: %s", report.c_str());
         audio_->Advance(dt);
     }
+    if (start_steps_.first_update < 0) start_steps_.first_update = MsSinceProcessStart();
     if (frame_func_()) return false;
     if (render_func_) render_func_();
     if (timer_.FixedStep() <= 0.0) vsync_watch_.OnFrame(timer_.Time());

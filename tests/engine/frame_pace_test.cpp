@@ -42,6 +42,8 @@ protected:
         if (HasFailure()) return;
         g_hge = hge_;
         g_frames = 0;
+        // Other windows on the display may take the focus.
+        hge_->System_SetState(HGE_DONTSUSPEND, true);
         hge_->System_SetState(HGE_FRAMEFUNC, CountFrame);
         hge_->System_SetState(HGE_RENDERFUNC, DrawFrame);
     }

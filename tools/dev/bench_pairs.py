@@ -238,8 +238,8 @@ def main():
     ap.add_argument("--pairs", type=int, default=5)
     ap.add_argument("--cpus", default="")
     ap.add_argument("--only", default="", help="comma-separated pair kinds (sprites,start,memory), no other benchmarks")
-    ap.add_argument("rest", nargs="*")
-    args = ap.parse_args()
+    args, rest = ap.parse_known_args()
+    args.rest = [a for a in rest if a != "--"]
     p = Pairs(args)
     try:
         p.measure(args.only.split(",") if args.only else ["sprites", "start", "memory"])
