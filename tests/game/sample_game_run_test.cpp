@@ -190,11 +190,12 @@ TEST(SampleGameRun, SnapshotsShowLegibleTextOnTheProfileTheHintAndTheDialog) {
     EXPECT_GE(MeasureText(menu, 400, 256, 224, 44).ratio, 4.5);
 
     const Shot user = ReadShot(game.ProgramDir() + "/shot002.bmp");
-    // The name inside its field (a frame of 320 x 44 at 432, 140): readable,
-    // padded on the left and centred from top to bottom.
-    const Contrast name = MeasureText(user, 436, 144, 312, 36);
+    // The name inside its field (a frame of 320 x 44 at 432, 140, whose
+    // rim is 3 pixels wide): readable, padded on the left and centred from
+    // top to bottom.
+    const Contrast name = MeasureText(user, 438, 148, 308, 28);
     EXPECT_GE(name.ratio, 4.5);
-    EXPECT_GE(name.left, 432 + 8);
+    EXPECT_GE(name.left, 432 + 10);
     EXPECT_NEAR((name.top + name.bottom) / 2.0, 162.0, 4.0) << name.top << ".." << name.bottom;
     // The labels of the board, and the hint over Back (a 220 x 44 panel 52
     // above the button at 532, 596).
@@ -202,6 +203,10 @@ TEST(SampleGameRun, SnapshotsShowLegibleTextOnTheProfileTheHintAndTheDialog) {
     const Contrast hint = MeasureText(user, 546, 548, 200, 36);
     EXPECT_GE(hint.ratio, 4.5);
     EXPECT_GT(hint.right - hint.left, 60) << "the hint's text is there";
+    // The Market button's hint, whose button the mouse has not rested on,
+    // is not: the board's parchment lies there.
+    const Contrast away = MeasureText(user, 266, 548, 200, 36);
+    EXPECT_LT(away.ratio, 1.2);
 
     const Shot market = ReadShot(game.ProgramDir() + "/shot003.bmp");
     // The offer's text on the dialog's panel (400 x 220 at 312, 250) and its

@@ -119,7 +119,7 @@ TEST(SplashRun, SnapshotsShowThePictureTheVideoTheLoadingBarAndTheMenu) {
 
     // The main menu: a button at rest.
     const Shot menu = ReadShot(game.ProgramDir() + "/shot004.bmp");
-    EXPECT_TRUE(Near(menu.At(400, 388), 40, 70, 140));
+    EXPECT_TRUE(Near(menu.At(400, 348), 91, 57, 28, 6));
 }
 
 }  // namespace
