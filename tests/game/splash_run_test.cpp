@@ -91,7 +91,8 @@ TEST(SplashRun, SnapshotsShowThePictureTheVideoTheLoadingBarAndTheMenu) {
                                   "1.00 snapshot\n"   // 1: the picture, opaque
                                   "3.00 snapshot\n"   // 2: the video's still stretch
                                   "4.15 snapshot\n"   // 3: the loading bar part-way
-                                  "8.00 snapshot\n",  // 4: the main menu
+                                  "4.30 snapshot\n"   // 4: the fade from the full bar to the menu
+                                  "8.00 snapshot\n",  // 5: the main menu
                                   8.1, true);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
     ASSERT_NE(run.log.find("Display: OpenGL"), std::string::npos) << run.log;
@@ -117,8 +118,15 @@ TEST(SplashRun, SnapshotsShowThePictureTheVideoTheLoadingBarAndTheMenu) {
     EXPECT_TRUE(Near(loading.At(730, 660), 15, 15, 20));
     EXPECT_TRUE(Near(loading.At(100, 100), 30, 30, 45));
 
+    // The fade to the menu darkens the loading picture with its full bar;
+    // the screen does not go black before the fade.
+    const Shot fade = ReadShot(game.ProgramDir() + "/shot004.bmp");
+    const DWORD bar = fade.At(730, 660);
+    EXPECT_GT(Green(bar), Red(bar) + 20) << "the full bar, darkened";
+    EXPECT_GT(Red(fade.At(100, 100)) + Blue(fade.At(100, 100)), 10);
+
     // The main menu: a button at rest.
-    const Shot menu = ReadShot(game.ProgramDir() + "/shot004.bmp");
+    const Shot menu = ReadShot(game.ProgramDir() + "/shot005.bmp");
     EXPECT_TRUE(Near(menu.At(400, 348), 91, 57, 28, 6));
 }
 
