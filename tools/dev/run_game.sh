@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/dev/deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPUR_TESTS=OFF
-cmake --build build-release -j "$(nproc)"
+cmake --build build-release -j "${JOBS:-$(nproc)}"
 game=$PWD/build-release/game/larkspur
 
 # The player folder: the title of the installation's settings under
