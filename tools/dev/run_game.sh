@@ -67,9 +67,9 @@ run_on_virtual_display() {
   wait "$pid" || code=$?
   return "$code"
 }
-export -f run_on_virtual_display
 set +e
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c 'run_on_virtual_display "$@"' _ "$game" "$log" "$shot"
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  bash -c "$(declare -f run_on_virtual_display)"'; run_on_virtual_display "$@"' _ "$game" "$log" "$shot"
 code=$?
 set -e
 if [ -s "$shot" ]; then
