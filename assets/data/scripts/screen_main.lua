@@ -1,9 +1,10 @@
 -- The main menu: the game's title over a valley that passes from dawn
 -- through day to night, with a sun that crosses the sky, a bird, a lantern
 -- and sparks; buttons to the player's profile, the market and out of the
--- game; a round star button that makes the wishing star sparkle; water that
--- flows along the bottom.
+-- game; a round star button that makes the wishing star sparkle and say a
+-- line; water that flows along the bottom.
 dofile("assets/data/scripts/menu_common.lua")
+dofile("assets/data/scripts/voice_lines.lua")
 
 -- The cross-fade advances every 50 ms by 1/100 of a picture while the menu
 -- is the current screen: 5 seconds from one picture to the next.
@@ -82,13 +83,21 @@ end
 g_menu_button_actions.main_to_user = function() MenuCall("fade", "g_user_screen", true) end
 g_menu_button_actions.main_to_market = function() MenuCall("fade", "g_market_screen", true) end
 g_menu_button_actions.main_quit = MenuQuit
--- The star button: the wishing star flashes and bursts into sparks and
--- twinkling stars.
+-- The star's lines, in turn: one the game plays (its length comes from
+-- the sound) and one that no resource script lists (its length comes from
+-- replecs_length.lua).
+MAIN_STAR_LINES = { "replic_welcome", "replic_star_snd" }
+g_main_star_line = 0
+
+-- The star button: the wishing star flashes, bursts into sparks and
+-- twinkling stars, and says a line.
 g_menu_button_actions.main_star_button = function()
 	local cx, cy = MAIN_STAR.x + MAIN_STAR.size / 2, MAIN_STAR.y + MAIN_STAR.size / 2
 	MenuCall("image_set_blink", "main_star", 1.2, 3, "show")
 	MenuCall("fire_particles_magic", "sparks", cx, cy)
 	MenuCall("fire_particles_magic", "stars", cx, cy)
+	g_main_star_line = g_main_star_line % #MAIN_STAR_LINES + 1
+	SayVoiceLine(MAIN_STAR_LINES[g_main_star_line])
 end
 -- On the main menu Escape has nowhere to go back to.
 g_menu_escape.g_main_screen = function() end
