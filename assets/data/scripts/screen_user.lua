@@ -17,11 +17,18 @@ local function HintedButton(id, x, y, text, from, hint)
 	return button
 end
 
--- The volumes, 0 to 100: the music is a stream, so its volume is the
--- stream volume; both are the settings that the game reads at its start.
+-- The volumes, 0 to 100. The menus' music is an Ogg stream, which plays at
+-- the stream volume, so the Music slider sets that and the tracker-music
+-- volume with it; the stream and effect volumes are the settings that the
+-- game reads at its start.
+local function SetMusicVolume(volume)
+	hge.set_stream_volume(volume)
+	hge.set_music_volume(volume)
+end
+
 local VOLUMES = {
-	music = { get = "get_stream_volume", set = "set_stream_volume", key = "stream_volume" },
-	effects = { get = "get_sound_volume", set = "set_sound_volume", key = "effect_volume" },
+	music = { get = hge.get_stream_volume, set = SetMusicVolume, key = "stream_volume" },
+	effects = { get = hge.get_sound_volume, set = hge.set_sound_volume, key = "effect_volume" },
 }
 
 local function Percent(value) return math.floor(value * 100 + 0.5) end
@@ -32,7 +39,7 @@ end
 
 local function MoveVolume(which, value)
 	local volume = Percent(value)
-	hge[VOLUMES[which].set](volume)
+	VOLUMES[which].set(volume)
 	ShowVolume(which, volume)
 end
 
@@ -102,8 +109,8 @@ function UserScreenEntered()
 	local name = g_user_data.name or ""
 	hge.input_set_string("user_name", name)
 	for which, volume in pairs(VOLUMES) do
-		hge.slider_set_value("user_" .. which, hge[volume.get]() / 100)
-		ShowVolume(which, hge[volume.get]())
+		hge.slider_set_value("user_" .. which, volume.get() / 100)
+		ShowVolume(which, volume.get())
 	end
 	hge.check_set_value("user_pointer", MenuUsesSystemPointer())
 	hge.label_start_typing("user_greeting", "Welcome, " .. (name ~= "" and name or "traveller"), 200, 30,
