@@ -3,6 +3,7 @@
 // from the table itself: this test fails while the guide is out of date,
 // and with LARKSPUR_UPDATE_DOCS=1 (tools/dev/update_docs.sh) it writes the
 // list into the guide instead.
+#include "lua_support/hge_index.h"
 #include "lua_support/hge_table.h"
 #include "test_support.h"
 
@@ -60,18 +61,19 @@ std::string Cell(const std::string& text) {
     return cell;
 }
 
-// The list as the guide should hold it, for the table's names.
-std::string FunctionList(const std::vector<std::string>& names, const std::map<std::string, Description>& descriptions,
-                         std::vector<std::string>* missing) {
+// The list as the guide should hold it, for the table's entries (index and
+// name, in table order).
+std::string FunctionList(const std::vector<std::pair<int, std::string>>& entries,
+                         const std::map<std::string, Description>& descriptions, std::vector<std::string>* missing) {
     std::string list = "| # | function | arguments | results | what it does |\n|---|---|---|---|---|\n";
-    for (std::size_t n = 0; n < names.size(); ++n) {
-        const auto found = descriptions.find(names[n]);
+    for (const auto& [index, name] : entries) {
+        const auto found = descriptions.find(name);
         if (found == descriptions.end()) {
-            missing->push_back(names[n]);
+            missing->push_back(name);
             continue;
         }
         const Description& d = found->second;
-        list += "| " + std::to_string(n) + " | `" + names[n] + "` | " + Cell(d.arguments) + " | " + Cell(d.results) +
+        list += "| " + std::to_string(index) + " | `" + name + "` | " + Cell(d.arguments) + " | " + Cell(d.results) +
                 " | " + Cell(d.what) + " |\n";
     }
     return list;
@@ -82,8 +84,19 @@ TEST(ScriptingGuide, ListsEveryHgeFunctionOfTheTableAsDescribed) {
     const auto descriptions = ReadDescriptions(ReadFile(kDescriptions), &errors);
     EXPECT_TRUE(errors.empty()) << kDescriptions << ":\n" << ::testing::PrintToString(errors);
 
+    // Every name of the table's index is described, also of the functions
+    // that the table does not hold yet, and nothing else is.
+    std::map<std::string, int> index;
+    for (int n = 0; n < kHgeTableSize; ++n) index[kHgeNames[n]] = n;
+    for (const auto& [name, description] : descriptions) {
+        EXPECT_EQ(index.count(name), 1u) << kDescriptions << " describes " << name << ", which the table does not know";
+    }
+    for (const auto& [name, n] : index) {
+        EXPECT_EQ(descriptions.count(name), 1u) << kDescriptions << " does not describe " << name << " (" << n << ")";
+    }
+
     std::vector<std::string> missing;
-    const std::string list = FunctionList(hge_function_names(), descriptions, &missing);
+    const std::string list = FunctionList(hge_table_entries(), descriptions, &missing);
     EXPECT_TRUE(missing.empty()) << "describe these functions of the table in " << kDescriptions << ": "
                                  << ::testing::PrintToString(missing);
 
@@ -119,9 +132,9 @@ TEST(ScriptingGuide, DescriptionsNeedFourFieldsAndOneLineAFunction) {
     EXPECT_EQ(errors[0], "line 4 has not four fields: b | x");
     EXPECT_EQ(errors[1], "line 5 describes a again");
     std::vector<std::string> missing;
-    EXPECT_EQ(FunctionList({"c", "d"}, descriptions, &missing),
+    EXPECT_EQ(FunctionList({{3, "c"}, {9, "d"}}, descriptions, &missing),
               "| # | function | arguments | results | what it does |\n|---|---|---|---|---|\n"
-              "| 0 | `c` | none | text | Joins with \"\\|\" |\n");
+              "| 3 | `c` | none | text | Joins with \"\\|\" |\n");
     EXPECT_EQ(missing, std::vector<std::string>{"d"});
 }
 
