@@ -106,11 +106,11 @@ TEST(SplashRun, SnapshotsShowThePictureTheVideoTheLoadingBarAndTheMenu) {
     EXPECT_TRUE(Near(picture.At(40, 40), 20, 40, 90));
     EXPECT_TRUE(Near(picture.At(40, 740), 10, 25, 60));
 
-    // The video's blue field and its light bar, stretched over the screen.
+    // The video's view of the valley at dawn, stretched over the screen:
+    // the green bank below, the rosy sky above.
     const Shot video = ReadShot(game.ProgramDir() + "/shot002.bmp");
-    EXPECT_TRUE(Near(video.At(100, 650), 60, 139, 186, 10));
-    EXPECT_GT(Green(video.At(490, 300)), 240);
-    EXPECT_GT(Blue(video.At(490, 300)), 240);
+    EXPECT_TRUE(Near(video.At(100, 650), 74, 121, 55, 10));
+    EXPECT_TRUE(Near(video.At(490, 300), 199, 152, 145, 10));
 
     // The bar fills from the left: gold at its start, the dark wood of its
     // frame behind its end.
