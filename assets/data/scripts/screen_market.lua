@@ -13,6 +13,7 @@ g_menu_escape.g_market_screen = MenuBack
 local function ShowPurse(now)
 	hge.number_set_value("market_coins", g_user_data.money or 0, now)
 	hge.button_set_state("market_lantern", g_user_data.lantern and 3 or 0)
+	hge.label_set_string("market_price", g_user_data.lantern and "Sold" or (LANTERN_PRICE .. " coins"))
 end
 
 -- The state of both dialogs, in one log line, at the moments that change it.
