@@ -79,6 +79,8 @@ public:
     static int NextAutomaticId();
 
 protected:
+    // The name of a control that no script table names.
+    void SetControlName(const std::string& name) { m_name = name; }
     // Kinds that take part in input.
     void SetInteractive() {
         bStatic = false;

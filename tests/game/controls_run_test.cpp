@@ -44,22 +44,23 @@ void ExpectInOrder(const MenuRun& run, const std::vector<std::string>& expected)
 
 TEST(ControlsRun, UserScreenTakesANameTheVolumesAndThePointer) {
     GameFolder game;
-    const std::string input = kToUser + "2.20 click 592 166\n" +   // the name field takes the focus
+    const std::string input = kToUser + "2.20 click 592 140\n" +   // the name field takes the focus
                               Capital("2.30", "T") + "2.33 press O\n2.36 press V\n2.39 press A\n2.42 press N\n"
                               "2.50 press BACKSPACE\n" +
                               "2.60 char 233\n"                     // e acute, outside ASCII
                               "2.70 press 7\n"                      // a digit, which the script drops
-                              "3.00 move 496 218\n"
+                              "2.80 click 592 194\n2.90 press X\n"   // the password field
+                              "3.00 move 496 244\n"
                               "3.05 down LBUTTON\n"
-                              "3.10 move 624 218\n"                 // three quarters of the music track
+                              "3.10 move 624 244\n"                 // three quarters of the music track
                               "3.20 up LBUTTON\n"
-                              "3.30 move 460 268\n"
+                              "3.30 move 460 288\n"
                               "3.35 down LBUTTON\n"
-                              "3.40 move 200 268\n"                 // off the effects track: not followed
-                              "3.45 move 432 268\n"                 // its left end
+                              "3.40 move 200 288\n"                 // off the effects track: not followed
+                              "3.45 move 432 288\n"                 // its left end
                               "3.50 up LBUTTON\n"
-                              "3.60 click 446 314\n"                // the pointer box
-                              "3.90 click 446 314\n";               // and again
+                              "3.60 click 446 332\n"                // the pointer box
+                              "3.90 click 446 332\n";               // and again
     const MenuRun run = RunMenus(game, input, 4.2, false, "user ");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
     ExpectInOrder(run, {
@@ -70,6 +71,7 @@ TEST(ControlsRun, UserScreenTakesANameTheVolumesAndThePointer) {
         "user name user_name Tova  Tova ",
         "user name user_name Tova\xE9  Tova\xE9 ",
         "user name user_name Tova\xE9" "7 HGEK_7 Tova\xE9 ",   // the returned text becomes the field's
+        "user secret user_secret 1 ",                               // its length only, never the text
         "user music volume 75 ",
         "user effects volume 0 ",
         "user pointer true ",
@@ -121,11 +123,11 @@ TEST(ControlsRun, SnapshotsShowTheUserControlsAndAnOpenDialogOverItsBlocker) {
     if (!display || !*display) GTEST_SKIP() << "no display";
     GameFolder game;
     const std::string input = kToUser +
-                              "2.20 move 496 218\n"
+                              "2.20 move 496 244\n"
                               "2.25 down LBUTTON\n"
-                              "2.30 move 560 218\n"
+                              "2.30 move 560 244\n"
                               "2.35 up LBUTTON\n"       // the music slider dragged to the middle
-                              "2.40 click 446 314\n"    // the pointer box ticked
+                              "2.40 click 446 332\n"    // the pointer box ticked
                               "2.50 move 100 700\n"
                               "3.00 press F12\n"        // 1: the profile
                               "3.20 click 372 624\n"    // Market
@@ -138,13 +140,13 @@ TEST(ControlsRun, SnapshotsShowTheUserControlsAndAnOpenDialogOverItsBlocker) {
 
     const Shot user = ReadShot(game.ProgramDir() + "/shot001.bmp");
     ASSERT_EQ(user.image.width, 1024) << run.log;
-    EXPECT_TRUE(Near(user.At(600, 160), 252, 246, 230));   // the name field
-    EXPECT_TRUE(Near(user.At(440, 212), 58, 35, 16));      // the music track
-    EXPECT_TRUE(Near(user.At(560, 218), 222, 176, 74));    // its knob in the middle
-    EXPECT_TRUE(Near(user.At(624, 212), 58, 35, 16));      // no knob at 75 any more
-    EXPECT_TRUE(Near(user.At(624, 268), 222, 176, 74));    // the effects knob at 75
-    EXPECT_TRUE(Near(user.At(446, 304), 252, 246, 230));   // the check box
-    EXPECT_TRUE(Near(user.At(447, 319), 40, 110, 40, 20)); // its tick
+    EXPECT_TRUE(Near(user.At(600, 134), 252, 246, 230));   // the name field
+    EXPECT_TRUE(Near(user.At(440, 238), 58, 35, 16));      // the music track
+    EXPECT_TRUE(Near(user.At(560, 244), 222, 176, 74));    // its knob in the middle
+    EXPECT_TRUE(Near(user.At(624, 238), 58, 35, 16));      // no knob at 75 any more
+    EXPECT_TRUE(Near(user.At(624, 288), 222, 176, 74));    // the effects knob at 75
+    EXPECT_TRUE(Near(user.At(446, 322), 252, 246, 230));   // the check box
+    EXPECT_TRUE(Near(user.At(447, 337), 40, 110, 40, 20)); // its tick
     EXPECT_TRUE(Near(user.At(260, 624), 91, 57, 28, 6));   // the Market button
 
     const Shot market = ReadShot(game.ProgramDir() + "/shot002.bmp");

@@ -46,12 +46,6 @@ const char* const kIndex[] = {
 // when it joins the table.
 const std::set<std::string> kNotYetRegistered = {
     "test_if_user_can_found_any_item_on_current_location",
-    "set_time_out_for_server",
-    "hall_of_fame_data_clear",
-    "hall_of_fame_data_init_login",
-    "hall_of_fame_data_add_trophy",
-    "async_send_data_to_server",
-    "is_server_respond",
     "load_interactive_items_common",
     "load_interactive_items",
 };

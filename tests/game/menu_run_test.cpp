@@ -154,7 +154,7 @@ TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
 
     const Shot user = ReadShot(game.ProgramDir() + "/shot005.bmp");
     EXPECT_TRUE(Near(user.At(100, 50), 53, 101, 154));
-    EXPECT_TRUE(Near(user.At(300, 300), 246, 236, 206));   // the board
+    EXPECT_TRUE(Near(user.At(380, 470), 246, 236, 206));   // the board
     EXPECT_TRUE(Near(user.At(260, 624), 91, 57, 28, 6));   // the Market button
     EXPECT_TRUE(Near(user.At(540, 624), 91, 57, 28, 6));   // and Back
 }

@@ -20,8 +20,8 @@ const char* const kProfile = "512 278";     // main menu
 const char* const kQuit = "512 488";
 const char* const kUserToMarket = "372 624";  // profile
 const char* const kUserBack = "652 624";
-const char* const kNameField = "592 166";
-const char* const kPointerBox = "446 314";
+const char* const kNameField = "592 140";
+const char* const kPointerBox = "446 332";
 const char* const kLantern = "506 400";     // market: the lantern on the stall
 const char* const kOfferBuy = "427 424";
 const char* const kMarketBack = "652 688";
@@ -45,8 +45,8 @@ TEST(SampleGameRun, ProfileKeepsTheNameTheVolumesAndThePointerAcrossARestart) {
                         "2.30 text Mira\n"
                         "2.40 char 233\n"              // e acute: the name is Windows-1252
                         "2.50 press 7\n";              // a digit, which the profile drops
-    input += Drag(3.0, 500, 560, 218);                 // music: half way, 50
-    input += Drag(3.5, 480, 496, 268);                 // effects: a quarter, 25
+    input += Drag(3.0, 500, 560, 244);                 // music: half way, 50
+    input += Drag(3.5, 480, 496, 288);                 // effects: a quarter, 25
     input += std::string("4.00 click ") + kPointerBox + "\n" + "4.50 close\n";
     const MenuRun first = RunMenus(game, input, 6.0, false, "user ");
     ASSERT_EQ(first.result.exit_code, 0) << first.result.output << first.log;
@@ -190,16 +190,16 @@ TEST(SampleGameRun, SnapshotsShowLegibleTextOnTheProfileTheHintAndTheDialog) {
     EXPECT_GE(MeasureText(menu, 400, 256, 224, 44).ratio, 4.5);
 
     const Shot user = ReadShot(game.ProgramDir() + "/shot002.bmp");
-    // The name inside its field (a frame of 320 x 44 at 432, 140, whose
+    // The name inside its field (a frame of 320 x 44 at 432, 118, whose
     // rim is 3 pixels wide): readable, padded on the left and centred from
     // top to bottom.
-    const Contrast name = MeasureText(user, 438, 148, 308, 28);
+    const Contrast name = MeasureText(user, 438, 126, 308, 28);
     EXPECT_GE(name.ratio, 4.5);
     EXPECT_GE(name.left, 432 + 10);
-    EXPECT_NEAR((name.top + name.bottom) / 2.0, 162.0, 4.0) << name.top << ".." << name.bottom;
+    EXPECT_NEAR((name.top + name.bottom) / 2.0, 140.0, 4.0) << name.top << ".." << name.bottom;
     // The labels of the board, and the hint over Back (a 220 x 44 panel 52
     // above the button at 532, 596).
-    EXPECT_GE(MeasureText(user, 250, 144, 170, 36).ratio, 4.5);                  // "Name"
+    EXPECT_GE(MeasureText(user, 250, 122, 170, 36).ratio, 4.5);                  // "Name"
     const Contrast hint = MeasureText(user, 546, 548, 200, 36);
     EXPECT_GE(hint.ratio, 4.5);
     EXPECT_GT(hint.right - hint.left, 60) << "the hint's text is there";

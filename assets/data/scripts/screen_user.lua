@@ -1,13 +1,16 @@
--- The player's profile: a greeting that types itself out, the name, the
--- music and effects volumes, the choice of pointer, the progress and the
--- money so far, and the ways on to the market and back. The name is kept in
--- the player's save, the volumes and the pointer in the player's settings,
--- so all of them come back at the next start. What the controls report is
+-- The player's profile: a greeting that types itself out, the name and the
+-- password (for sending trophies), the music and effects volumes, the
+-- choice of pointer, the progress and the money so far, sending the
+-- trophies, and the ways on to the market and back. The name is kept in the
+-- player's save, the volumes and the pointer in the player's settings, so
+-- all of them come back at the next start. What the controls report is
 -- written to the log ("user ...").
 dofile("assets/data/scripts/menu_common.lua")
+dofile("assets/data/scripts/trophies.lua")
 
 g_menu_button_actions.user_to_market = function() MenuCall("fade", "g_market_screen", true) end
 g_menu_button_actions.user_back = MenuBack
+g_menu_button_actions.user_send_trophies = UserSendTrophies
 g_menu_escape.g_user_screen = MenuBack
 
 -- A menu button with a hint above it.
@@ -74,6 +77,12 @@ function UserNameKey(name, text, key)
 	return kept
 end
 
+-- The password field: only how long it is goes to the log, never the text.
+function UserSecretKey(name, text, key)
+	hge.log("user secret", name, #text)
+	return text
+end
+
 function UserPointerClicked(value)
 	hge.ini_set_string("settings", "use_system_cursor", tostring(value))
 	MenuPointerStart()
@@ -127,51 +136,65 @@ function UserScreenEntered()
 		tostring(MenuUsesSystemPointer()), money)
 end
 
+-- A text field: its frame is a picture of its own, so that the text sits
+-- inside it, padded and centred (a field draws its text at its top-left
+-- corner).
+local function Field(id, x, y, field)
+	field.kind = "input"
+	field.id = id
+	field.rect = { x + 12, y + 11, 300, 30 }
+	field.font = "menu_ink"
+	return { kind = "image", id = id .. "_frame", rect = { x, y, 320, 44 }, sprite = "menu_input_back" }, field
+end
+
 -- The layout: a parchment board (its inside 224..800 x 52..668) with a
 -- label to the left of each control.
 local LEFT, RIGHT = 250, 432
+local nameFrame, nameField = Field("user_name", RIGHT, 118,
+	{ size_max = 16, value = "", on_key_click = "UserNameKey", on_key_click_snd = "menu_hover" })
+local secretFrame, secretField = Field("user_secret", RIGHT, 172,
+	{ size_max = 8, is_password = true, on_key_click = "UserSecretKey" })
 
 g_user_screen = {
 	on_fade_in = "UserScreenEntered",
 	on_fade_out = "MenuScreenLeft",
 	background = { sprite = "menu_back_user" },
 	controls = {
-		MenuLabel("user_greeting", 232, 66, 560, 40, "", "menu_heading", "center"),
+		MenuLabel("user_greeting", 232, 62, 560, 40, "", "menu_heading", "center"),
 
-		MenuLabel("user_name_label", LEFT, 140, 170, 44, "Name"),
-		-- The field's frame is a picture of its own, so that the text sits
-		-- inside it, padded and centred: the field draws its text at its
-		-- top-left corner.
-		{ kind = "image", id = "user_name_frame", rect = { RIGHT, 140, 320, 44 }, sprite = "menu_input_back" },
-		{ kind = "input", id = "user_name", rect = { RIGHT + 12, 151, 300, 30 }, font = "menu_ink", size_max = 16,
-		  value = "", on_key_click = "UserNameKey", on_key_click_snd = "menu_hover" },
+		MenuLabel("user_name_label", LEFT, 118, 170, 44, "Name"),
+		nameFrame, nameField,
+		MenuLabel("user_secret_label", LEFT, 172, 170, 44, "Password"),
+		secretFrame, secretField,
 
-		MenuLabel("user_music_label", LEFT, 200, 170, 36, "Music"),
-		{ kind = "slider", id = "user_music", rect = { RIGHT, 210, 256, 16 }, back_sprite = "menu_slider_back",
+		MenuLabel("user_music_label", LEFT, 226, 170, 36, "Music"),
+		{ kind = "slider", id = "user_music", rect = { RIGHT, 236, 256, 16 }, back_sprite = "menu_slider_back",
 		  curret_sprite = "menu_slider_knob", on_move = "UserMusicMoved", on_release = "UserMusicReleased" },
-		MenuLabel("user_music_value", RIGHT + 272, 200, 48, 36, ""),
+		MenuLabel("user_music_value", RIGHT + 272, 226, 48, 36, ""),
 
-		MenuLabel("user_effects_label", LEFT, 250, 170, 36, "Effects"),
-		{ kind = "slider", id = "user_effects", rect = { RIGHT, 260, 256, 16 }, back_sprite = "menu_slider_back",
+		MenuLabel("user_effects_label", LEFT, 270, 170, 36, "Effects"),
+		{ kind = "slider", id = "user_effects", rect = { RIGHT, 280, 256, 16 }, back_sprite = "menu_slider_back",
 		  curret_sprite = "menu_slider_knob", on_move = "UserEffectsMoved", on_release = "UserEffectsReleased" },
-		MenuLabel("user_effects_value", RIGHT + 272, 250, 48, 36, ""),
+		MenuLabel("user_effects_value", RIGHT + 272, 270, 48, 36, ""),
 
-		MenuLabel("user_pointer_label", LEFT, 296, 170, 36, "Pointer"),
-		{ kind = "check", id = "user_pointer", rect = { RIGHT, 300, 28, 28 }, back_sprite = "menu_check_back",
+		MenuLabel("user_pointer_label", LEFT, 314, 170, 36, "Pointer"),
+		{ kind = "check", id = "user_pointer", rect = { RIGHT, 318, 28, 28 }, back_sprite = "menu_check_back",
 		  pin_sprite = "menu_check_pin", on_click = "UserPointerClicked" },
-		MenuLabel("user_pointer_text", RIGHT + 40, 296, 280, 36, "Use the system's pointer"),
+		MenuLabel("user_pointer_text", RIGHT + 40, 314, 280, 36, "Use the system's pointer"),
 
-		MenuLabel("user_progress_label", LEFT, 350, 170, 36, "Progress"),
-		{ kind = "progress", id = "user_progress", rect = { RIGHT, 358, 256, 20 }, back_sprite = "menu_progress_back",
+		MenuLabel("user_progress_label", LEFT, 362, 170, 36, "Progress"),
+		{ kind = "progress", id = "user_progress", rect = { RIGHT, 370, 256, 20 }, back_sprite = "menu_progress_back",
 		  middle_sprite = "menu_progress_fill", time_to_fill = 800, got_max_call_back = "UserProgressFull" },
-		MenuLabel("user_goods", RIGHT, 384, 340, 30, "", "menu_ink"),
+		MenuLabel("user_goods", RIGHT, 394, 340, 30, "", "menu_ink"),
 
-		MenuLabel("user_coins_label", LEFT, 424, 170, 40, "Coins"),
-		{ kind = "image", id = "user_coin", rect = { RIGHT, 424, 40, 40 }, sprite = "menu_coin" },
-		{ kind = "number", id = "user_coins", rect = { RIGHT + 44, 429, 56, 30 }, font = "menu_ink", max_time = 0.8,
+		MenuLabel("user_coins_label", LEFT, 432, 170, 40, "Coins"),
+		{ kind = "image", id = "user_coin", rect = { RIGHT, 432, 40, 40 }, sprite = "menu_coin" },
+		{ kind = "number", id = "user_coins", rect = { RIGHT + 44, 437, 56, 30 }, font = "menu_ink", max_time = 0.8,
 		  base_speed = 200 },
 
-		-- 252..772 x 500..570 is kept free for a further button.
+		MenuButton("user_send_trophies", 252, 490, "Send trophies", { 252, 768 }),
+		MenuLabel("user_trophy_result", 504, 490, 280, 56, ""),
+
 		HintedButton("user_to_market", 252, 596, "Market", { 252, 768 }, "Buy and sell"),
 		HintedButton("user_back", 532, 596, "Back", { 532, 768 }, "To the main menu"),
 	},
