@@ -57,7 +57,9 @@ run_on_virtual_display() {
   done
   rm -f "$marker"
   if [ "$entered" = 1 ]; then
-    sleep 1
+    # The fade-in and the buttons' slide take under half a second; a busy
+    # machine draws fewer frames, so give them time.
+    sleep 2
     import -window root "$shot" || true
   else
     echo "The main menu did not come in; see the log." >&2
