@@ -1,6 +1,8 @@
-// The sample game's main menu on the headless engine: one frame (update and
-// render) of the settled menu, and a whole screen change from the click to
-// the new screen fully entered, at 100 frames a second of virtual time.
+// The sample game's main menu on the headless engine, run by the engine's own
+// loop (input, sound mixed into the null device, update, render) as the game
+// runs: one turn of the loop on the settled menu, and a whole screen change
+// from the click to the new screen fully entered, at 100 frames a second of
+// virtual time.
 #include "agame_window.h"
 #include "engine/core/engine.h"
 #include "iscreen.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -19,6 +22,31 @@ namespace {
 
 const float kStep = 0.01f;
 char g_player[] = "/tmp/larkspur-menu-bench-XXXXXX";
+
+// The game with its engine callbacks at hand, so the benchmark's own frame
+// function can run each turn through them.
+class LoopGame : public Game {
+public:
+    using Game::Game;
+    static bool EngineFrame() { return FrameFunc(); }
+    static bool EngineRender() { return RenderFunc(); }
+};
+
+HGE* g_engine = nullptr;
+// Checked before each turn's update: true ends the engine's loop.
+std::function<bool()> g_stop;
+
+bool BenchFrame() {
+    if (g_stop && g_stop()) return true;
+    return LoopGame::EngineFrame();
+}
+
+// Runs the engine's loop until `stop` says so.
+void RunLoopUntil(std::function<bool()> stop) {
+    g_stop = std::move(stop);
+    g_engine->System_Start();
+    g_stop = nullptr;
+}
 
 void RemovePlayerFolder() {
     const std::string command = std::string("rm -rf '") + g_player + "'";
@@ -31,9 +59,11 @@ Game& MenuGame() {
     static Game* game = nullptr;
     if (game != nullptr) return *game;
     ::setenv("LARKSPUR_HEADLESS", "1", 1);
+    ::setenv("LARKSPUR_TIMESTEP", "0.01", 1);
     if (!::mkdtemp(g_player) || ::chdir(LARKSPUR_SOURCE_DIR) != 0) std::abort();
     std::atexit(RemovePlayerFolder);
     HGE* hge = hgeCreate(HGE_VERSION);
+    g_engine = hge;
     static_cast<engine::Engine*>(hge)->Files().SetProgramFolder(std::string(LARKSPUR_SOURCE_DIR) + "/");
     const std::string player = g_player;
     const std::string copy = "cp assets/system/all_user_initial_data/config.ini '" + player + "/config.ini'";
@@ -42,39 +72,37 @@ Game& MenuGame() {
     hge->System_SetState(HGE_INIFILE, (player + "/config.ini").c_str());
     hge->System_SetState(HGE_SCREENWIDTH, 1024);
     hge->System_SetState(HGE_SCREENHEIGHT, 768);
-    hge->System_SetState(HGE_USESOUND, false);
+    hge->System_SetState(HGE_USESOUND, true);
+    hge->System_SetState(HGE_DONTSUSPEND, true);
+    hge->System_SetState(HGE_FRAMEFUNC, BenchFrame);
+    hge->System_SetState(HGE_RENDERFUNC, LoopGame::EngineRender);
     if (!hge->System_Initiate()) std::abort();
-    game = new Game(hge);
+    game = new LoopGame(hge);
     if (!game->Init()) std::abort();
     // Through the splash screen to the main menu.
-    for (int frames = 0; !AGameWindow::GetCurrentScreen() ||
-                         AGameWindow::GetCurrentScreen()->GetId() != "g_main_screen";
-         ++frames) {
-        game->Frame(kStep);
-        game->Render();
-        if (frames > 100000) std::abort();
-    }
+    int frames = 0;
+    RunLoopUntil([&] {
+        if (++frames > 100000) std::abort();
+        return AGameWindow::GetCurrentScreen() && AGameWindow::GetCurrentScreen()->GetId() == "g_main_screen";
+    });
     return *game;
 }
 
-// Frames until only the update work is left; the number of frames it took.
-int RunUntilSettled(Game& game) {
+// Turns until only the update work is left; the number of turns it took.
+int RunUntilSettled() {
     int frames = 0;
-    while (!std::dynamic_pointer_cast<SceneWorkUpdate>(AGameWindow::TopSceneWork())) {
-        game.Frame(kStep);
-        game.Render();
+    RunLoopUntil([&] {
+        if (std::dynamic_pointer_cast<SceneWorkUpdate>(AGameWindow::TopSceneWork())) return true;
         if (++frames > 100000) std::abort();
-    }
+        return false;
+    });
     return frames;
 }
 
 void MainMenuFrame(benchmark::State& state) {
-    Game& game = MenuGame();
-    RunUntilSettled(game);
-    for (auto _ : state) {
-        game.Frame(kStep);
-        game.Render();
-    }
+    MenuGame();
+    RunUntilSettled();
+    RunLoopUntil([&] { return !state.KeepRunning(); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(MainMenuFrame);
@@ -82,8 +110,8 @@ BENCHMARK(MainMenuFrame);
 // Each change goes from the main menu to the profile or back, as the
 // buttons do it: through their click handler.
 void ScreenChange(benchmark::State& state) {
-    Game& game = MenuGame();
-    RunUntilSettled(game);
+    MenuGame();
+    RunUntilSettled();
     bool toUser = true;
     int frames = 0;
     for (auto _ : state) {
@@ -93,7 +121,7 @@ void ScreenChange(benchmark::State& state) {
         lua_pushnumber(L, 1);
         lua_pushboolean(L, false);
         lua_call(L, 3, 0);
-        frames = RunUntilSettled(game);
+        frames = RunUntilSettled();
         toUser = !toUser;
     }
     state.counters["frames"] = frames;

@@ -1,8 +1,10 @@
 // Drawing sprites through the engine's own loop in a 1024 x 768 window (on
 // a virtual display when there is none): 64-pixel sprites from 4 textures,
-// every one moving every frame. The benchmark's iterations are counted off
-// inside the frame function, so an iteration is one whole turn of the main
-// loop: events, moving, drawing and the buffer swap, in wall time.
+// every one moving every frame, the scene of the LÖVE peer `love-sprites`.
+// The benchmark's iterations are counted off inside the frame function after
+// a few warm-up frames, so an iteration is one whole turn of the main loop:
+// events, moving, drawing and the buffer swap, in wall time. Each case runs a
+// fixed number of frames, so tools/dev/run_bench.sh can give the peer the same.
 #include "engine/core/engine.h"
 #include "engine/gfx/graphics.h"
 #include "helpers/hgesprite.h"
@@ -28,9 +30,14 @@ HGE* g_hge = nullptr;
 benchmark::State* g_state = nullptr;
 std::vector<std::unique_ptr<hgeSprite>> g_sprites;   // one per texture
 std::vector<Mover> g_movers;
+int g_warm_frames = 0;   // frames left before the timing starts
 
 bool OneFrame() {
-    if (!g_state->KeepRunning()) return true;
+    if (g_warm_frames > 0) {
+        --g_warm_frames;
+    } else if (!g_state->KeepRunning()) {
+        return true;
+    }
     const float dt = g_hge->Timer_GetDelta();
     for (Mover& m : g_movers) {
         m.x += m.vx * dt;
@@ -76,6 +83,8 @@ bool StartEngine() {
     g_hge->System_SetState(HGE_SCREENHEIGHT, static_cast<int>(kHeight));
     g_hge->System_SetState(HGE_USESOUND, false);
     g_hge->System_SetState(HGE_HIDEMOUSE, false);
+    // Timing goes on when the window is covered or loses the focus.
+    g_hge->System_SetState(HGE_DONTSUSPEND, true);
     g_hge->System_SetState(HGE_FRAMEFUNC, OneFrame);
     g_hge->System_SetState(HGE_RENDERFUNC, Render);
     if (!g_hge->System_Initiate()) return false;
@@ -96,7 +105,7 @@ void StopEngine() {
 
 // `grouped`: all sprites of one texture, then the next; else the texture
 // changes from each sprite to the next.
-void DrawSprites(benchmark::State& state, int count, bool grouped) {
+void DrawSprites(benchmark::State& state, int count, bool grouped, int warm_frames) {
     if (!StartEngine()) {
         state.SkipWithError("the engine did not start with a window");
         if (g_hge) StopEngine();
@@ -110,6 +119,7 @@ void DrawSprites(benchmark::State& state, int count, bool grouped) {
                             grouped ? i * kTextures / count : i % kTextures});
     }
     g_state = &state;
+    g_warm_frames = warm_frames;
     g_hge->System_Start();
     g_state = nullptr;
     state.counters["draw_calls"] = static_cast<engine::Engine*>(g_hge)->GetGraphics()->FrameDrawCalls();
@@ -117,12 +127,15 @@ void DrawSprites(benchmark::State& state, int count, bool grouped) {
     StopEngine();
 }
 
-void BM_Sprites10000Interleaved(benchmark::State& state) { DrawSprites(state, 10000, false); }
-void BM_Sprites10000Grouped(benchmark::State& state) { DrawSprites(state, 10000, true); }
-void BM_Sprites1000Interleaved(benchmark::State& state) { DrawSprites(state, 1000, false); }
+// Warm-up and timed frames of each case; run_bench.sh gives the peer the same.
+void BM_Sprites10000Interleaved(benchmark::State& state) { DrawSprites(state, 10000, false, 5); }
+void BM_Sprites10000Grouped(benchmark::State& state) { DrawSprites(state, 10000, true, 5); }
+void BM_Sprites1000Interleaved(benchmark::State& state) { DrawSprites(state, 1000, false, 20); }
+void BM_OneSprite(benchmark::State& state) { DrawSprites(state, 1, false, 50); }
 
 }  // namespace
 
-BENCHMARK(BM_Sprites10000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Sprites10000Grouped)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Sprites1000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sprites10000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Sprites10000Grouped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Sprites1000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
+BENCHMARK(BM_OneSprite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(500);

@@ -1,7 +1,9 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <xmp.h>
 
 namespace engine {
@@ -19,23 +21,54 @@ struct Audio::Music {
 
 Audio::Audio(bool use_device, std::string* error) {
     if (!use_device) return;
-    output_.Open(
+    const bool open = output_.Open(
         Mixer::kRate,
         [this](float* out, int frames) {
             std::lock_guard<std::mutex> lock(mutex_);
             mixer_.Mix(out, frames);
         },
         error);
+    device_open_.store(open, std::memory_order_release);
+}
+
+void Audio::OpenDeviceInBackground() {
+    if (opener_.joinable() || HasDevice()) return;
+    opener_ = std::thread([this] {
+        const auto started = std::chrono::steady_clock::now();
+        std::string error;
+        const bool open = output_.Open(
+            Mixer::kRate,
+            [this](float* out, int frames) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                mixer_.Mix(out, frames);
+            },
+            &error);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        char took[48];
+        std::snprintf(took, sizeof took, " (%.0f ms, on its own thread)", ms);
+        report_ = open ? std::string("Sound device open") + took : error + "; playing silently" + took;
+        device_open_.store(open, std::memory_order_release);
+        report_ready_.store(true, std::memory_order_release);
+    });
+}
+
+bool Audio::TakeDeviceReport(std::string* report) {
+    if (!report_ready_.load(std::memory_order_acquire)) return false;
+    report_ready_.store(false, std::memory_order_relaxed);
+    *report = report_;
+    return true;
 }
 
 Audio::~Audio() {
+    if (opener_.joinable()) opener_.join();
     output_.Close();   // the audio thread stops before the mixer goes
 }
 
 void Audio::Advance(double seconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     mixer_.Collect();
-    if (output_.IsOpen() || !(seconds > 0)) return;
+    if (HasDevice() || !(seconds > 0)) return;
     constexpr int kChunk = 4096;
     pending_frames_ += seconds * Mixer::kRate;
     // The clock's steps are floats: a step of 10 ms is 440.99998 frames, which

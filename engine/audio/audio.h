@@ -2,7 +2,9 @@
 // device, SDL's audio thread drives the mixer; without one (headless, no
 // device, or sound turned off) the engine clock does, through Advance, so
 // every call still decodes, times and reports. A lock keeps the mixer's
-// callers apart from the audio thread.
+// callers apart from the audio thread. The device can be opened on a thread
+// of its own, since finding it can take a good part of a second; the engine
+// clock drives the mixer until it is open.
 #pragma once
 
 #include "engine/audio/mixer.h"
@@ -10,8 +12,10 @@
 #include "engine/hge.h"
 #include "engine/system/handle_pool.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -23,7 +27,14 @@ public:
     explicit Audio(bool use_device, std::string* error = nullptr);
     ~Audio();
 
-    bool HasDevice() const { return output_.IsOpen(); }
+    // Starts opening the sound device on a thread of its own (once, on an
+    // Audio made without a device).
+    void OpenDeviceInBackground();
+    // Once, after the background opening ends: true with the line to log
+    // (how long it took, or why there is no device).
+    bool TakeDeviceReport(std::string* report);
+
+    bool HasDevice() const { return device_open_.load(std::memory_order_acquire); }
 
     // Called by the main loop once per turn with the time step: forgets the
     // channels that ended before it and moves the others on when no device does.
@@ -50,6 +61,10 @@ private:
     struct Music;
 
     std::mutex mutex_;
+    std::atomic<bool> device_open_{false};
+    std::thread opener_;
+    std::atomic<bool> report_ready_{false};
+    std::string report_;   // written by the opener before report_ready_
     Mixer mixer_;
     SdlAudioOutput output_;
     HandlePool<Music> music_;

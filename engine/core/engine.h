@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/hge.h"
+#include "engine/core/vsync_watch.h"
 #include "engine/platform/run_options.h"
 #include "engine/system/frame_timer.h"
 #include "engine/system/ini_file.h"
@@ -142,13 +143,23 @@ private:
     // Frames a second the clock holds the loop to; 0 for no wait.
     int FrameCap() const;
     void SetError(const std::string& text);
+    void LogStartSteps();
 
     int refs_ = 0;
     bool initiated_ = false;
     bool shut_down_ = false;
     platform::RunOptions options_;   // read as the system starts
-    bool vsync_ = false;   // presenting waits for the display
+    bool vsync_ = false;   // the driver took the swap interval
+    VsyncWatch vsync_watch_;   // whether presenting really waits
     bool close_requested_ = false;
+    bool screen_scene_ = false;         // the scene begun draws on the screen
+    bool first_frame_logged_ = false;
+    // Times of the start's steps since the process began, in milliseconds,
+    // for one log line when the first frame is presented.
+    struct StartSteps {
+        double began = 0, window_open = 0, devices_ready = 0, first_update = -1;
+    };
+    StartSteps start_steps_;
     bool focused_ = true;
 
     // Boolean states

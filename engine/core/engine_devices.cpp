@@ -19,9 +19,10 @@ void Engine::CreateDevices() {
             System_Log("Input script %s not used: %s", script.c_str(), error.c_str());
         }
     }
-    std::string sound_error;
-    audio_ = std::make_unique<Audio>(use_sound_ && !options_.headless, &sound_error);
-    if (!sound_error.empty()) System_Log("Sound: %s; playing silently", sound_error.c_str());
+    // The sound device opens on its own thread, so finding it does not hold
+    // up the first frame; the engine clock drives the mixer until then.
+    audio_ = std::make_unique<Audio>(false);
+    if (use_sound_ && !options_.headless) audio_->OpenDeviceInBackground();
 }
 
 void Engine::ReleaseDevices() {

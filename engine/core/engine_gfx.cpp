@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/start_clock.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image_codec.h"
 #include "engine/platform/platform.h"
@@ -8,10 +9,33 @@
 
 namespace engine {
 
-bool Engine::Gfx_BeginScene(HTARGET target) { return graphics_ && graphics_->BeginScene(target); }
+bool Engine::Gfx_BeginScene(HTARGET target) {
+    if (!graphics_ || !graphics_->BeginScene(target)) return false;
+    screen_scene_ = target == 0;
+    return true;
+}
 
 void Engine::Gfx_EndScene() {
-    if (graphics_) graphics_->EndScene();
+    if (!graphics_) return;
+    graphics_->EndScene();
+    if (screen_scene_ && !first_frame_logged_) {
+        first_frame_logged_ = true;
+        LogStartSteps();
+    }
+    screen_scene_ = false;
+}
+
+void Engine::LogStartSteps() {
+    // Wall times would make the logs of a virtual clock's replays differ.
+    if (timer_.FixedStep() > 0.0) return;
+    const StartSteps& s = start_steps_;
+    const double now = MsSinceProcessStart();
+    // Before the engine: loading the program and the game's own first steps.
+    System_Log("Start: first frame presented %.0f ms after the process started (before the window %.0f ms, "
+               "window %.0f ms, drawing, input and sound %.0f ms, the game's set-up %.0f ms, the first frame %.0f ms)",
+               now, s.began, s.window_open - s.began, s.devices_ready - s.window_open,
+               (s.first_update >= 0 ? s.first_update : now) - s.devices_ready,
+               now - (s.first_update >= 0 ? s.first_update : now));
 }
 
 void Engine::Gfx_Clear(DWORD color) {

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/start_clock.h"
 #include "engine/gfx/graphics.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -28,8 +29,6 @@ private:
 
 // Headless turns on a real clock are paced so an idle game does not spin.
 constexpr int kHeadlessFpsCap = 250;
-// HGEFPS_VSYNC where the display can't pace the frames.
-constexpr int kDisplayRateFallback = 60;
 
 }  // namespace
 
@@ -37,6 +36,7 @@ bool Engine::System_Initiate() {
     if (initiated_) return true;
     shut_down_ = false;
     options_ = platform::ReadRunOptions();
+    const double began = MsSinceProcessStart();
     window_ = Window::Create(options_.headless);
     WindowConfig config;
     config.width = screen_width_;
@@ -50,13 +50,19 @@ bool Engine::System_Initiate() {
         window_.reset();
         return false;
     }
+    const double window_open = MsSinceProcessStart();
     CreateDevices();
     ApplyVolumes();
+    start_steps_ = StartSteps{};
+    start_steps_.began = began;
+    start_steps_.window_open = window_open;
+    start_steps_.devices_ready = MsSinceProcessStart();
     // SIGINT and SIGTERM ask the window to close, as the close button does.
     platform::InstallCloseSignals();
     timer_.SetFixedStep(options_.time_step);
     // A real clock presents in step with the display; a virtual one never waits.
     vsync_ = graphics_->SetVsync(timer_.FixedStep() <= 0.0);
+    vsync_watch_.Start(vsync_, options_.headless ? 0 : platform::DisplayRefreshRate());
     timer_.Start();
     focused_ = true;
     close_requested_ = false;
@@ -127,6 +133,11 @@ bool Engine::RunOneTurn() {
         // clock still moves on, so timed input can bring the focus back.
         if (timer_.FixedStep() > 0.0) {
             timer_.NextFrame();
+            // Only the real window can bring the focus back once no timed
+            // input is left: wait for it rather than spin.
+            if (!options_.headless && (!input_ || input_->Script().Empty())) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             timer_.Hold();
@@ -135,9 +146,15 @@ bool Engine::RunOneTurn() {
     }
 
     const float dt = timer_.NextFrame();
-    if (audio_) audio_->Advance(dt);
+    if (audio_) {
+        std::string report;
+        if (audio_->TakeDeviceReport(&report)) System_Log("Sound: %s", report.c_str());
+        audio_->Advance(dt);
+    }
+    if (start_steps_.first_update < 0) start_steps_.first_update = MsSinceProcessStart();
     if (frame_func_()) return false;
     if (render_func_) render_func_();
+    if (timer_.FixedStep() <= 0.0) vsync_watch_.OnFrame(timer_.Time());
     timer_.LimitTo(FrameCap());
     return true;
 }
@@ -145,8 +162,11 @@ bool Engine::RunOneTurn() {
 int Engine::FrameCap() const {
     if (fps_limit_ > 0) return fps_limit_;
     if (options_.headless) return kHeadlessFpsCap;
-    if (fps_limit_ == HGEFPS_VSYNC && !vsync_) return kDisplayRateFallback;
-    return 0;   // presenting waits for the display where it can
+    // Where presenting does not wait for the display, the loop holds itself
+    // to the display's rate (60 when unknown) rather than spinning. A virtual
+    // clock never waits (LimitTo ignores it).
+    if (!vsync_watch_.InEffect()) return vsync_watch_.Rate();
+    return 0;   // presenting waits for the display
 }
 
 }  // namespace engine

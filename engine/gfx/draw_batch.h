@@ -1,5 +1,7 @@
 // How drawn primitives share draw calls: one rule for every back end, so the
-// headless twin counts the calls the OpenGL back end makes. A call holds one
+// headless twin counts the calls the OpenGL back end makes (save that on a
+// software renderer OpenGL draws a batch that covers many pixels one run of
+// a texture at a time, see gl_graphics.h). A call holds one
 // kind of primitive in one blend mode; its quads may come from up to
 // kTextureSlots textures (each vertex names its texture's slot), untextured
 // quads among them. Anything else starts a new call, so primitives are

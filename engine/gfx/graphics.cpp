@@ -26,7 +26,13 @@ HTEXTURE Graphics::AddTexture(std::unique_ptr<Texture> tex) {
         ReleaseTexture(*tex);
         return 0;
     }
+    DropCopy(*tex);
     return textures_.Add(std::move(tex));
+}
+
+void Graphics::DropCopy(Texture& tex) {
+    if (tex.keep_pixels || !CanReadTextures()) return;
+    std::vector<DWORD>().swap(tex.pixels);
 }
 
 HTEXTURE Graphics::CreateTexture(int width, int height) {
@@ -35,6 +41,7 @@ HTEXTURE Graphics::CreateTexture(int width, int height) {
     tex->width = width;
     tex->height = height;
     tex->pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    tex->blank = true;
     return AddTexture(std::move(tex));
 }
 
@@ -80,6 +87,20 @@ DWORD* Graphics::LockTexture(HTEXTURE handle, bool read_only, int left, int top,
         top > tex->height - height) {
         return nullptr;
     }
+    if (tex->pixels.empty()) {
+        const std::size_t size = static_cast<std::size_t>(tex->width) * tex->height;
+        if (tex->blank) {
+            tex->pixels.assign(size, 0);
+        } else {
+            // Locked again: it changes, so it keeps its copy from now on.
+            tex->pixels.resize(size);
+            if (!ReadTexture(*tex)) {
+                std::vector<DWORD>().swap(tex->pixels);
+                return nullptr;
+            }
+            tex->keep_pixels = true;
+        }
+    }
     tex->locked = true;
     tex->lock_read_only = read_only;
     tex->lock_left = left;
@@ -93,7 +114,11 @@ void Graphics::UnlockTexture(HTEXTURE handle) {
     Texture* tex = textures_.Get(handle);
     if (!tex || !tex->locked) return;
     tex->locked = false;
-    if (!tex->lock_read_only) UpdateTexture(*tex, tex->lock_left, tex->lock_top, tex->lock_width, tex->lock_height);
+    if (!tex->lock_read_only) {
+        UpdateTexture(*tex, tex->lock_left, tex->lock_top, tex->lock_width, tex->lock_height);
+        tex->blank = false;
+    }
+    DropCopy(*tex);
 }
 
 HTARGET Graphics::CreateTarget(int width, int height, bool zbuffer) {
@@ -109,6 +134,7 @@ HTARGET Graphics::CreateTarget(int width, int height, bool zbuffer) {
         FreeTexture(picture);
         return 0;
     }
+    textures_.Get(picture)->blank = false;   // drawn into: a lock reads what was drawn
     return targets_.Add(std::move(target));
 }
 

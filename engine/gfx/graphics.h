@@ -70,12 +70,18 @@ protected:
     virtual bool PrepareTarget(Target& target, Texture& picture) = 0;
     virtual void ReleaseTarget(Target& target) = 0;
 
+    // Where the back end can read a texture's pixels back into its CPU copy,
+    // the copy is dropped once uploaded, so a texture takes its memory once.
+    virtual bool ReadTexture(Texture&) { return false; }
+    virtual bool CanReadTextures() const { return false; }
+
     // Releases every texture and target through the hooks; back ends call it
     // from their destructors.
     void ReleaseAll();
 
 private:
     HTEXTURE AddTexture(std::unique_ptr<Texture> tex);
+    void DropCopy(Texture& tex);
 
     HandlePool<Texture> textures_;
     HandlePool<Target> targets_;

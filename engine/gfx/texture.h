@@ -11,8 +11,12 @@ struct Texture {
     int width = 0;
     int height = 0;
     bool mipmap = false;
-    // The CPU copy, rows top to bottom, 0xAARRGGBB, pitch = width.
+    // The CPU copy, rows top to bottom, 0xAARRGGBB, pitch = width. Where the
+    // back end can read textures back, it is dropped once uploaded and made
+    // again by a lock; a texture locked again after that keeps it.
     std::vector<DWORD> pixels;
+    bool blank = false;        // never written since made empty: a lock needs no read back
+    bool keep_pixels = false;  // locked more than once: keeps its CPU copy
 
     bool locked = false;
     bool lock_read_only = true;

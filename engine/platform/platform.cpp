@@ -127,6 +127,12 @@ bool TakeCloseSignal() {
     return true;
 }
 
+int DisplayRefreshRate() {
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(0, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void DebugOutput(const std::string& text) {
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);

@@ -34,6 +34,10 @@ bool DeleteFile(const std::string& path);
 void InstallCloseSignals();
 bool TakeCloseSignal();
 
+// The refresh rate of the first display in frames a second, 0 when the
+// video system is not running or the display does not say.
+int DisplayRefreshRate();
+
 // Sent where a debugger would see it: standard error.
 void DebugOutput(const std::string& text);
 // The error box: written to standard error and, when a display is there, shown.

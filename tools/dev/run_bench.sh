@@ -1,43 +1,26 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release, runs them all and prints one table. The
-# drawing benchmark opens a real window, on a virtual display (Xvfb) so that
-# the numbers compare from one machine to the next; arguments go to every
-# benchmark program (e.g. --benchmark_filter=Sprites). ffmpeg is installed for
-# the video benchmark, which compares its decoding with ffmpeg's, and sox for
-# the replicgen benchmark, which makes its sounds with sox and compares the
-# tool with soxi.
+# Builds the benchmarks in Release and prints one table of our figures beside
+# LÖVE 11.4's (Debian package `love`, scenes in ../shared/peers or
+# $LARKSPUR_PEERS): sprites drawn, start to the first frame and peak memory,
+# each over alternated pairs (ours, then the peer) pinned to the same cores,
+# with the median, the ratio ours/LÖVE and the spread of the pairs' ratios;
+# then the video benchmark against ffmpeg, replicgen against soxi (sox is
+# installed for it) and the other benchmarks once each.
+# Everything runs on one virtual display (Xvfb), so drawing and start-up
+# compare from one machine to the next. Options: PAIRS (5), BENCH_CPUS
+# (the cores to pin to, default the last four); arguments go to the other
+# benchmark programs (e.g. --benchmark_filter=Mix).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash tools/dev/deps.sh libbenchmark-dev xvfb xauth libgl1-mesa-dri ffmpeg sox libsox-fmt-base
+bash tools/dev/deps.sh libbenchmark-dev xvfb xauth libgl1-mesa-dri ffmpeg love time sox libsox-fmt-base
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPUR_TESTS=OFF -DLARKSPUR_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-for bench in build-bench/bench/*_bench; do
-  name=$(basename "$bench")
-  env -u DISPLAY xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" --benchmark_format=json "$@" \
-    >"$out/$name.json" 2>"$out/$name.err" || { echo "$name failed:" >&2; cat "$out/$name.err" >&2; }
-done
-python3 - "$out" <<'PY'
-import glob, json, os, sys
-rows = []
-for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
-    try:
-        data = json.load(open(path))
-    except ValueError:
-        continue
-    for b in data.get("benchmarks", []):
-        if b.get("error_occurred"):
-            rows.append((b["name"], "skipped: " + b.get("error_message", ""), ""))
-            continue
-        skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
-                "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index",
-                "aggregate_name", "aggregate_unit"}
-        extra = ", ".join(f"{k}={v:g}" if isinstance(v, float) else f"{k}={v}"
-                          for k, v in b.items() if k not in skip)
-        rows.append((b["name"], f'{b["real_time"]:.3f} {b["time_unit"]}', extra))
-width = max(len(r[0]) for r in rows) if rows else 10
-print(f'{"benchmark":<{width}}  {"wall time":>14}  counters')
-for name, time, extra in rows:
-    print(f"{name:<{width}}  {time:>14}  {extra}")
-PY
+peers=${LARKSPUR_PEERS:-$(pwd)/../shared/peers}
+[ -d "$peers" ] || peers=/work/shared/peers
+cpus=${BENCH_CPUS:-}
+if [ -z "$cpus" ]; then
+  n=$(nproc)
+  if [ "$n" -ge 8 ]; then cpus="$((n - 4))-$((n - 1))"; fi
+fi
+env -u DISPLAY xvfb-run -a -s "-screen 0 1280x1024x24" \
+  python3 tools/dev/bench_pairs.py build-bench "$peers" --pairs "${PAIRS:-5}" --cpus "$cpus" -- "$@"

@@ -57,4 +57,9 @@ bool SwapWithDisplay(bool wanted) {
     return false;
 }
 
+void CurrentDrawableSize(int* width, int* height) {
+    *width = *height = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, width, height);
+}
+
 }  // namespace engine

@@ -52,4 +52,7 @@ struct GlFunctions {
 // once. True when presenting follows the display.
 bool SwapWithDisplay(bool wanted);
 
+// The size in pixels of the current context's window.
+void CurrentDrawableSize(int* width, int* height);
+
 }  // namespace engine

@@ -2,9 +2,27 @@
 
 #include "engine/window/window.h"
 
+#include <cstring>
+
 namespace engine {
 
 namespace {
+
+// Pixels that sampling one more texture unit must cover before a batch is
+// split into one draw call per run of a texture, on a software renderer:
+// there a draw call with its texture and program change costs about what
+// sampling 8,000 more pixels costs.
+constexpr double kPixelsPerDrawCall = 8192.0;
+
+// Mesa's and others' renderers that run the shaders on the CPU.
+bool IsSoftwareRenderer() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"}) {
+        if (std::strstr(name, soft)) return true;
+    }
+    return false;
+}
 
 void SetFilter(Texture& tex, bool linear) {
     const int wanted = linear ? 1 : 0;
@@ -53,12 +71,15 @@ GlGraphics::GlGraphics(Window& window, bool zbuffer) : window_(window), zbuffer_
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
     const int slots = units < GlQuadPrograms::kMaxTextures ? units : GlQuadPrograms::kMaxTextures;
     if (slots > 1 && programs_.Build(slots)) {
+        shaders_ = true;
         batch_ = DrawBatch<Texture*>(slots);
         gl_.EnableVertexAttribArray(GlQuadPrograms::kSlotAttribute);
     } else {
         batch_ = DrawBatch<Texture*>(1);
     }
     vertices_.reserve(4 * 4096);
+    software_ = IsSoftwareRenderer();
+    split_large_batches_ = software_ && shaders_;
 }
 
 GlGraphics::~GlGraphics() {
@@ -97,16 +118,17 @@ bool GlGraphics::BeginScene(HTARGET handle) {
         frame_draw_calls_ = 0;
         if (gl_.HasFramebuffers()) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
         // Letterbox bars stay black; the picture is drawn inside the viewport.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // The window is cleared before the first drawing, unless a clear of
+        // a picture that covers it comes first.
+        window_black_pending_ = true;
         const Viewport v = window_.GetViewport();
         glViewport(v.x, v.y, v.width, v.height);
         glScissor(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
         SetupView(window_.LogicalWidth(), window_.LogicalHeight());
     }
-    if (target ? target->zbuffer : zbuffer_) {
+    depth_ = target ? target->zbuffer : zbuffer_;
+    if (depth_) {
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);
@@ -114,8 +136,18 @@ bool GlGraphics::BeginScene(HTARGET handle) {
     return true;
 }
 
+void GlGraphics::ClearWindowIfPending() {
+    if (!window_black_pending_) return;
+    window_black_pending_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 void GlGraphics::EndScene() {
     if (!in_scene_) return;
+    ClearWindowIfPending();
     Flush();
     batch_.Close();
     in_scene_ = false;
@@ -124,8 +156,12 @@ void GlGraphics::EndScene() {
         target_ = nullptr;
         return;
     }
-    KeepPicture();
+    // Software renderers present by copying the back buffer, which keeps the
+    // picture for a snapshot; elsewhere it is undefined once presented, and
+    // the picture is copied (a small cost on a graphics card).
+    if (!software_) KeepPicture();
     window_.Present();
+    presented_ = true;
 }
 
 void GlGraphics::KeepPicture() {
@@ -146,21 +182,31 @@ void GlGraphics::KeepPicture() {
     }
     glReadBuffer(GL_BACK);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, v.x, v.y, v.width, v.height);
+    batch_.Close();   // the bound texture changed
 }
 
 void GlGraphics::Clear(DWORD color) {
     if (!in_scene_) return;
     Flush();
+    if (window_black_pending_) {
+        const Viewport v = window_.GetViewport();
+        int width = 0, height = 0;
+        CurrentDrawableSize(&width, &height);
+        const bool covers = v.x == 0 && v.y == 0 && v.width == width && v.height == height;
+        if (covers) window_black_pending_ = false;
+        ClearWindowIfPending();
+    }
     glClearColor(GETR(color) / 255.0f, GETG(color) / 255.0f, GETB(color) / 255.0f, GETA(color) / 255.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth only where a depth test reads it.
+    if (depth_) glDepthMask(GL_TRUE);
+    glClear(depth_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     batch_.Close();
 }
 
 void GlGraphics::ApplyBatchState() {
     const int blend = batch_.Blend();
     const bool color_add = (blend & BLEND_COLORADD) != 0;
-    if (batch_.Slots() > 1) {
+    if (shaders_) {
         // Slot i on unit i; the program samples as many units as the batch uses.
         const int used = batch_.TexturesUsed();
         for (int i = used - 1; i >= 0; --i) {
@@ -202,32 +248,85 @@ void GlGraphics::AddVertex(const hgeVertex& v, int slot) {
 
 void GlGraphics::RenderQuad(const hgeQuad& quad) {
     if (!in_scene_) return;
+    ClearWindowIfPending();
     const int slot = batch_.Place(Primitive::kQuads, FindTexture(quad.tex), quad.blend, [this] { Flush(); });
+    if (split_large_batches_) {
+        float left = quad.v[0].x, right = left, top = quad.v[0].y, bottom = top;
+        for (const hgeVertex& v : quad.v) {
+            left = v.x < left ? v.x : left;
+            right = v.x > right ? v.x : right;
+            top = v.y < top ? v.y : top;
+            bottom = v.y > bottom ? v.y : bottom;
+        }
+        batch_pixels_ += static_cast<double>(right - left) * (bottom - top);
+        if (vertices_.empty() || vertices_.back().slot != static_cast<float>(slot)) ++batch_runs_;
+    }
     for (const hgeVertex& v : quad.v) AddVertex(v, slot);
 }
 
 void GlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) {
     if (!in_scene_) return;
+    ClearWindowIfPending();
     const int slot = batch_.Place(Primitive::kLines, nullptr, BLEND_DEFAULT, [this] { Flush(); });
     // Through pixel centres, so a line on whole coordinates covers whole pixels.
     AddVertex({x1 + 0.5f, y1 + 0.5f, z, color, 0, 0}, slot);
     AddVertex({x2 + 0.5f, y2 + 0.5f, z, color, 0, 0}, slot);
 }
 
+bool GlGraphics::SplitsBatch() const {
+    const int textures = batch_.TexturesUsed();
+    return split_large_batches_ && batch_.Kind() == Primitive::kQuads && textures > 1 &&
+           batch_pixels_ * (textures - 1) > kPixelsPerDrawCall * (batch_runs_ - 1);
+}
+
 void GlGraphics::Flush() {
     if (vertices_.empty()) return;
+    const bool split = SplitsBatch();
+    batch_pixels_ = 0;
+    batch_runs_ = 0;
     ApplyBatchState();
     const Vertex* v = vertices_.data();
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-    if (batch_.Slots() > 1) {
+    if (shaders_) {
         gl_.VertexAttribPointer(GlQuadPrograms::kSlotAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), &v->slot);
     }
-    glDrawArrays(batch_.Kind() == Primitive::kLines ? GL_LINES : GL_QUADS, 0,
-                 static_cast<GLsizei>(vertices_.size()));
-    ++frame_draw_calls_;
+    if (split) {
+        DrawRunsApart();
+    } else {
+        glDrawArrays(batch_.Kind() == Primitive::kLines ? GL_LINES : GL_QUADS, 0,
+                     static_cast<GLsizei>(vertices_.size()));
+        ++frame_draw_calls_;
+    }
     vertices_.clear();
+}
+
+void GlGraphics::DrawRunsApart() {
+    // The batch's textures are bound to their units; each run samples its
+    // unit through the plain program, which reads unit 0.
+    const bool color_add = (batch_.Blend() & BLEND_COLORADD) != 0;
+    const std::size_t count = vertices_.size();
+    int bound_unit = -2;
+    for (std::size_t first = 0; first < count;) {
+        const float slot = vertices_[first].slot;
+        std::size_t end = first + 4;
+        while (end < count && vertices_[end].slot == slot) end += 4;
+        const int unit = static_cast<int>(slot);
+        if (unit != bound_unit) {
+            if (unit >= 0) {
+                gl_.ActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, batch_.TextureAt(unit)->gl_name);
+            }
+            programs_.UsePlain(unit >= 0, color_add);
+            bound_unit = unit;
+        }
+        glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+        ++frame_draw_calls_;
+        first = end;
+    }
+    // Unit 0 holds the batch's first texture again, as ApplyBatchState left it.
+    glBindTexture(GL_TEXTURE_2D, batch_.TextureAt(0)->gl_name);
 }
 
 bool GlGraphics::UploadTexture(Texture& tex) {
@@ -257,6 +356,18 @@ void GlGraphics::UpdateTexture(Texture& tex, int left, int top, int width, int h
     glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     tex.pixels.data() + static_cast<std::size_t>(top) * tex.width + left);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+bool GlGraphics::ReadTexture(Texture& tex) {
+    if (!tex.gl_name) return false;
+    Flush();   // a target's picture may have draws pending
+    batch_.Close();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (gl_.ActiveTexture) gl_.ActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex.gl_name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, tex.pixels.data());
+    return glGetError() == GL_NO_ERROR;
 }
 
 void GlGraphics::ReleaseTexture(Texture& tex) {
@@ -312,19 +423,25 @@ void GlGraphics::ReleaseTarget(Target& target) {
 }
 
 bool GlGraphics::ReadPicture(Image* out) {
+    if (in_scene_ && !target_) ClearWindowIfPending();
     Flush();
-    // Inside the screen's scene the picture is the back buffer; after it, the kept copy.
+    // Inside the screen's scene the picture is the back buffer; after it, the
+    // back buffer still on a software renderer, else the kept copy.
     const bool drawing = in_scene_ && !target_;
+    const bool from_copy = !drawing && !software_;
+    if (!drawing && !presented_) return false;
     const Viewport v = window_.GetViewport();
-    const int width = drawing ? v.width : kept_width_, height = drawing ? v.height : kept_height_;
+    const int width = from_copy ? kept_width_ : v.width, height = from_copy ? kept_height_ : v.height;
     if (width <= 0 || height <= 0) return false;
     std::vector<DWORD> rows(static_cast<std::size_t>(width) * height);
-    if (drawing) {
-        glReadBuffer(GL_BACK);
-        glReadPixels(v.x, v.y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    } else {
+    if (from_copy) {
         glBindTexture(GL_TEXTURE_2D, kept_picture_);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    } else {
+        if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glReadPixels(v.x, v.y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        if (target_) gl_.BindFramebuffer(GL_FRAMEBUFFER, target_->gl_framebuffer);
     }
     batch_.Close();   // the bound texture may have changed
     out->width = width;

@@ -1,7 +1,9 @@
 // OpenGL 2.1 drawing into the window's context. Quads are gathered into one
 // vertex array and drawn by the shared batch rule: one call per run of the
 // same blend mode over a few textures, each vertex naming its texture's
-// unit; lines likewise per run. Without shaders, one texture per call.
+// unit; lines likewise per run. Without shaders, one texture per call. On a
+// software renderer a batch that covers many pixels is drawn one run of a
+// texture at a time, as one sample a pixel costs less there than several.
 // Render targets are framebuffer objects.
 #pragma once
 
@@ -33,6 +35,8 @@ protected:
     bool UploadTexture(Texture& tex) override;
     void UpdateTexture(Texture& tex, int left, int top, int width, int height) override;
     void ReleaseTexture(Texture& tex) override;
+    bool ReadTexture(Texture& tex) override;
+    bool CanReadTextures() const override { return true; }
     bool PrepareTarget(Target& target, Texture& picture) override;
     void ReleaseTarget(Target& target) override;
 
@@ -45,20 +49,35 @@ private:
     };
 
     void Flush();
+    // Whether the open batch is drawn one run of a texture at a time: where
+    // every pixel of a batch of several textures costs a sample per texture
+    // (software renderers) and that costs more than the extra draw calls.
+    bool SplitsBatch() const;
+    void DrawRunsApart();
     // Sets the state of the batch about to be drawn: textures, colour and blend modes.
     void ApplyBatchState();
     void AddVertex(const hgeVertex& v, int slot);
     void SetupView(int width, int height);
-    // Keeps the finished picture, since the back buffer is undefined once presented.
+    // The black of the whole window, put off from BeginScene until drawing starts.
+    void ClearWindowIfPending();
+    // Keeps the finished picture where the back buffer is undefined once presented.
     void KeepPicture();
 
     Window& window_;
     GlFunctions gl_;
     bool zbuffer_;
     bool in_scene_ = false;
+    bool shaders_ = false;   // the batch programs draw, else the fixed pipeline
+    bool split_large_batches_ = false;
+    double batch_pixels_ = 0;   // the open batch's quads' area, while splitting is on
+    int batch_runs_ = 0;        // its runs of one texture
     Target* target_ = nullptr;
     int frame_draw_calls_ = 0;
-    unsigned kept_picture_ = 0;   // texture holding the last presented picture
+    bool window_black_pending_ = false;
+    bool depth_ = false;   // the scene's surface has a depth test
+    bool presented_ = false;
+    bool software_ = false;   // a renderer on the CPU: presenting copies the back buffer
+    unsigned kept_picture_ = 0;   // elsewhere, a texture holding the last presented picture
     int kept_width_ = 0, kept_height_ = 0;
 
     GlQuadPrograms programs_{gl_};

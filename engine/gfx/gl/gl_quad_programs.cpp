@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 
-const char kVertexShader[] = R"(#version 120
+const char kSlottedVertexShader[] = R"(#version 120
 attribute float slot_in;
 varying vec4 color;
 varying vec2 uv;
@@ -19,12 +19,25 @@ void main() {
 }
 )";
 
-// Only the vertex's unit is sampled, so a batch of several textures costs
-// about what one texture costs. (Sampling every unit and keeping one would
-// keep the level of detail defined where quads of different mipmapped
-// textures meet, but costs a sample per unit on software renderers.)
-std::string FragmentShader(int textures) {
-    std::string s = "#version 120\nuniform float color_add;\nvarying vec4 color;\nvarying vec2 uv;\nvarying float slot;\n";
+const char kPlainVertexShader[] = R"(#version 120
+varying vec4 color;
+varying vec2 uv;
+void main() {
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+    color = gl_Color;
+    uv = gl_MultiTexCoord0.xy;
+}
+)";
+
+// Texture colour `t` lit by vertex colour `c`: multiplied, or added with the alphas multiplied.
+std::string Lit(bool color_add) { return color_add ? "vec4(t.rgb + c.rgb, t.a * c.a)" : "t * c"; }
+
+// The vertex's unit is chosen by a chain of branches. Software renderers
+// evaluate every branch for every pixel, so a batch of n textures costs n
+// samples a pixel there; the drawing side splits such batches where that
+// costs more than the draw calls it saves.
+std::string SlottedFragmentShader(int textures, bool color_add) {
+    std::string s = "#version 120\nvarying vec4 color;\nvarying vec2 uv;\nvarying float slot;\n";
     for (int i = 0; i < textures; ++i) s += "uniform sampler2D unit" + std::to_string(i) + ";\n";
     s += "void main() {\n    vec4 c = color;\n";
     if (textures > 0) {
@@ -34,11 +47,50 @@ std::string FragmentShader(int textures) {
             if (i < textures - 1) s += "    if (slot < " + std::to_string(i) + ".5) ";
             s += "t = texture2D(unit" + std::to_string(i) + ", uv);\n";
         }
-        s += "    vec4 lit = mix(t * c, vec4(t.rgb + c.rgb, t.a * c.a), color_add);\n"
-             "    c = mix(c, lit, step(-0.5, slot));\n";
+        s += "    c = mix(c, " + Lit(color_add) + ", step(-0.5, slot));\n";
     }
     s += "    gl_FragColor = c;\n}\n";
     return s;
+}
+
+std::string PlainFragmentShader(bool color_add) {
+    return "#version 120\nvarying vec4 color;\nvarying vec2 uv;\nuniform sampler2D unit0;\n"
+           "void main() {\n    vec4 c = color;\n    vec4 t = texture2D(unit0, uv);\n    gl_FragColor = " +
+           Lit(color_add) + ";\n}\n";
+}
+
+// A linked program, or 0; `textures` sampler uniforms set to units 0, 1, ...
+GLuint BuildProgram(const GlFunctions& gl, const char* vertex, const std::string& fragment, int textures) {
+    const char* sources[2] = {vertex, fragment.c_str()};
+    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    const GLuint program = gl.CreateProgram();
+    bool ok = program != 0;
+    for (int i = 0; i < 2 && ok; ++i) {
+        const GLuint shader = gl.CreateShader(kinds[i]);
+        gl.ShaderSource(shader, 1, &sources[i], nullptr);
+        gl.CompileShader(shader);
+        GLint compiled = GL_FALSE;
+        gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (compiled == GL_TRUE) gl.AttachShader(program, shader);
+        gl.DeleteShader(shader);   // kept alive by the program while attached
+        ok = compiled == GL_TRUE;
+    }
+    if (ok) {
+        gl.BindAttribLocation(program, GlQuadPrograms::kSlotAttribute, "slot_in");
+        gl.LinkProgram(program);
+        GLint linked = GL_FALSE;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+        ok = linked == GL_TRUE;
+    }
+    if (!ok) {
+        if (program) gl.DeleteProgram(program);
+        return 0;
+    }
+    gl.UseProgram(program);
+    for (int i = 0; i < textures; ++i) {
+        gl.Uniform1i(gl.GetUniformLocation(program, ("unit" + std::to_string(i)).c_str()), i);
+    }
+    return program;
 }
 
 }  // namespace
@@ -46,64 +98,46 @@ std::string FragmentShader(int textures) {
 GlQuadPrograms::~GlQuadPrograms() { DeleteAll(); }
 
 void GlQuadPrograms::DeleteAll() {
-    for (Program& p : programs_) {
-        if (p.name) gl_.DeleteProgram(p.name);
-        p = Program{};
+    for (GLuint& p : slotted_) {
+        if (p) gl_.DeleteProgram(p);
+        p = 0;
+    }
+    for (GLuint& p : plain_) {
+        if (p) gl_.DeleteProgram(p);
+        p = 0;
     }
 }
 
 bool GlQuadPrograms::Build(int max_textures) {
     if (!gl_.HasShaders() || max_textures < 1 || max_textures > kMaxTextures) return false;
-    for (int i = 0; i <= max_textures; ++i) {
-        if (!BuildOne(i, &programs_[i])) {
-            DeleteAll();
-            return false;
-        }
-    }
+    max_textures_ = max_textures;
+    // The largest program shows what the driver takes; the others are built
+    // when first used, so a start compiles only what its first frames draw.
+    const bool ok = Slotted(max_textures, false) != 0 && Plain(false) != 0;
+    if (!ok) DeleteAll();
     gl_.UseProgram(0);
-    return true;
+    return ok;
 }
 
-bool GlQuadPrograms::BuildOne(int textures, Program* out) {
-    const std::string fragment = FragmentShader(textures);
-    const char* sources[2] = {kVertexShader, fragment.c_str()};
-    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-    const GLuint program = gl_.CreateProgram();
-    bool ok = program != 0;
-    for (int i = 0; i < 2 && ok; ++i) {
-        const GLuint shader = gl_.CreateShader(kinds[i]);
-        gl_.ShaderSource(shader, 1, &sources[i], nullptr);
-        gl_.CompileShader(shader);
-        GLint compiled = GL_FALSE;
-        gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-        if (compiled == GL_TRUE) gl_.AttachShader(program, shader);
-        gl_.DeleteShader(shader);   // kept alive by the program while attached
-        ok = compiled == GL_TRUE;
-    }
-    if (ok) {
-        gl_.BindAttribLocation(program, kSlotAttribute, "slot_in");
-        gl_.LinkProgram(program);
-        GLint linked = GL_FALSE;
-        gl_.GetProgramiv(program, GL_LINK_STATUS, &linked);
-        ok = linked == GL_TRUE;
-    }
-    if (!ok) {
-        if (program) gl_.DeleteProgram(program);
-        return false;
-    }
-    out->name = program;
-    out->color_add = gl_.GetUniformLocation(program, "color_add");
-    gl_.UseProgram(program);
-    for (int i = 0; i < textures; ++i) {
-        gl_.Uniform1i(gl_.GetUniformLocation(program, ("unit" + std::to_string(i)).c_str()), i);
-    }
-    return true;
+GLuint GlQuadPrograms::Slotted(int textures, bool color_add) {
+    GLuint& p = slotted_[Index(textures, color_add)];
+    if (!p) p = BuildProgram(gl_, kSlottedVertexShader, SlottedFragmentShader(textures, color_add), textures);
+    // A program the driver refused after all: the largest one in the same
+    // colour mode samples the right units too.
+    if (!p && textures != max_textures_) return Slotted(max_textures_, color_add);
+    return p;
 }
 
-void GlQuadPrograms::Use(int textures, bool color_add) {
-    const Program& p = programs_[textures];
-    gl_.UseProgram(p.name);
-    gl_.Uniform1f(p.color_add, color_add ? 1.0f : 0.0f);
+GLuint GlQuadPrograms::Plain(bool color_add) {
+    GLuint& p = plain_[color_add ? 1 : 0];
+    if (!p) p = BuildProgram(gl_, kPlainVertexShader, PlainFragmentShader(color_add), 1);
+    return p;
+}
+
+void GlQuadPrograms::Use(int textures, bool color_add) { gl_.UseProgram(Slotted(textures, color_add)); }
+
+void GlQuadPrograms::UsePlain(bool textured, bool color_add) {
+    gl_.UseProgram(textured ? Plain(color_add) : Slotted(0, color_add));
 }
 
 }  // namespace engine

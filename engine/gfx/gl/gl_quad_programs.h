@@ -1,6 +1,7 @@
-// The shader programs that draw a batch whose vertices each name their
-// texture's unit: one program per number of textures in the batch, so a
-// batch of one texture samples one.
+// The shader programs that draw a batch. A batch whose vertices each name
+// their texture's unit is drawn by the program for that many textures, so a
+// batch of one texture samples one; a run of quads of one texture can also
+// be drawn by the plain program, which samples unit 0 and reads no slot.
 #pragma once
 
 #include "engine/gfx/gl/gl_functions.h"
@@ -20,24 +21,27 @@ public:
     GlQuadPrograms(const GlQuadPrograms&) = delete;
     GlQuadPrograms& operator=(const GlQuadPrograms&) = delete;
 
-    // Builds the programs for 0 to `max_textures` units; false, with none
-    // kept, when the driver refuses one.
+    // Readies the programs for 0 to `max_textures` units and the plain ones
+    // (each is compiled when first used); false when the driver refuses them.
     bool Build(int max_textures);
     // Makes the program for `textures` units (slot i on unit i) current,
     // adding texture and vertex colour when `color_add`, else multiplying.
     void Use(int textures, bool color_add);
+    // The plain program: unit 0 for every vertex when `textured`, else none.
+    void UsePlain(bool textured, bool color_add);
 
 private:
-    struct Program {
-        GLuint name = 0;
-        GLint color_add = -1;
-    };
+    static int Index(int textures, bool color_add) { return textures * 2 + (color_add ? 1 : 0); }
 
-    bool BuildOne(int textures, Program* out);
     void DeleteAll();
+    GLuint Slotted(int textures, bool color_add);
+    GLuint Plain(bool color_add);
 
     const GlFunctions& gl_;
-    std::array<Program, kMaxTextures + 1> programs_{};
+    // Programs by slot count and colour mode, at Index().
+    std::array<GLuint, 2 * (kMaxTextures + 1)> slotted_{};
+    std::array<GLuint, 2> plain_{};   // by colour mode
+    int max_textures_ = 0;
 };
 
 }  // namespace engine
