@@ -45,6 +45,9 @@ private:
     HGE* m_hge;
     bool m_frontFinished = false;
     std::vector<std::shared_ptr<ISplashItem>> m_items;
+    // The last item, still drawn after it has finished, so that the fade to
+    // the first screen darkens it instead of a black screen.
+    std::shared_ptr<ISplashItem> m_lastItem;
     std::string m_firstScreenId;
     // The menu screens are made and the fade started once, after the last item.
     bool m_done = false;

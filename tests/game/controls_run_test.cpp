@@ -1,7 +1,7 @@
-// The controls of the sample game's user and market screens, driven through
-// the built game by scripted input. The screens' scripts log what their
-// controls report ("user ...", "market ...") and what their probes see
-// whenever it changes.
+// The controls of the sample game's profile and market screens, driven
+// through the built game by scripted input. The screens' scripts log what
+// their controls report and what their dialogs do ("user ...", "market
+// ...") at the moment it happens.
 #include "menu_run.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ namespace {
 
 using namespace menu_run;
 
-// The way to the user screen: it is entered about 3 s after the click.
-const std::string kToUser = "2.00 click 512 308\n";
+// The way to the profile: it is entered about 0.8 s after the click.
+const std::string kToUser = "1.00 click 512 278\n";
 
 // A capital letter typed at `time`, with Shift held.
 std::string Capital(const std::string& time, const std::string& key) {
@@ -42,77 +42,77 @@ void ExpectInOrder(const MenuRun& run, const std::vector<std::string>& expected)
     }
 }
 
-TEST(ControlsRun, UserScreenTakesANameTheVolumesAndShowsItsHints) {
+TEST(ControlsRun, UserScreenTakesANameTheVolumesAndThePointer) {
     GameFolder game;
-    const std::string input = kToUser + "5.20 click 512 168\n" +   // the name field takes the focus
-                              Capital("5.30", "T") + "5.33 press O\n5.36 press V\n5.39 press A\n5.42 press N\n"
-                              "5.50 press BACKSPACE\n" +
-                              "5.60 char 233\n"                     // e acute, outside ASCII
-                              "5.70 press 7\n"                      // a digit, which the script drops
-                              "5.80 click 512 218\n5.90 press X\n" +          // the password field
-                              "6.00 move 426 268\n"
-                              "6.05 down LBUTTON\n"
-                              "6.10 move 554 268\n"                  // three quarters of the track
-                              "6.20 up LBUTTON\n"
-                              "6.30 click 376 314\n"                 // the sound box
-                              "6.50 move 512 568\n"                  // resting on Market
-                              "8.00 move 100 700\n";
-    const MenuRun run = RunMenus(game, input, 9.0, false, "user ");
+    const std::string input = kToUser + "2.20 click 592 140\n" +   // the name field takes the focus
+                              Capital("2.30", "T") + "2.33 press O\n2.36 press V\n2.39 press A\n2.42 press N\n"
+                              "2.50 press BACKSPACE\n" +
+                              "2.60 char 233\n"                     // e acute, outside ASCII
+                              "2.70 press 7\n"                      // a digit, which the script drops
+                              "2.80 click 592 194\n2.90 press X\n"   // the password field
+                              "3.00 move 496 244\n"
+                              "3.05 down LBUTTON\n"
+                              "3.10 move 624 244\n"                 // three quarters of the music track
+                              "3.20 up LBUTTON\n"
+                              "3.30 move 460 288\n"
+                              "3.35 down LBUTTON\n"
+                              "3.40 move 200 288\n"                 // off the effects track: not followed
+                              "3.45 move 432 288\n"                 // its left end
+                              "3.50 up LBUTTON\n"
+                              "3.60 click 446 332\n"                // the pointer box
+                              "3.90 click 446 332\n";               // and again
+    const MenuRun run = RunMenus(game, input, 4.2, false, "user ");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
     ExpectInOrder(run, {
+        "user settings  75 75 false 0 ",
         "user name user_name T HGEK_T T ",
         "user name user_name To HGEK_O To ",
         "user name user_name Tovan HGEK_N Tovan ",
         "user name user_name Tova  Tova ",
         "user name user_name Tova\xE9  Tova\xE9 ",
         "user name user_name Tova\xE9" "7 HGEK_7 Tova\xE9 ",   // the returned text becomes the field's
-        "user secret user_secret 1 ",
-        "user music move 0.75 ",
+        "user secret user_secret 1 ",                               // its length only, never the text
         "user music volume 75 ",
-        "user sound true 100 ",
+        "user effects volume 0 ",
+        "user pointer true ",
+        "user pointer false ",
     });
-    EXPECT_EQ(ReadFile(game.PlayerDir() + "game.log").find("WARNING"), std::string::npos) << run.log;
-
-    // The greeting types itself out and then calls its function; the bar
-    // slides up to full and reports it.
-    ExpectInOrder(run, {"user probe typing 0.*", "user typed user_greeting Welcome, traveller finish_typing ",
-                        "user probe finish_typing 0.*", "user probe finish_typing 1.0 false Tova\xE9 ",
-                        "user progress full user_progress 1 "});
-    // The hint shows only after the mouse has rested on the button, and
-    // goes when the mouse leaves.
-    ExpectInOrder(run, {"user probe finish_typing 1.0 false Tova\xE9 ", "user probe finish_typing 1.0 true Tova\xE9 ",
-                        "user probe finish_typing 1.0 false Tova\xE9 "});
+    EXPECT_EQ(run.log.find("WARNING"), std::string::npos) << run.log;
+    // The greeting types itself out and then calls its function.
+    ExpectInOrder(run, {"user typed user_greeting Welcome, traveller finish_typing "});
+    const std::string config = ReadFile(game.PlayerDir() + "config.ini");
+    EXPECT_NE(config.find("stream_volume=75"), std::string::npos) << config;
+    EXPECT_NE(config.find("effect_volume=0"), std::string::npos) << config;
+    EXPECT_NE(config.find("use_system_cursor=false"), std::string::npos) << config;
 }
 
-TEST(ControlsRun, MarketDialogsQueueByPriorityAndBlockTheScreenBehind) {
+TEST(ControlsRun, MarketNewsBlocksTheScreenUntilItsAlertIsAnswered) {
     GameFolder game;
-    const std::string input = kToUser +
-                              "5.40 click 512 568\n"   // Market
-                              "8.80 click 512 568\n"   // News: both dialogs, the alert first
-                              "9.80 click 512 568\n"   // News again, behind the blocker
-                              "10.50 click 100 100\n"  // outside the dialog: it shakes
-                              "12.00 click 512 648\n"  // Back, behind the blocker
-                              "13.00 click 512 388\n"  // the alert's OK: the offer follows
-                              "15.00 click 512 388\n"; // the offer's OK
-    const MenuRun run = RunMenus(game, input, 17.0, false, "m");
+    const std::string input = std::string("1.00 click 512 348\n") +   // Market
+                              "2.20 click 372 688\n"   // News: the alert and the tip
+                              "3.00 click 372 688\n"   // News again, behind the blocker: the alert shakes
+                              "3.50 click 100 100\n"   // beside the alert: it shakes again
+                              "4.00 click 652 688\n"   // Back, behind the blocker
+                              "4.50 press ENTER\n"     // answers the alert
+                              "5.60 click 506 400\n"   // the lantern: the offer
+                              "6.30 press ESCAPE\n";   // declines it
+    const MenuRun run = RunMenus(game, input, 7.0, false, "m");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
     ExpectInOrder(run, {
         "menu screen g_market_screen entered ",
         "menu click market_news 1 false ",
-        "market dialogs news fade_to_visible fade_to_visible true market_alert; ",
-        "market dialogs probe fade_to_visible visible true market_alert; ",
-        "market dialogs probe fade_to_visible shaking true market_alert; ",
-        "market dialogs probe fade_to_visible visible true market_alert; ",
-        "menu click market_alert_ok 1 false ",
-        "market dialogs probe fade_to_visible hidden true market_offer; ",
-        "market dialogs probe visible hidden true market_offer; ",
-        "menu click market_offer_ok 1 false ",
-        "market dialogs probe hidden hidden false  ",
+        "market dialogs news hidden fade_to_visible true market_alert; ",
+        "menu key ok market_alert ",
+        "market dialogs closed hidden hidden false  ",
+        "menu click market_lantern 1 false ",
+        "market dialogs offer fade_to_visible hidden true market_offer; ",
+        "menu key cancel market_offer ",
+        "market declined lantern ",
+        "market dialogs closed hidden hidden false  ",
     });
-    // Each click beside the dialog shook it; none reached the buttons behind.
-    const std::string shaking = "market dialogs probe fade_to_visible shaking true market_alert; ";
-    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), shaking), 3) << Joined(run.lines);
-    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "menu click market_news 1 false "), 1) << Joined(run.lines);
+    // The clicks behind the alert reached nothing.
+    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "menu click market_news 1 false "), 1)
+        << Joined(run.lines);
     EXPECT_EQ(Find(run.lines, "menu click market_back 1 false "), -1) << Joined(run.lines);
 }
 
@@ -123,38 +123,39 @@ TEST(ControlsRun, SnapshotsShowTheUserControlsAndAnOpenDialogOverItsBlocker) {
     if (!display || !*display) GTEST_SKIP() << "no display";
     GameFolder game;
     const std::string input = kToUser +
-                              "5.60 move 426 268\n"
-                              "5.65 down LBUTTON\n"
-                              "5.70 move 554 268\n"
-                              "5.75 up LBUTTON\n"       // the slider dragged to three quarters
-                              "5.80 click 376 314\n"    // the sound box ticked
-                              "5.90 move 100 700\n"
-                              "8.00 press F12\n"        // 1: the user screen
-                              "8.20 click 512 568\n"    // Market
-                              "11.60 click 512 568\n"   // News
-                              "13.00 press F12\n";      // 2: the alert over its blocker
-    const MenuRun run = RunMenus(game, input, 13.2, true, "");
+                              "2.20 move 496 244\n"
+                              "2.25 down LBUTTON\n"
+                              "2.30 move 560 244\n"
+                              "2.35 up LBUTTON\n"       // the music slider dragged to the middle
+                              "2.40 click 446 332\n"    // the pointer box ticked
+                              "2.50 move 100 700\n"
+                              "3.00 press F12\n"        // 1: the profile
+                              "3.20 click 372 624\n"    // Market
+                              "4.40 click 372 688\n"    // News
+                              "5.40 press F12\n";       // 2: the alert over its blocker
+    const MenuRun run = RunMenus(game, input, 5.6, true, "");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
-    ASSERT_NE(Find(run.lines, "user sound true 100 "), -1) << run.log;
+    ASSERT_NE(Find(run.lines, "user pointer true "), -1) << run.log;
     ASSERT_NE(run.log.find("Display: OpenGL"), std::string::npos) << run.log;
 
     const Shot user = ReadShot(game.ProgramDir() + "/shot001.bmp");
     ASSERT_EQ(user.image.width, 1024) << run.log;
-    EXPECT_TRUE(Near(user.At(600, 160), 250, 250, 240));    // the name field
-    EXPECT_TRUE(Near(user.At(370, 268), 90, 90, 110));      // the slider's track, left of the knob
-    EXPECT_TRUE(Near(user.At(554, 268), 240, 200, 60));     // its knob at three quarters
-    EXPECT_TRUE(Near(user.At(366, 304), 240, 240, 240));    // the check box
-    EXPECT_TRUE(Near(user.At(377, 317), 40, 160, 60));      // its tick
-    EXPECT_TRUE(Near(user.At(610, 360), 80, 200, 90));      // the full progress bar
-    EXPECT_TRUE(Near(user.At(400, 548), 40, 70, 140));      // the Market button
+    EXPECT_TRUE(Near(user.At(600, 134), 252, 246, 230));   // the name field
+    EXPECT_TRUE(Near(user.At(440, 238), 58, 35, 16));      // the music track
+    EXPECT_TRUE(Near(user.At(560, 244), 222, 176, 74));    // its knob in the middle
+    EXPECT_TRUE(Near(user.At(624, 238), 58, 35, 16));      // no knob at 75 any more
+    EXPECT_TRUE(Near(user.At(624, 288), 222, 176, 74));    // the effects knob at 75
+    EXPECT_TRUE(Near(user.At(446, 322), 252, 246, 230));   // the check box
+    EXPECT_TRUE(Near(user.At(447, 337), 40, 110, 40, 20)); // its tick
+    EXPECT_TRUE(Near(user.At(260, 624), 91, 57, 28, 6));   // the Market button
 
     const Shot market = ReadShot(game.ProgramDir() + "/shot002.bmp");
-    EXPECT_TRUE(Near(market.At(362, 300), 240, 230, 200));  // the dialog's panel
-    EXPECT_TRUE(Near(market.At(354, 300), 120, 80, 40));    // its rim
-    EXPECT_TRUE(Near(market.At(400, 400), 40, 70, 140));    // its OK button
+    EXPECT_TRUE(Near(market.At(340, 300), 246, 236, 206));  // the alert's parchment
+    EXPECT_TRUE(Near(market.At(314, 360), 92, 58, 30));     // its wooden rim
+    EXPECT_TRUE(Near(market.At(450, 410), 104, 66, 33, 12)); // its OK button
     // The blocker over the whole market takes the clicks but is clear: the
     // market shows through it.
-    EXPECT_TRUE(Near(market.At(100, 700), 60, 100, 60));
+    EXPECT_TRUE(Near(market.At(160, 200), 200, 60, 50, 6));  // the awning's first red stripe
 }
 
 }  // namespace

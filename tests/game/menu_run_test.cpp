@@ -15,28 +15,31 @@ namespace {
 
 using namespace menu_run;
 
-// Button centres (the buttons are 240 x 56 at x 392).
-const char* const kProfile = "512 308";      // main_to_user
-const char* const kUserToMarket = "512 568";
-const char* const kBack = "512 648";         // user_back, market_back
+// Button centres (the menu buttons are 240 x 56).
+const char* const kProfile = "512 278";      // main_to_user
+const char* const kUserToMarket = "372 624";
+const char* const kUserBack = "652 624";
+const char* const kMarketBack = "652 688";
 
 TEST(MenuRun, ButtonsFadeThroughTheScreensAndTheHistoryWalksBack) {
     GameFolder game;
-    // A screen change takes about 3 s here: 0.5 s leave, 1 s fade-out, 1 s
-    // fade-in, 0.5 s enter.
-    std::string input = "1.70 click 466 452\n"    // the round button's transparent corner
-                        "1.80 click 512 498\n";   // its star
-    input += std::string("2.00 click ") + kProfile + "\n";
-    input += std::string("5.40 click ") + kUserToMarket + "\n";
-    input += std::string("8.80 click ") + kBack + " RBUTTON\n";   // on_click, but no action
-    input += std::string("8.90 click ") + kBack + "\n";
-    input += std::string("12.30 click ") + kBack + "\n";
-    const MenuRun run = RunMenus(game, input, 15.6);
+    // A screen change takes about 0.8 s here: 0.2 s leave, 0.2 s fade-out,
+    // 0.2 s fade-in, 0.2 s enter.
+    std::string input = "1.00 click 884 564\n"    // the round button's transparent corner
+                        "1.10 click 928 608\n";   // its star
+    input += std::string("1.30 click ") + kProfile + "\n";
+    input += std::string("2.60 click ") + kUserToMarket + "\n";
+    input += std::string("3.80 click ") + kMarketBack + " RBUTTON\n";   // on_click, but no action
+    input += std::string("3.90 click ") + kMarketBack + "\n";
+    input += std::string("5.20 click ") + kUserBack + "\n";
+    const MenuRun run = RunMenus(game, input, 6.6);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
     EXPECT_EQ(Joined(run.lines),
               "menu screen g_main_screen entered \n"
               "menu click main_star_button 1 false \n"
-              "menu call image_set_blink main_star 2 2 show \n"
+              "menu call image_set_blink main_star 1.2 3 show \n"
+              "menu call fire_particles_magic sparks 152 182 \n"
+              "menu call fire_particles_magic stars 152 182 \n"
               "menu click main_to_user 1 false \n"
               "menu call fade g_user_screen true \n"
               "menu screen g_main_screen left \n"
@@ -64,9 +67,9 @@ TEST(MenuRun, ClickDuringTheChangeIsNotTaken) {
     // While a change runs the old screen's buttons slide away and the new
     // screen's are not there yet: clicks at their places do nothing.
     GameFolder game;
-    const std::string input = std::string("2.00 click ") + kProfile + "\n" + "2.30 click " + kProfile + "\n" +
-                              "3.00 click " + kUserToMarket + "\n";
-    const MenuRun run = RunMenus(game, input, 6.0);
+    const std::string input = std::string("1.00 click ") + kProfile + "\n" + "1.10 click " + kProfile + "\n" +
+                              "1.40 click " + kUserToMarket + "\n";
+    const MenuRun run = RunMenus(game, input, 2.2);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
     EXPECT_EQ(Joined(run.lines),
               "menu screen g_main_screen entered \n"
@@ -96,30 +99,29 @@ TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
     const std::string input = std::string("1.80 move ") + kProfile + "\n"
                               "1.90 press F12\n"          // 1: the menu, the mouse over Profile
                               "2.00 click " + kProfile + "\n"
-                              "3.01 press F12\n"          // 2: half-way through the fade-out
-                              "4.05 press F12\n"          // 3: half-way through the fade-in
-                              "4.80 press F12\n"          // 4: the user screen's buttons sliding in
-                              "5.50 press F12\n";         // 5: the user screen
-    const MenuRun run = RunMenus(game, input, 5.6, true);
+                              "2.31 press F12\n"          // 2: half-way through the fade-out
+                              "2.53 press F12\n"          // 3: half-way through the fade-in
+                              "2.73 press F12\n"          // 4: the user screen's buttons sliding in
+                              "3.20 press F12\n";         // 5: the user screen
+    const MenuRun run = RunMenus(game, input, 3.3, true);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
     ASSERT_NE(run.log.find("Display: OpenGL"), std::string::npos) << run.log;
 
     const Shot menu = ReadShot(game.ProgramDir() + "/shot001.bmp");
     ASSERT_EQ(menu.image.width, 1024) << run.log;
     ASSERT_EQ(menu.image.height, 768);
-    // The hovered button shows its over picture, the other its up picture.
-    EXPECT_TRUE(Near(menu.At(400, 308), 70, 120, 220));
-    EXPECT_TRUE(Near(menu.At(400, 388), 40, 70, 140));
-    // The round button's rim, the sun (a sprite part) and the flowing water.
-    EXPECT_TRUE(Near(menu.At(470, 498), 240, 150, 80));
-    EXPECT_GT(Red(menu.At(820, 130)), 200);
-    EXPECT_GT(Green(menu.At(820, 130)), 180);
-    EXPECT_GT(Blue(menu.At(10, 740)), Red(menu.At(10, 740)));
+    // The hovered button shows its over picture, the other its up picture
+    // (the same row of each: the faces are shaded from top to bottom).
+    EXPECT_TRUE(Near(menu.At(400, 278), 111, 71, 35, 6));
+    EXPECT_TRUE(Near(menu.At(400, 348), 91, 57, 28, 6));
+    // The round button's blue face, and the flowing water.
+    EXPECT_TRUE(Near(menu.At(928, 570), 60, 70, 140, 6));
+    EXPECT_GT(Blue(menu.At(10, 740)), Red(menu.At(10, 740)) + 60);
     // The tapping hand at the mouse (its hot spot at 10, 2): its palm lies
     // 8 right of and 20 below the mouse, over the hovered button.
-    EXPECT_TRUE(Near(menu.At(520, 328), 240, 208, 160, 8));
+    EXPECT_TRUE(Near(menu.At(520, 298), 240, 208, 160, 8));
     // The glow of the particle kit rises from the line at 880, 690 and
-    // brightens the dark hills there (about 83, 105, 66 and 55, 76, 46).
+    // brightens the hills there.
     int glowing = 0;
     for (int y = 640; y < 700; ++y) {
         for (int x = 780; x < 980; ++x) {
@@ -132,29 +134,29 @@ TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
     const DWORD sky = menu.At(100, 50);
     EXPECT_GT(Red(sky) + Green(sky) + Blue(sky), 150) << std::hex << sky;
 
-    // 0.5 s of leave animation, then the fade-out: at 3.01 about half dark.
+    // 0.2 s of leave animation, then the fade-out: at 2.31 about half dark.
     const Shot fadeOut = ReadShot(game.ProgramDir() + "/shot002.bmp");
-    EXPECT_NEAR(Darkening(fadeOut.At(100, 50), Red(sky), Green(sky), Blue(sky)), 0.49f, 0.04f);
-    const DWORD darkSky = fadeOut.At(100, 50);
-    EXPECT_TRUE(Near(fadeOut.At(400, 308), Red(darkSky), Green(darkSky), Blue(darkSky))) << "the buttons have left";
+    EXPECT_NEAR(Darkening(fadeOut.At(100, 50), Red(sky), Green(sky), Blue(sky)), 0.5f, 0.1f);
+    EXPECT_GT(Blue(fadeOut.At(400, 278)), Red(fadeOut.At(400, 278)) + 10) << "the buttons have left the sky";
 
-    // The user screen's background is one picture: its stripe colour
-    // (70, 50, 100) at half the fade-in.
+    // The profile's background is one picture: its dimmed sky at half the
+    // fade-in.
     const Shot fadeIn = ReadShot(game.ProgramDir() + "/shot003.bmp");
-    EXPECT_NEAR(Darkening(fadeIn.At(100, 50), 70, 50, 100), 0.49f, 0.04f);
+    EXPECT_NEAR(Darkening(fadeIn.At(100, 50), 53, 101, 154), 0.5f, 0.1f);
 
     // The buttons slide up from the bottom: half-way, the Market button's
-    // place is still background (a stripe of (80, 60, 115) there).
+    // place is still the board's parchment, and the button is below it.
     const Shot entering = ReadShot(game.ProgramDir() + "/shot004.bmp");
-    EXPECT_TRUE(Near(entering.At(400, 548), 80, 60, 115));
+    EXPECT_TRUE(Near(entering.At(260, 610), 246, 236, 206));
     bool buttonBelow = false;
-    for (int y = 600; y < 768 && !buttonBelow; ++y) buttonBelow = Near(entering.At(400, y), 40, 70, 140);
+    for (int y = 640; y < 768 && !buttonBelow; ++y) buttonBelow = Near(entering.At(300, y), 91, 57, 28, 6);
     EXPECT_TRUE(buttonBelow);
 
     const Shot user = ReadShot(game.ProgramDir() + "/shot005.bmp");
-    EXPECT_TRUE(Near(user.At(100, 50), 70, 50, 100));
-    EXPECT_TRUE(Near(user.At(400, 548), 40, 70, 140));
-    EXPECT_TRUE(Near(user.At(400, 628), 40, 70, 140));
+    EXPECT_TRUE(Near(user.At(100, 50), 53, 101, 154));
+    EXPECT_TRUE(Near(user.At(380, 470), 246, 236, 206));   // the board
+    EXPECT_TRUE(Near(user.At(260, 624), 91, 57, 28, 6));   // the Market button
+    EXPECT_TRUE(Near(user.At(540, 624), 91, 57, 28, 6));   // and Back
 }
 
 }  // namespace

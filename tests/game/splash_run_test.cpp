@@ -91,35 +91,44 @@ TEST(SplashRun, SnapshotsShowThePictureTheVideoTheLoadingBarAndTheMenu) {
                                   "1.00 snapshot\n"   // 1: the picture, opaque
                                   "3.00 snapshot\n"   // 2: the video's still stretch
                                   "4.15 snapshot\n"   // 3: the loading bar part-way
-                                  "8.00 snapshot\n",  // 4: the main menu
+                                  "4.30 snapshot\n"   // 4: the fade from the full bar to the menu
+                                  "8.00 snapshot\n",  // 5: the main menu
                                   8.1, true);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
     ASSERT_NE(run.log.find("Display: OpenGL"), std::string::npos) << run.log;
     EXPECT_EQ(Sequence(run.log), kSequence) << run.log;
 
-    // The logo stretched over the screen: the sun on a dark blue field.
+    // The logo stretched over the screen: the lantern's white glass on a
+    // night-blue field.
     const Shot picture = ReadShot(game.ProgramDir() + "/shot001.bmp");
     ASSERT_EQ(picture.image.width, 1024);
-    EXPECT_TRUE(Near(picture.At(512, 384), 240, 150, 40));
+    EXPECT_TRUE(Near(picture.At(512, 250), 254, 254, 254, 6));
     EXPECT_TRUE(Near(picture.At(40, 40), 20, 40, 90));
     EXPECT_TRUE(Near(picture.At(40, 740), 10, 25, 60));
 
-    // The video's blue field and its light bar, stretched over the screen.
+    // The video's view of the valley at dawn, stretched over the screen:
+    // the green bank below, the rosy sky above.
     const Shot video = ReadShot(game.ProgramDir() + "/shot002.bmp");
-    EXPECT_TRUE(Near(video.At(100, 650), 60, 139, 186, 10));
-    EXPECT_GT(Green(video.At(490, 300)), 240);
-    EXPECT_GT(Blue(video.At(490, 300)), 240);
+    EXPECT_TRUE(Near(video.At(100, 650), 74, 121, 55, 10));
+    EXPECT_TRUE(Near(video.At(490, 300), 199, 152, 145, 10));
 
-    // The bar fills from the left: green at its start, the dark frame
-    // behind its end.
+    // The bar fills from the left: gold at its start, the dark wood of its
+    // frame behind its end.
     const Shot loading = ReadShot(game.ProgramDir() + "/shot003.bmp");
-    EXPECT_TRUE(Near(loading.At(330, 660), 60, 200, 90));
-    EXPECT_TRUE(Near(loading.At(730, 660), 15, 15, 20));
-    EXPECT_TRUE(Near(loading.At(100, 100), 30, 30, 45));
+    EXPECT_TRUE(Near(loading.At(330, 660), 210, 170, 72, 6));
+    EXPECT_TRUE(Near(loading.At(730, 660), 40, 26, 12));
+    EXPECT_TRUE(Near(loading.At(100, 100), 61, 53, 73));
+
+    // The fade to the menu darkens the loading picture with its full bar;
+    // the screen does not go black before the fade.
+    const Shot fade = ReadShot(game.ProgramDir() + "/shot004.bmp");
+    const DWORD bar = fade.At(730, 660);
+    EXPECT_GT(Red(bar), Blue(bar) + 30) << "the full bar, darkened";
+    EXPECT_GT(Red(fade.At(100, 100)) + Blue(fade.At(100, 100)), 10);
 
     // The main menu: a button at rest.
-    const Shot menu = ReadShot(game.ProgramDir() + "/shot004.bmp");
-    EXPECT_TRUE(Near(menu.At(400, 388), 40, 70, 140));
+    const Shot menu = ReadShot(game.ProgramDir() + "/shot005.bmp");
+    EXPECT_TRUE(Near(menu.At(400, 348), 91, 57, 28, 6));
 }
 
 }  // namespace

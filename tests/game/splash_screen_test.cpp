@@ -138,7 +138,9 @@ TEST_F(SplashScreenTest, LoadingFillsTheBarOverTheStaticGroupsWithMusicTriedOnce
         EXPECT_FLOAT_EQ(bars[first + 14], 200.0f * 15 / 16);
         EXPECT_FLOAT_EQ(bars[first + 15], 200.0f);
         EXPECT_FLOAT_EQ(bars[bars.size() - 2], 200.0f);
-        EXPECT_EQ(bars.back(), -1.0f) << "the item is gone";
+        // The item is gone, but its last picture stays under the fade to
+        // the first screen.
+        EXPECT_FLOAT_EQ(bars.back(), 200.0f) << "the full bar under the fade";
     }
 }
 

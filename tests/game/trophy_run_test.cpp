@@ -15,12 +15,12 @@ using testing_support::LocalHttpServer;
 
 // The profile, then the name, the password and the button.
 const char* const kSendTrophies =
-    "2.00 click 512 308\n"       // the main menu's Profile
-    "5.40 click 512 168\n"       // the name field
+    "1.00 click 512 278\n"       // the main menu's Profile
+    "2.20 click 592 140\n"       // the name field
     "+0.1 text Ann\n"
-    "+0.2 click 512 218\n"       // the password field
+    "+0.2 click 592 194\n"       // the password field
     "+0.1 text Pw9xq\n"
-    "+0.2 click 512 478\n";      // Send trophies
+    "+0.2 click 372 518\n";      // Send trophies
 
 void SetServer(const GameFolder& game, const std::string& host) {
     std::string config = ReadFile(game.InitialConfigPath());

@@ -36,7 +36,7 @@ std::vector<std::string> RunGame(const GameFolder& game, const std::string& inpu
     return lines;
 }
 
-const char kStarClicks[] = "1.80 click 512 498\n2.40 click 512 498\n";
+const char kStarClicks[] = "1.80 click 928 608\n2.40 click 928 608\n";   // the main menu's star button
 
 TEST(ReplicgenGame, VoiceLineTheGameCannotPlayTakesItsMeasuredLength) {
     GameFolder game;

@@ -35,9 +35,19 @@ fade=2
 volume=0.35
 INI
 
-# Two quick chirps, and wind as filtered noise that loops without a seam.
+# Two quick chirps, and wind as filtered noise that loops without a seam:
+# 3.5 s of noise whose last half second is cross-faded into its first, so
+# that the 3 s loop runs on from its end into its start with no fade, gap
+# or jump (the ambient player fades the loop in and out itself).
 s -n -r 22050 -c 1 -b 16 "$audio/ambient/birds.wav" synth 0.12 sine 2600-3400 pad 0 0.08 repeat 1 fade 0 0.4 0.05 vol 0.5
-s -n -r 22050 -c 1 -C 0 "$audio/ambient/wind.ogg" synth 3 brownnoise lowpass 600 vol 0.4 fade 0.2 3 0.2
+wind=$(mktemp -d)
+s -n -r 22050 -c 1 -b 16 "$wind/noise.wav" synth 3.5 brownnoise lowpass 600 vol 0.4
+s "$wind/noise.wav" "$wind/tail.wav" trim 3.0 0.5 fade t 0 0.5 0.5
+s "$wind/noise.wav" "$wind/head.wav" trim 0 0.5 fade t 0.5
+s "$wind/noise.wav" "$wind/body.wav" trim 0.5 2.5
+s -m -v 1 "$wind/tail.wav" -v 1 "$wind/head.wav" "$wind/seam.wav"
+s "$wind/seam.wav" "$wind/body.wav" -C 0 "$audio/ambient/wind.ogg"
+rm -rf "$wind"
 
 # The menu music: four plucked chords of a second each, 4 seconds.
 tmp=$(mktemp -d)

@@ -1,231 +1,327 @@
 #!/usr/bin/env python3
-"""Generates the pictures and the hover sound of the sample game's menu
-screens (assets/data/res/static_menu.res names them). Plain Python: the
-pictures are drawn into palettes and written as indexed PNGs, so they stay
-small and a run repeats the same bytes."""
+"""Makes the pictures and the hover sound of the sample game's menu screens
+(assets/data/res/static_menu.res names them).
+
+The drawings come from Debian's openclipart-svg, public-domain clip art
+(see /usr/share/doc/openclipart-svg/copyright), picked by path and
+rasterised with rsvg-convert; Pillow composes them with painted skies,
+hills, wood and parchment. make_menu.sh installs what this needs. The
+outputs are committed, so the game's build needs none of it."""
 
 import math
 import os
+import random
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
-import zlib
+
+from PIL import Image, ImageChops, ImageDraw, ImageEnhance, ImageFilter
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 IMAGES = os.path.join(ROOT, "assets", "data", "images", "menu")
 SOUNDS = os.path.join(ROOT, "assets", "data", "sounds", "menu")
+CLIPART = "/usr/share/openclipart/svg/"
+
+# The drawings, by their path in openclipart-svg.
+ART = {
+    "tree_pine": "plants/trees/evergreen/plain_tree_01.svg",
+    "tree_tall": "plants/trees/evergreen/tree_02.svg",
+    "tree_fruit": "plants/trees/tree_whit_fruits_01.svg",
+    "tree_autumn": "plants/trees/fall_coloured_tree_geral_01.svg",
+    "house": "buildings/homes/house_christoph_brill_01.svg",
+    "sun": "signs_and_symbols/weather/sun01.svg",
+    "moon": "science/astronomy/full_moon_dan_gerhards_01.svg",
+    "star": "shapes/star_double_tom_webb_.svg",
+    "lantern": "tools/hurricane_lamp_ganson.svg",
+    "coins": "signs_and_symbols/money/gold_coins_in_a_stack_jo_01.svg",
+    "apple": "food/fruit/apple.svg",
+    "pear": "food/fruit/green_pear_01.svg",
+    "lemon": "food/fruit/lemon.svg",
+    "bananas": "food/fruit/bananas_nicu_buculei_01.svg",
+    "grapes": "food/fruit/grapes_01.svg",
+    "cherries": "food/fruit/cherries.svg",
+}
+
+# The interface's colours: dark ink on parchment, cream on wood.
+INK = (43, 29, 14)
+PARCHMENT = (246, 236, 206)
+CREAM = (252, 246, 230)
+WOOD = (92, 58, 30)
+WOOD_DARK = (58, 35, 16)
+GOLD = (222, 176, 74)
 
 
-class Picture:
-    """A picture of palette indices; index 0 is fully transparent."""
-
-    def __init__(self, width, height, fill=None):
-        self.width, self.height = width, height
-        self.palette = [(0, 0, 0, 0)]
-        self.rows = [bytearray(width) for _ in range(height)]
-        if fill is not None:
-            self.rect(0, 0, width, height, fill)
-
-    def colour(self, rgba):
-        if len(rgba) == 3:
-            rgba = rgba + (255,)
-        if rgba not in self.palette:
-            assert len(self.palette) < 256
-            self.palette.append(rgba)
-        return self.palette.index(rgba)
-
-    def plot_span(self, y, x0, x1, index):
-        if 0 <= y < self.height:
-            x0, x1 = max(0, x0), min(self.width, x1)
-            if x0 < x1:
-                self.rows[y][x0:x1] = bytes([index]) * (x1 - x0)
-
-    def rect(self, x, y, w, h, rgba):
-        index = self.colour(rgba)
-        for row in range(y, y + h):
-            self.plot_span(row, x, x + w, index)
-
-    def ellipse(self, cx, cy, rx, ry, rgba):
-        index = self.colour(rgba)
-        for row in range(int(cy - ry), int(cy + ry) + 1):
-            d = 1.0 - ((row + 0.5 - cy) / ry) ** 2
-            if d > 0:
-                half = rx * math.sqrt(d)
-                self.plot_span(row, int(round(cx - half)), int(round(cx + half)), index)
-
-    def rounded_rect(self, x, y, w, h, r, rgba):
-        index = self.colour(rgba)
-        for row in range(y, y + h):
-            dy = max(y + r - row - 0.5, row + 0.5 - (y + h - r), 0)
-            inset = r - math.sqrt(max(r * r - dy * dy, 0)) if dy else 0
-            self.plot_span(row, x + int(round(inset)), x + w - int(round(inset)), index)
-
-    def polygon(self, points, rgba):
-        index = self.colour(rgba)
-        top = int(min(p[1] for p in points))
-        bottom = int(math.ceil(max(p[1] for p in points)))
-        for row in range(top, bottom + 1):
-            yc = row + 0.5
-            xs = []
-            for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
-                if (y0 <= yc < y1) or (y1 <= yc < y0):
-                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
-            xs.sort()
-            for a, b in zip(xs[0::2], xs[1::2]):
-                self.plot_span(row, int(round(a)), int(round(b)), index)
-
-    def save(self, name):
-        os.makedirs(IMAGES, exist_ok=True)
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-        raw = b"".join(b"\0" + bytes(row) for row in self.rows)
-        png = b"\x89PNG\r\n\x1a\n"
-        png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 3, 0, 0, 0))
-        png += chunk(b"PLTE", b"".join(bytes(c[:3]) for c in self.palette))
-        png += chunk(b"tRNS", bytes(c[3] for c in self.palette))
-        png += chunk(b"IDAT", zlib.compress(raw, 9))
-        png += chunk(b"IEND", b"")
-        with open(os.path.join(IMAGES, name), "wb") as f:
-            f.write(png)
+def clip(name, width, height):
+    """A drawing rasterised to fit width x height, keeping its shape."""
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "clip.png")
+        subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "--keep-aspect-ratio",
+                        "-o", out, CLIPART + ART[name]], check=True)
+        return Image.open(out).convert("RGBA")
 
 
-def star_points(cx, cy, outer, inner, tips=5):
-    points = []
-    for i in range(tips * 2):
-        r = outer if i % 2 == 0 else inner
-        a = -math.pi / 2 + i * math.pi / tips
-        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return points
+def save(picture, name):
+    os.makedirs(IMAGES, exist_ok=True)
+    picture.save(os.path.join(IMAGES, name), optimize=True)
+
+
+def gradient(width, height, top, bottom):
+    picture = Image.new("RGBA", (width, height))
+    draw = ImageDraw.Draw(picture)
+    for y in range(height):
+        t = y / max(1, height - 1)
+        draw.line([(0, y), (width, y)], fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,))
+    return picture
+
+
+def tinted(picture, factors):
+    """Each channel times its factor; alpha kept."""
+    r, g, b, a = picture.split()
+    r, g, b = (channel.point(lambda v, f=f: min(255, int(v * f))) for channel, f in zip((r, g, b), factors))
+    return Image.merge("RGBA", (r, g, b, a))
+
+
+def ridge(width, base, waves, seed):
+    """A hill line: the heights of a few summed waves along the width."""
+    rnd = random.Random(seed)
+    phases = [(rnd.uniform(0, 6.28), amplitude, length) for amplitude, length in waves]
+    return [base - sum(a * math.sin(x * 2 * math.pi / l + p) for p, a, l in phases) for x in range(width + 1)]
+
+
+def fill_below(draw, line, height, colour):
+    points = [(x, y) for x, y in enumerate(line)] + [(len(line) - 1, height), (0, height)]
+    draw.polygon(points, fill=colour)
+
+
+def landscape(time_of_day):
+    """The main menu's valley at dawn, by day or at night: sky, hills, trees
+    and a house, and the bank of the river that flows along the bottom."""
+    skies = {
+        "dawn": ((120, 110, 170), (250, 180, 130)),
+        "day": ((70, 140, 220), (190, 225, 250)),
+        "night": ((8, 12, 40), (40, 50, 100)),
+    }
+    land_tint = {"dawn": (0.95, 0.8, 0.75), "day": (1.0, 1.0, 1.0), "night": (0.3, 0.35, 0.55)}[time_of_day]
+    picture = gradient(1024, 768, *skies[time_of_day])
+    draw = ImageDraw.Draw(picture)
+    if time_of_day == "night":
+        rnd = random.Random(7)
+        for _ in range(140):
+            x, y = rnd.randrange(1024), rnd.randrange(430)
+            v = rnd.randrange(150, 255)
+            draw.point((x, y), fill=(v, v, v, 255))
+        moon = clip("moon", 110, 110)
+        picture.alpha_composite(moon, (130, 70))
+
+    land = Image.new("RGBA", (1024, 768), (0, 0, 0, 0))
+    ld = ImageDraw.Draw(land)
+    fill_below(ld, ridge(1024, 470, [(30, 700), (14, 260)], 1), 768, (96, 140, 120))   # far hills
+    fill_below(ld, ridge(1024, 560, [(34, 900), (10, 300)], 2), 768, (84, 150, 70))    # near hills
+    fill_below(ld, ridge(1024, 650, [(8, 500), (4, 170)], 3), 768, (64, 122, 52))      # the bank
+    for name, size, x, y in [("tree_pine", (70, 140), 60, 400), ("tree_tall", (60, 130), 150, 430),
+                             ("tree_autumn", (120, 150), 840, 420), ("tree_pine", (60, 120), 930, 440),
+                             ("tree_fruit", (110, 120), 260, 520)]:
+        tree = clip(name, *size)
+        land.alpha_composite(tree, (x, y))
+    house = clip("house", 170, 150)
+    land.alpha_composite(house, (660, 470))
+    picture.alpha_composite(tinted(land, land_tint))
+    return picture
 
 
 def make_backgrounds():
-    """Three 1024 x 768 landscapes the main menu cross-fades between (dawn,
-    day, night), and one each for the profile and market screens."""
-    looks = {
-        "back_dawn.png": ((232, 150, 140), (250, 210, 120), (90, 110, 70), (60, 80, 50)),
-        "back_day.png": ((110, 180, 240), (255, 240, 150), (80, 150, 70), (50, 110, 50)),
-        "back_night.png": ((24, 30, 70), (230, 230, 210), (30, 50, 40), (20, 35, 30)),
-    }
-    for name, (sky, light, hills, ground) in looks.items():
-        p = Picture(1024, 768, sky)
-        p.ellipse(820, 130, 60, 60, light)
-        p.ellipse(250, 620, 420, 200, hills)
-        p.ellipse(800, 660, 480, 190, hills)
-        p.rect(0, 640, 1024, 128, ground)
-        p.save(name)
+    for time_of_day in ("dawn", "day", "night"):
+        save(landscape(time_of_day).convert("RGB"), "back_%s.png" % time_of_day)
 
-    user = Picture(1024, 768, (70, 50, 100))
-    for x in range(0, 1024, 128):
-        user.rect(x, 0, 64, 768, (80, 60, 115))
-    user.rounded_rect(312, 120, 400, 360, 24, (230, 220, 240))
-    user.ellipse(512, 250, 70, 70, (120, 90, 160))
-    user.ellipse(512, 430, 130, 90, (120, 90, 160))
-    user.rect(312, 440, 400, 40, (230, 220, 240))
-    user.save("back_user.png")
+    # The profile: the valley behind a parchment board that holds every
+    # control of the screen.
+    user = landscape("day").filter(ImageFilter.GaussianBlur(6))
+    user = ImageEnhance.Brightness(user).enhance(0.7)
+    board(user, (212, 40, 600, 640))
+    save(user.convert("RGB"), "back_user.png")
 
-    market = Picture(1024, 768, (60, 100, 60))
-    for i, colour in enumerate([(200, 60, 50), (240, 200, 60), (200, 60, 50), (240, 200, 60)]):
-        market.rect(212 + i * 150, 100, 150, 90, colour)
-    market.rect(212, 190, 600, 300, (140, 100, 60))
-    for i in range(3):
-        market.ellipse(312 + i * 200, 300, 50, 50, [(230, 80, 60), (250, 180, 40), (120, 200, 80)][i])
-    market.save("back_market.png")
+    # The market: a stall under a striped awning, with fruit, a barrel and
+    # coins; the lantern for sale is a button of its own.
+    market = landscape("day").filter(ImageFilter.GaussianBlur(3))
+    draw = ImageDraw.Draw(market)
+    draw.rectangle([150, 130, 874, 150], fill=WOOD_DARK)
+    for i in range(8):
+        colour = (200, 60, 50) if i % 2 == 0 else (246, 236, 206)
+        draw.polygon([(150 + i * 90.5, 150), (240.5 + i * 90.5, 150), (240.5 + i * 90.5, 230),
+                      (195 + i * 90.5, 250), (150 + i * 90.5, 230)], fill=colour)
+    draw.rectangle([170, 250, 190, 520], fill=WOOD_DARK)
+    draw.rectangle([834, 250, 854, 520], fill=WOOD_DARK)
+    counter = gradient(760, 150, (130, 86, 44), (82, 52, 26))
+    market.alpha_composite(counter, (132, 470))
+    draw.rectangle([132, 466, 892, 476], fill=(150, 100, 52))
+    for name, size, x, y in [("apple", 70, 250, 400), ("pear", 60, 320, 410), ("lemon", 70, 380, 420),
+                             ("bananas", 110, 600, 380), ("grapes", 90, 720, 380), ("cherries", 70, 800, 400)]:
+        market.alpha_composite(clip(name, size, size), (x, y))
+    market.alpha_composite(clip("coins", 90, 90), (900, 620))
+    save(market.convert("RGB"), "back_market.png")
+
+
+def board(picture, box):
+    """A parchment board with a wooden frame, drawn into the picture."""
+    x, y, w, h = box
+    shadow = Image.new("RGBA", picture.size, (0, 0, 0, 0))
+    ImageDraw.Draw(shadow).rounded_rectangle([x + 8, y + 10, x + w + 8, y + h + 10], 22, fill=(0, 0, 0, 120))
+    picture.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(8)))
+    draw = ImageDraw.Draw(picture)
+    draw.rounded_rectangle([x, y, x + w, y + h], 22, fill=WOOD)
+    draw.rounded_rectangle([x + 4, y + 4, x + w - 4, y + h - 4], 19, outline=GOLD, width=2)
+    draw.rounded_rectangle([x + 12, y + 12, x + w - 12, y + h - 12], 14, fill=PARCHMENT)
+
+
+def wood_button(size, face_top, face_bottom, rim):
+    w, h = size
+    picture = Image.new("RGBA", size, (0, 0, 0, 0))
+    face = gradient(w - 6, h - 6, face_top, face_bottom)
+    mask = Image.new("L", size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, w - 1, h - 1], 14, fill=255)
+    inner = Image.new("L", size, 0)
+    ImageDraw.Draw(inner).rounded_rectangle([3, 3, w - 4, h - 4], 11, fill=255)
+    rim_layer = Image.new("RGBA", size, rim + (255,))
+    picture.paste(rim_layer, (0, 0), mask)
+    face_layer = Image.new("RGBA", size, (0, 0, 0, 0))
+    face_layer.paste(face, (3, 3))
+    picture.paste(face_layer, (0, 0), inner)
+    return picture
+
+
+# The face colours of a button's states: up, over, down, disabled. The
+# caption is cream (252, 246, 230): at least 5:1 against every face.
+BUTTON_STATES = [((110, 70, 36), (74, 45, 22), GOLD), ((128, 84, 42), (96, 60, 30), (250, 214, 120)),
+                 ((60, 36, 18), (44, 26, 12), (170, 130, 60)), ((96, 96, 96), (70, 70, 70), (140, 140, 140))]
 
 
 def make_buttons():
-    """The menu button's four state pictures (up, over, down, disabled),
-    240 x 56 each, one above the other in a 256 x 256 picture; and a round
-    button's three states, 96 x 96 side by side, whose transparent corners
-    are its hit mask."""
-    p = Picture(256, 256)
-    states = [((40, 70, 140), (90, 130, 210)), ((70, 120, 220), (160, 200, 255)),
-              ((20, 35, 80), (50, 80, 150)), ((110, 110, 110), (150, 150, 150))]
-    for row, (face, rim) in enumerate(states):
-        y = row * 64
-        p.rounded_rect(0, y, 240, 56, 16, rim)
-        p.rounded_rect(4, y + 4, 232, 48, 12, face)
-    p.save("buttons.png")
+    """The menu button's four states (240 x 56, one above the other in a
+    256 x 256 picture), the dialogs' small button's (150 x 48, in 160 x
+    208), and the round star button's three (96 x 96 side by side), whose
+    transparent corners are its hit mask."""
+    big = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
+    small = Image.new("RGBA", (160, 208), (0, 0, 0, 0))
+    for row, (top, bottom, rim) in enumerate(BUTTON_STATES):
+        big.alpha_composite(wood_button((240, 56), top, bottom, rim), (0, row * 64))
+        small.alpha_composite(wood_button((150, 48), top, bottom, rim), (0, row * 52))
+    save(big, "buttons.png")
+    save(small, "small_buttons.png")
 
-    round_ = Picture(288, 96)
-    for i, (face, rim) in enumerate([((170, 60, 40), (240, 150, 80)), ((220, 90, 50), (255, 210, 120)),
-                                     ((110, 35, 25), (180, 90, 50))]):
-        round_.ellipse(i * 96 + 48, 48, 48, 48, rim)
-        round_.ellipse(i * 96 + 48, 48, 40, 40, face)
-        round_.polygon(star_points(i * 96 + 48, 48, 26, 11), (255, 240, 200))
-    round_.save("round_button.png")
+    star = clip("star", 60, 60)
+    round_ = Image.new("RGBA", (288, 96), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(round_)
+    for i, (face, rim) in enumerate([((60, 70, 140), GOLD), ((80, 96, 180), (250, 214, 120)),
+                                     ((36, 42, 90), (170, 130, 60))]):
+        cx = i * 96 + 48
+        draw.ellipse([cx - 47, 1, cx + 47, 95], fill=rim)
+        draw.ellipse([cx - 41, 7, cx + 41, 89], fill=face)
+        round_.alpha_composite(star, (cx - 30, 17 + (2 if i == 2 else 0)))
+    save(round_, "round_button.png")
 
 
 def make_decorations():
-    """The blinking star (64 x 64), the scrolling water (128 x 32), the sun
-    (96 x 96), a bird's four wing frames (48 x 32 each) and a lantern's two
-    sequences of four frames (32 x 48 each, one row per sequence)."""
-    star = Picture(64, 64)
-    star.polygon(star_points(32, 33, 31, 13), (250, 220, 80))
-    star.polygon(star_points(32, 33, 20, 8), (255, 250, 200))
-    star.save("star.png")
+    """The wishing star (64 x 64), the sun (96 x 96), the flowing water (128
+    x 32), a bird's four wing frames (48 x 32 each) and the lantern's two
+    sequences of four frames (64 x 96 each, one row per sequence)."""
+    save(clip("star", 64, 64), "star.png")
+    sun = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    sun.alpha_composite(clip("sun", 96, 96))
+    save(sun, "sun.png")
 
-    water = Picture(128, 32, (40, 90, 170))
+    water = gradient(128, 32, (40, 96, 170), (24, 64, 130))
+    draw = ImageDraw.Draw(water)
     for x in range(128):
-        y = int(round(16 + 6 * math.sin(x * 2 * math.pi / 64)))
-        water.rect(x, y, 1, 4, (120, 180, 240))
-        water.rect(x, (y + 14) % 32, 1, 2, (70, 130, 210))
-    water.save("water_strip.png")
+        y = 10 + 5 * math.sin(x * 2 * math.pi / 64)
+        draw.line([(x, y), (x, y + 2)], fill=(150, 200, 245, 255))
+        y2 = (y + 14) % 32
+        draw.line([(x, y2), (x, y2 + 1)], fill=(90, 150, 220, 255))
+    save(water, "water_strip.png")
 
-    sun = Picture(96, 96)
-    for i in range(12):
-        a = i * math.pi / 6
-        sun.polygon([(48 + 46 * math.cos(a), 48 + 46 * math.sin(a)),
-                     (48 + 30 * math.cos(a + 0.2), 48 + 30 * math.sin(a + 0.2)),
-                     (48 + 30 * math.cos(a - 0.2), 48 + 30 * math.sin(a - 0.2))], (255, 200, 60))
-    sun.ellipse(48, 48, 30, 30, (255, 230, 110))
-    sun.save("sun.png")
-
-    bird = Picture(192, 32)
+    bird = Image.new("RGBA", (192, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(bird)
     for frame, lift in enumerate([-10, -3, 6, -3]):
         ox = frame * 48
-        bird.ellipse(ox + 24, 18, 9, 5, (40, 40, 50))
-        bird.polygon([(ox + 22, 16), (ox + 4, 16 + lift), (ox + 14, 19)], (40, 40, 50))
-        bird.polygon([(ox + 26, 16), (ox + 44, 16 + lift), (ox + 34, 19)], (40, 40, 50))
-    bird.save("bird.png")
+        draw.ellipse([ox + 15, 13, ox + 33, 23], fill=(40, 36, 44))
+        draw.polygon([(ox + 22, 16), (ox + 4, 16 + lift), (ox + 14, 19)], fill=(40, 36, 44))
+        draw.polygon([(ox + 26, 16), (ox + 44, 16 + lift), (ox + 34, 19)], fill=(40, 36, 44))
+    save(bird, "bird.png")
 
-    lantern = Picture(128, 96)
-    for sequence in range(2):
-        for frame in range(4):
-            ox, oy = frame * 32, sequence * 48
-            glow = [(255, 220, 120), (255, 200, 90), (255, 180, 70), (255, 200, 90)][frame]
-            if sequence == 1:
-                glow = [(255, 240, 180), (200, 120, 40), (255, 250, 220), (150, 90, 30)][frame]
-            lantern.rect(ox + 14, oy, 4, 8, (60, 50, 40))
-            lantern.rounded_rect(ox + 6, oy + 8, 20, 32, 6, (70, 60, 50))
-            lantern.rounded_rect(ox + 9, oy + 12, 14, 24, 4, glow)
-            lantern.rect(ox + 8, oy + 40, 16, 4, (70, 60, 50))
-    lantern.save("lantern.png")
+    lamp = clip("lantern", 64, 96)
+    sheet = Image.new("RGBA", (256, 192), (0, 0, 0, 0))
+    glows = [[1.0, 1.08, 1.16, 1.08], [1.25, 0.8, 1.3, 0.7]]
+    for sequence, levels in enumerate(glows):
+        for frame, level in enumerate(levels):
+            sheet.alpha_composite(tinted(lamp, (level, level, level * 0.9)), (frame * 64, sequence * 96))
+    save(sheet, "lantern.png")
+
+
+def half_panel(size, fill, rim, radius, rim_width):
+    """The left half of a symmetric panel: the game draws it and its mirror
+    image side by side, so the right edge is where the halves meet."""
+    w, h = size
+    whole = Image.new("RGBA", (w * 2, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(whole)
+    draw.rounded_rectangle([0, 0, w * 2 - 1, h - 1], radius, fill=rim)
+    draw.rounded_rectangle([rim_width, rim_width, w * 2 - 1 - rim_width, h - 1 - rim_width], radius - rim_width,
+                           fill=fill)
+    return whole.crop((0, 0, w, h))
 
 
 def make_controls():
-    """The user and market screens' controls in one 512 x 512 picture: the
-    name field (plain and focused), the slider's track and knob, the check
-    box and its tick, the progress bar's track and fill, the dialog's panel
-    and the hint's panel."""
-    p = Picture(512, 512)
-    p.rect(0, 0, 300, 36, (60, 60, 80))
-    p.rect(2, 2, 296, 32, (250, 250, 240))
-    p.rect(0, 40, 300, 36, (200, 150, 40))
-    p.rect(2, 42, 296, 32, (255, 255, 210))
-    p.rect(0, 80, 256, 16, (90, 90, 110))
-    p.rect(260, 76, 16, 24, (240, 200, 60))
-    p.rect(0, 104, 28, 28, (60, 60, 80))
-    p.rect(2, 106, 24, 24, (240, 240, 240))
-    p.polygon([(36, 118), (42, 112), (46, 120), (56, 106), (58, 112), (46, 128)], (40, 160, 60))
-    p.rect(0, 136, 256, 20, (50, 40, 60))
-    p.rect(0, 160, 256, 20, (80, 200, 90))
-    p.rect(0, 184, 320, 200, (120, 80, 40))
-    p.rect(6, 190, 308, 188, (240, 230, 200))
-    p.rect(0, 390, 200, 40, (90, 90, 90))
-    p.rect(2, 392, 196, 36, (255, 250, 200))
-    p.save("controls.png")
+    """The profile and market controls in one 512 x 512 picture: the name
+    field (plain and focused, 320 x 44), the sliders' track (256 x 16) and
+    knob (20 x 28), the check box (28 x 28) and its tick, the progress bar's
+    track and fill (256 x 20), and the left halves of the dialog's panel
+    (200 x 220) and of the hint's (120 x 44)."""
+    p = Image.new("RGBA", (512, 512), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(p)
+    draw.rounded_rectangle([0, 0, 319, 43], 8, fill=WOOD)
+    draw.rounded_rectangle([3, 3, 316, 40], 6, fill=CREAM)
+    draw.rounded_rectangle([0, 48, 319, 91], 8, fill=GOLD)
+    draw.rounded_rectangle([3, 51, 316, 88], 6, fill=(255, 252, 240))
+    draw.rounded_rectangle([0, 96, 255, 111], 7, fill=WOOD_DARK)
+    draw.rounded_rectangle([4, 102, 251, 105], 2, fill=(150, 110, 70))
+    draw.rounded_rectangle([260, 92, 279, 119], 6, fill=(120, 76, 36))
+    draw.rounded_rectangle([262, 94, 277, 117], 5, fill=GOLD)
+    draw.rounded_rectangle([0, 124, 27, 151], 5, fill=WOOD)
+    draw.rounded_rectangle([3, 127, 24, 148], 3, fill=CREAM)
+    draw.line([(36, 138), (42, 145), (53, 129)], fill=(40, 110, 40, 255), width=4)
+    draw.rounded_rectangle([0, 160, 255, 179], 9, fill=WOOD_DARK)
+    draw.rounded_rectangle([0, 184, 255, 203], 9, fill=(214, 170, 60))
+    draw.rounded_rectangle([0, 184, 255, 191], 4, fill=(240, 206, 110))
+    p.alpha_composite(half_panel((200, 220), PARCHMENT + (255,), WOOD + (255,), 18, 6), (0, 212))
+    p.alpha_composite(half_panel((120, 44), (40, 28, 16, 240), GOLD + (255,), 10, 2), (256, 212))
+    save(p, "controls.png")
+
+
+def make_market_goods():
+    """The lantern on the market's stall, as a button: for sale, lit under
+    the mouse, pressed, and sold (faded); 100 x 150 each, side by side."""
+    lamp = clip("lantern", 100, 150)
+    sheet = Image.new("RGBA", (400, 150), (0, 0, 0, 0))
+    glow = Image.new("RGBA", (100, 150), (0, 0, 0, 0))
+    ImageDraw.Draw(glow).ellipse([10, 40, 90, 130], fill=(255, 230, 140, 150))
+    glow = glow.filter(ImageFilter.GaussianBlur(12))
+    lit = glow.copy()
+    lit.alpha_composite(tinted(lamp, (1.15, 1.1, 1.0)))
+    faded = lamp.copy()
+    faded.putalpha(ImageChops.multiply(faded.getchannel("A"), Image.new("L", faded.size, 90)))
+    for i, picture in enumerate([lamp, lit, tinted(lamp, (0.8, 0.8, 0.8)), faded]):
+        sheet.alpha_composite(picture, (i * 100, 0))
+    save(sheet, "market_lantern.png")
+    # A single coin for the counters: gold with a rim and a stamped star.
+    coin = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(coin)
+    draw.ellipse([4, 4, 156, 156], fill=(150, 104, 24))
+    draw.ellipse([14, 14, 146, 146], fill=(240, 196, 64))
+    draw.ellipse([30, 30, 130, 130], outline=(196, 146, 36), width=6)
+    star = [(80 + (34 if i % 2 == 0 else 14) * math.cos(-math.pi / 2 + i * math.pi / 5),
+             80 + (34 if i % 2 == 0 else 14) * math.sin(-math.pi / 2 + i * math.pi / 5)) for i in range(10)]
+    draw.polygon(star, fill=(196, 146, 36))
+    save(coin.resize((40, 40), Image.LANCZOS), "coin.png")
 
 
 def make_hover_sound():
@@ -251,6 +347,7 @@ def main():
     make_buttons()
     make_decorations()
     make_controls()
+    make_market_goods()
     make_hover_sound()
     return 0
 

@@ -1,33 +1,100 @@
 // Writes the sample game's splash video: 250 x 150 pixels (the coded frame
-// is padded to whole blocks), 15 frames a second for two seconds, a still
-// stretch in the middle and a Vorbis tone beside the picture.
-//   make_splash_video OUTPUT
+// is padded to whole blocks), 15 frames a second for two seconds, and a
+// Vorbis tone beside the picture. The picture pans across the main menu's
+// valley at dawn (assets/data/images/menu/back_dawn.png): it fades in and
+// moves over the first third, stands still in the middle and moves on and
+// fades out over the last third.
+//   make_splash_video OUTPUT [PICTURE]
+#include "engine/gfx/image_codec.h"
+#include "support/test_support.h"
 #include "support/video_files.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-// A blue field (Y 120, Cb 160, Cr 90) with a light bar that moves in the
-// first and last thirds and stands still in between.
+struct Rgb {
+    float r, g, b;
+};
+
+// The part of the picture from `left`, `top` scaled down by `scale` to a
+// frame of width x height, each pixel the mean of the source pixels under it.
+std::vector<Rgb> Cut(const engine::Image& picture, double left, double top, double scale, int width, int height) {
+    std::vector<Rgb> out(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int x0 = std::clamp(static_cast<int>(left + x * scale), 0, picture.width - 1);
+            const int x1 = std::max(x0 + 1, static_cast<int>(left + (x + 1) * scale));
+            const int y0 = std::clamp(static_cast<int>(top + y * scale), 0, picture.height - 1);
+            const int y1 = std::clamp(static_cast<int>(top + (y + 1) * scale), y0 + 1, picture.height);
+            Rgb sum{0, 0, 0};
+            int count = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1 && sx < picture.width; ++sx) {
+                    const auto c = picture.pixels[static_cast<std::size_t>(sy) * picture.width + sx];
+                    sum.r += (c >> 16) & 0xFF;
+                    sum.g += (c >> 8) & 0xFF;
+                    sum.b += c & 0xFF;
+                    ++count;
+                }
+            }
+            if (count > 0) out[static_cast<std::size_t>(y) * width + x] = {sum.r / count, sum.g / count, sum.b / count};
+        }
+    }
+    return out;
+}
+
+unsigned char Byte(float v) { return static_cast<unsigned char>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+
+engine::Image g_picture;
+
+// Where the view stands at a frame: it pans over the first and last thirds
+// and stands still in the middle (frames 10 to 19); and how bright it is.
+double ViewLeft(int frame) { return 24.0 * (frame < 10 ? frame : (frame < 20 ? 10 : frame - 10)); }
+float Brightness(int frame) { return frame < 5 ? (frame + 1) / 6.0f : (frame >= 25 ? (30 - frame) / 6.0f : 1.0f); }
+
+// One frame, in the studio-range Y'CbCr of BT.601 that the game's video
+// control reads. The view is 2.5 source pixels to one of the frame.
 void Paint(int frame, const test_videos::Planes& p) {
-    std::memset(p.y, 120, static_cast<size_t>(p.yStride) * p.height);
-    std::memset(p.u, 160, static_cast<size_t>(p.uvStride) * p.uvHeight);
-    std::memset(p.v, 90, static_cast<size_t>(p.uvStride) * p.uvHeight);
-    const int stop = frame < 10 ? frame : (frame < 20 ? 10 : frame - 10);
-    const int left = 10 + stop * 10;
-    for (int row = 40; row < 110 && row < p.height; ++row) {
-        for (int x = left; x < left + 20 && x < p.width; ++x) p.y[row * p.yStride + x] = 230;
+    const double scale = 2.5;
+    const std::vector<Rgb> view = Cut(g_picture, ViewLeft(frame), g_picture.height - p.height * scale - 40, scale,
+                                      p.width, p.height);
+    const float bright = Brightness(frame);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const Rgb& c = view[static_cast<std::size_t>(y) * p.width + x];
+            const float r = c.r * bright, g = c.g * bright, b = c.b * bright;
+            p.y[y * p.yStride + x] = Byte(16 + 0.257f * r + 0.504f * g + 0.098f * b);
+        }
+    }
+    const int sx = p.width / p.uvWidth, sy = p.height / p.uvHeight;
+    for (int y = 0; y < p.uvHeight; ++y) {
+        for (int x = 0; x < p.uvWidth; ++x) {
+            const Rgb& c = view[static_cast<std::size_t>(y * sy) * p.width + x * sx];
+            const float r = c.r * bright, g = c.g * bright, b = c.b * bright;
+            p.u[y * p.uvStride + x] = Byte(128 - 0.148f * r - 0.291f * g + 0.439f * b);
+            p.v[y * p.uvStride + x] = Byte(128 + 0.439f * r - 0.368f * g - 0.071f * b);
+        }
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_splash_video OUTPUT\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_splash_video OUTPUT [PICTURE]\n");
         return 2;
+    }
+    const std::string picturePath =
+        argc == 3 ? argv[2] : std::string(LARKSPUR_SOURCE_DIR) + "/assets/data/images/menu/back_dawn.png";
+    const std::string bytes = testing_support::ReadFile(picturePath);
+    std::string error;
+    if (!engine::DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &g_picture, &error)) {
+        std::fprintf(stderr, "cannot read %s: %s\n", picturePath.c_str(), error.c_str());
+        return 1;
     }
     test_videos::Spec spec;
     spec.width = 250;
@@ -38,9 +105,9 @@ int main(int argc, char** argv) {
     spec.stillCount = 9;
     spec.sound = true;
     spec.paint = Paint;
-    const std::vector<unsigned char> bytes = test_videos::Theora(spec);
+    const std::vector<unsigned char> video = test_videos::Theora(spec);
     std::FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
+    if (out == nullptr || std::fwrite(video.data(), 1, video.size(), out) != video.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

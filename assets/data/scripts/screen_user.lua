@@ -1,33 +1,78 @@
--- The player's profile: the name, the volumes, a greeting that types
--- itself out, the progress so far, and a way on to the market, and back.
--- Everything the controls report is written to the log ("user ...").
+-- The player's profile: a greeting that types itself out, the name and the
+-- password (for sending trophies), the music and effects volumes, the
+-- choice of pointer, the progress and the money so far, sending the
+-- trophies, and the ways on to the market and back. The name is kept in the
+-- player's save, the volumes and the pointer in the player's settings, so
+-- all of them come back at the next start. What the controls report is
+-- written to the log ("user ...").
 dofile("assets/data/scripts/menu_common.lua")
 dofile("assets/data/scripts/trophies.lua")
 
 g_menu_button_actions.user_to_market = function() MenuCall("fade", "g_market_screen", true) end
 g_menu_button_actions.user_back = MenuBack
 g_menu_button_actions.user_send_trophies = UserSendTrophies
+g_menu_escape.g_user_screen = MenuBack
 
--- A menu button with a hint beside it that shows when the mouse rests on
--- it (a child's rectangle is taken from its parent's corner).
+-- A menu button with a hint above it.
 local function HintedButton(id, x, y, text, from, hint)
 	local button = MenuButton(id, x, y, text, from)
-	button.controls = {
-		{ kind = "hint", id = id .. "_hint", rect = { 250, 8, 200, 40 }, back_sprite = "menu_hint_back",
-		  controls = { { kind = "label", id = id .. "_hint_text", rect = { 10, 8, 180, 24 },
-		                 font = "system_font", text = hint } } },
-	}
+	button.controls = { MenuHint(id .. "_hint", 10, -52, 220, hint) }
 	return button
 end
 
--- The volumes live in the settings, 0 to 100.
-local function SetVolume(key, value)
-	hge.ini_set_string("SOUND", key, tostring(value))
+-- The volumes, 0 to 100. The menus' music is an Ogg stream, which plays at
+-- the stream volume, so the Music slider sets that and the tracker-music
+-- volume with it; the stream and effect volumes are the settings that the
+-- game reads at its start.
+local function SetMusicVolume(volume)
+	hge.set_stream_volume(volume)
+	hge.set_music_volume(volume)
 end
 
--- Each key typed in the name field: digits are not kept in a name.
+local VOLUMES = {
+	music = { get = hge.get_stream_volume, set = SetMusicVolume, key = "stream_volume" },
+	effects = { get = hge.get_sound_volume, set = hge.set_sound_volume, key = "effect_volume" },
+}
+
+local function Percent(value) return math.floor(value * 100 + 0.5) end
+
+local function ShowVolume(which, volume)
+	hge.label_set_string("user_" .. which .. "_value", tostring(volume))
+end
+
+local function MoveVolume(which, value)
+	local volume = Percent(value)
+	VOLUMES[which].set(volume)
+	ShowVolume(which, volume)
+end
+
+local function KeepVolume(which, value)
+	MoveVolume(which, value)
+	local volume = Percent(value)
+	hge.ini_set_string("settings", VOLUMES[which].key, tostring(volume))
+	hge.log("user " .. which .. " volume", hge.ini_get_string("settings", VOLUMES[which].key))
+end
+
+function UserMusicMoved(value) MoveVolume("music", value) end
+function UserEffectsMoved(value) MoveVolume("effects", value) end
+
+function UserMusicReleased(value)
+	KeepVolume("music", value)
+	-- The theme starts again at the new volume, which effects that lower
+	-- the music for a moment then come back to.
+	hge.music_play(MENU_MUSIC)
+end
+
+function UserEffectsReleased(value)
+	KeepVolume("effects", value)
+	hge.effect_play("menu_hover")   -- a sample at the new volume
+end
+
+-- Each key typed in the name field: digits are not kept in a name. The name
+-- goes into the save at once.
 function UserNameKey(name, text, key)
 	local kept = string.gsub(text, "%d", "")
+	g_user_data.name = kept
 	hge.log("user name", name, text, key, kept)
 	return kept
 end
@@ -38,19 +83,10 @@ function UserSecretKey(name, text, key)
 	return text
 end
 
-function UserMusicMoved(value)
-	hge.log("user music move", string.format("%.2f", value))
-end
-
-function UserMusicReleased(value)
-	local volume = math.floor(value * 100 + 0.5)
-	SetVolume("music_volume", volume)
-	hge.log("user music volume", hge.ini_get_string("SOUND", "music_volume"))
-end
-
-function UserSoundClicked(value)
-	SetVolume("sound_volume", value and 100 or 0)
-	hge.log("user sound", tostring(value), hge.ini_get_string("SOUND", "sound_volume"))
+function UserPointerClicked(value)
+	hge.ini_set_string("settings", "use_system_cursor", tostring(value))
+	MenuPointerStart()
+	hge.log("user pointer", tostring(value))
 end
 
 function UserGreetingTyped(name)
@@ -61,54 +97,105 @@ function UserProgressFull(name, value)
 	hge.log("user progress full", name, value)
 end
 
--- Entering the screen: the greeting types itself out, the bar and the
--- counter run to the player's progress, and a probe reports the controls
--- whenever they have changed.
+-- The goods of the market that the player owns, of all there are.
+USER_GOODS = { "lantern" }
+
+local function GoodsOwned()
+	local owned = 0
+	for _, good in ipairs(USER_GOODS) do
+		if g_user_data[good] then owned = owned + 1 end
+	end
+	return owned
+end
+
+-- Entering the screen: the controls show what is kept, the greeting types
+-- itself out, the bar and the counter run to the player's progress and
+-- money. One line of the log tells what the screen found.
 function UserScreenEntered()
 	MenuScreenEntered()
-	hge.label_start_typing("user_greeting", "Welcome, traveller", 200, 20, "UserGreetingTyped")
-	hge.progress_set_value("user_progress", 0, false)
-	hge.progress_set_value("user_progress", 1, true)
+	MenuMediaStart()
+	MenuPutHintsAway("g_user_screen", { "user_to_market_hint", "user_back_hint" })
+	local name = g_user_data.name or ""
+	hge.input_set_string("user_name", name)
+	for which, volume in pairs(VOLUMES) do
+		hge.slider_set_value("user_" .. which, volume.get() / 100)
+		ShowVolume(which, volume.get())
+	end
+	hge.check_set_value("user_pointer", MenuUsesSystemPointer())
+	hge.label_start_typing("user_greeting", "Welcome, " .. (name ~= "" and name or "traveller"), 200, 30,
+		"UserGreetingTyped")
+	local owned = GoodsOwned()
+	hge.progress_set_value("user_progress", 0)
+	hge.progress_set_value("user_progress", owned / #USER_GOODS, true)
+	hge.label_set_string("user_goods", g_user_data.lantern and "You own the lantern from the market."
+		or "A lantern waits for you at the market.")
+	local money = g_user_data.money or 0
 	hge.number_set_value("user_coins", 0, true)
-	hge.number_set_value("user_coins", 250)
-	hge.schedule(100, "UserProbe")
+	hge.number_set_value("user_coins", money)
+	hge.log("user settings", name, hge.get_stream_volume(), hge.get_sound_volume(),
+		tostring(MenuUsesSystemPointer()), money)
 end
 
-local g_last_probe = ""
-
-function UserProbe()
-	if hge.get_current_screen_id() ~= "g_user_screen" then return end
-	local state = table.concat({ hge.label_get_state("user_greeting"),
-		string.format("%.1f", hge.progress_get_value("user_progress")),
-		tostring(hge.control_get_visible("user_to_market_hint")), hge.input_get_string("user_name") }, " ")
-	if state ~= g_last_probe then hge.log("user probe", state) end
-	g_last_probe = state
-	hge.schedule(100, "UserProbe")
+-- A text field: its frame is a picture of its own, so that the text sits
+-- inside it, padded and centred (a field draws its text at its top-left
+-- corner).
+local function Field(id, x, y, field)
+	field.kind = "input"
+	field.id = id
+	field.rect = { x + 12, y + 11, 300, 30 }
+	field.font = "menu_ink"
+	return { kind = "image", id = id .. "_frame", rect = { x, y, 320, 44 }, sprite = "menu_input_back" }, field
 end
+
+-- The layout: a parchment board (its inside 224..800 x 52..668) with a
+-- label to the left of each control.
+local LEFT, RIGHT = 250, 432
+local nameFrame, nameField = Field("user_name", RIGHT, 118,
+	{ size_max = 16, value = "", on_key_click = "UserNameKey", on_key_click_snd = "menu_hover" })
+local secretFrame, secretField = Field("user_secret", RIGHT, 172,
+	{ size_max = 8, is_password = true, on_key_click = "UserSecretKey" })
 
 g_user_screen = {
 	on_fade_in = "UserScreenEntered",
 	on_fade_out = "MenuScreenLeft",
 	background = { sprite = "menu_back_user" },
 	controls = {
-		{ kind = "image", id = "user_star", rect = { 680, 140, 32, 32 }, sprite = "menu_star" },
-		{ kind = "label", id = "user_greeting", rect = { 40, 90, 500, 30 }, font = "title_font", text = "" },
-		{ kind = "input", id = "user_name", rect = { 362, 150, 300, 36 }, back_sprite = "menu_input_back",
-		  focus_sprite = "menu_input_focus", font = "system_font", size_max = 16, value = "",
-		  on_key_click = "UserNameKey", on_key_click_snd = "menu_hover" },
-		{ kind = "input", id = "user_secret", rect = { 362, 200, 300, 36 }, back_sprite = "menu_input_back",
-		  focus_sprite = "menu_input_focus", font = "system_font", size_max = 8, is_password = true,
-		  on_key_click = "UserSecretKey" },
-		{ kind = "slider", id = "user_music", rect = { 362, 260, 256, 16 }, back_sprite = "menu_slider_back",
+		MenuLabel("user_greeting", 232, 62, 560, 40, "", "menu_heading", "center"),
+
+		MenuLabel("user_name_label", LEFT, 118, 170, 44, "Name"),
+		nameFrame, nameField,
+		MenuLabel("user_secret_label", LEFT, 172, 170, 44, "Password"),
+		secretFrame, secretField,
+
+		MenuLabel("user_music_label", LEFT, 226, 170, 36, "Music"),
+		{ kind = "slider", id = "user_music", rect = { RIGHT, 236, 256, 16 }, back_sprite = "menu_slider_back",
 		  curret_sprite = "menu_slider_knob", on_move = "UserMusicMoved", on_release = "UserMusicReleased" },
-		{ kind = "check", id = "user_sound", rect = { 362, 300, 28, 28 }, back_sprite = "menu_check_back",
-		  pin_sprite = "menu_check_pin", on_click = "UserSoundClicked" },
-		{ kind = "progress", id = "user_progress", rect = { 362, 350, 256, 20 }, back_sprite = "menu_progress_back",
-		  middle_sprite = "menu_progress_fill", time_to_fill = 2000, got_max_call_back = "UserProgressFull" },
-		{ kind = "number", id = "user_coins", rect = { 362, 390, 100, 30 }, font = "title_font", max_time = 1500 },
-		MenuButton("user_send_trophies", 392, 450, "Send trophies", { 392, 768 }),
-		{ kind = "label", id = "user_trophy_result", rect = { 650, 466, 360, 30 }, font = "system_font", text = "" },
-		HintedButton("user_to_market", 392, 540, "Market", { 392, 768 }, "Buy and sell"),
-		HintedButton("user_back", 392, 620, "Back", { 392, 768 }, "To the main menu"),
+		MenuLabel("user_music_value", RIGHT + 272, 226, 48, 36, ""),
+
+		MenuLabel("user_effects_label", LEFT, 270, 170, 36, "Effects"),
+		{ kind = "slider", id = "user_effects", rect = { RIGHT, 280, 256, 16 }, back_sprite = "menu_slider_back",
+		  curret_sprite = "menu_slider_knob", on_move = "UserEffectsMoved", on_release = "UserEffectsReleased" },
+		MenuLabel("user_effects_value", RIGHT + 272, 270, 48, 36, ""),
+
+		MenuLabel("user_pointer_label", LEFT, 314, 170, 36, "Pointer"),
+		{ kind = "check", id = "user_pointer", rect = { RIGHT, 318, 28, 28 }, back_sprite = "menu_check_back",
+		  pin_sprite = "menu_check_pin", on_click = "UserPointerClicked" },
+		MenuLabel("user_pointer_text", RIGHT + 40, 314, 280, 36, "Use the system's pointer"),
+
+		MenuLabel("user_progress_label", LEFT, 362, 170, 36, "Progress"),
+		{ kind = "progress", id = "user_progress", rect = { RIGHT, 370, 256, 20 }, back_sprite = "menu_progress_back",
+		  middle_sprite = "menu_progress_fill", time_to_fill = 800, got_max_call_back = "UserProgressFull" },
+		MenuLabel("user_goods", RIGHT, 394, 340, 30, "", "menu_ink"),
+
+		MenuLabel("user_coins_label", LEFT, 432, 170, 40, "Coins"),
+		{ kind = "image", id = "user_coin", rect = { RIGHT, 432, 40, 40 }, sprite = "menu_coin" },
+		{ kind = "number", id = "user_coins", rect = { RIGHT + 44, 437, 56, 30 }, font = "menu_ink", max_time = 0.8,
+		  base_speed = 200 },
+
+		MenuButton("user_send_trophies", 252, 490, "Send trophies", { 252, 768 }),
+		MenuLabel("user_trophy_result", 504, 490, 280, 56, ""),
+
+		HintedButton("user_to_market", 252, 596, "Market", { 252, 768 }, "Buy and sell"),
+		HintedButton("user_back", 532, 596, "Back", { 532, 768 }, "To the main menu"),
 	},
 }

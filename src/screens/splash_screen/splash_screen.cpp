@@ -120,6 +120,7 @@ bool SplashScreen::Update(float dt) {
     // The finished item goes on the update after its last one; the flag goes
     // with it, so that an update after the last item erases nothing.
     if (m_frontFinished && !m_items.empty()) {
+        if (m_items.size() == 1) m_lastItem = m_items.front();
         m_items.erase(m_items.begin());
         m_kinds.erase(m_kinds.begin());
         m_frontStarted = false;
@@ -143,7 +144,11 @@ bool SplashScreen::Update(float dt) {
 }
 
 void SplashScreen::Render() {
-    if (!m_items.empty()) m_items.front()->Render();
+    if (!m_items.empty()) {
+        m_items.front()->Render();
+    } else if (m_lastItem != nullptr) {
+        m_lastItem->Render();
+    }
     AScreen::Render();
 }
 
