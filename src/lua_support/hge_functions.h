@@ -31,6 +31,11 @@ int is_loaded_screen(lua_State* L);
 int sync_screen(lua_State* L);
 int delete_current_episode_screens(lua_State* L);
 
+// The location and the inventory panel: location_functions.cpp.
+int test_if_user_can_found_any_item_on_current_location(lua_State* L);
+int load_interactive_items_common(lua_State* L);
+int load_interactive_items(lua_State* L);
+
 // Controls: control_functions.cpp.
 int control_set_focus(lua_State* L);
 int control_set_position(lua_State* L);

@@ -12,6 +12,8 @@ namespace {
 // comments give each run's index in the table, so that a function joins the
 // list at its own place.
 constexpr std::initializer_list<HgeFunction> kHgeTable = {
+    // 0
+    HGE_FUNCTION(test_if_user_can_found_any_item_on_current_location),
     // 7 to 12
     HGE_FUNCTION(system_launch),
     HGE_FUNCTION(set_title),
@@ -120,11 +122,13 @@ constexpr std::initializer_list<HgeFunction> kHgeTable = {
     // 100 and 101
     HGE_FUNCTION(video_play),
     HGE_FUNCTION(video_stop),
-    // 102 to 105
+    // 102 to 107
     HGE_FUNCTION(load_screen),
     HGE_FUNCTION(is_loaded_screen),
     HGE_FUNCTION(sync_screen),
     HGE_FUNCTION(delete_current_episode_screens),
+    HGE_FUNCTION(load_interactive_items_common),
+    HGE_FUNCTION(load_interactive_items),
     // 108 to 110
     HGE_FUNCTION(fire_particles),
     HGE_FUNCTION(fire_particles_magic),

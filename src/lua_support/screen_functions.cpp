@@ -16,6 +16,7 @@
 #include "lua_support/args.h"
 #include "lua_support/hge_functions.h"
 #include "managers/resourse_manager.h"
+#include "screens/location_screen.h"
 #include "screens/menu_screens.h"
 
 #include <memory>
@@ -64,7 +65,7 @@ ScreenMaker FindScreenMaker(const std::string& type) {
         const char* type;
         ScreenMaker make;
     } kTypes[] = {
-        {"selector", &MakeScreen<SelectorScreen>},      {"main_screen", &MakeScreen<MainScreen>},
+        {"location", &MakeScreen<LocationScreen>},      {"selector", &MakeScreen<SelectorScreen>},      {"main_screen", &MakeScreen<MainScreen>},
         {"market_screen", &MakeScreen<MarketScreen>},  {"user_screen", &MakeScreen<UserScreen>},
         {"common_screen", &MakeScreen<CommonScreen>},
     };

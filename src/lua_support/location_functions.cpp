@@ -1,0 +1,34 @@
+// The table "hge": the location's clickable-items test and the inventory
+// panel's tables.
+#include "agame_window.h"
+#include "debug.h"
+#include "items/interactive_item.h"
+#include "lua_support/args.h"
+#include "lua_support/hge_functions.h"
+#include "lua_support/lua_support.h"
+#include "screens/location_screen.h"
+
+namespace hge_api {
+
+int test_if_user_can_found_any_item_on_current_location(lua_State*) {
+    // Held for the call: the test's event may reach a script that leaves the screen.
+    const std::shared_ptr<LocationScreen> location = LocationScreen::Current();
+    if (location) location->CheckClickableItems();
+    return 0;
+}
+
+int load_interactive_items_common(lua_State* L) {
+    if (!lua_istable(L, 1)) CRUSH("not table. load_interactive_items_common.");
+    lua_settop(L, 1);
+    InteractiveItem::InitStaticResources(L);
+    return 0;
+}
+
+int load_interactive_items(lua_State* L) {
+    if (!lua_istable(L, 1)) CRUSH("not table. load_interactive_items.");
+    lua_settop(L, 1);
+    InteractiveItem::LoadItems(L);
+    return 0;
+}
+
+}  // namespace hge_api
