@@ -104,4 +104,7 @@ private:
     std::string m_onAllFound;
     bool m_allFound = false;
     std::string m_hintMagicParticles;
+    // Sync took found items off the location; when that left nothing to
+    // find, the all-found call is made when the location is entered.
+    bool m_syncedFound = false;
 };

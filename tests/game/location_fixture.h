@@ -62,7 +62,8 @@ protected:
             "Animation spin { texture = pics rect = 0, 0, 32, 32 frames = 2 fps = 10 mode = FORWARD, LOOP }\n"
             "Particle trail { filename = none.psi sprite = s32 }\n";
         ResourseManager::Init("static.res", "");
-        ownPlayer_ = std::make_unique<Player>("Tovan", "1", 0);
+        // One player a process: another test's may still be there.
+        if (g_player == nullptr) ownPlayer_ = std::make_unique<Player>("Tovan", "1", 0);
         ResetItemSettings();
     }
 
@@ -77,8 +78,10 @@ protected:
         ResetItemSettings();
         delete g_resourceManager;
         g_resourceManager = nullptr;
-        ownPlayer_.reset();
-        g_player = nullptr;
+        if (ownPlayer_) {
+            ownPlayer_.reset();
+            g_player = nullptr;
+        }
         lua_settop(g_luaState, 0);
         LuaFixture::TearDown();
         helpers::SetEngineFactory(nullptr);

@@ -301,6 +301,19 @@ TEST_F(LocationScreenTest, SyncPutsArrivedPiecesInPlaceAndCollectsWhatAFoundItem
     EXPECT_TRUE(location->IsAllFound());
 }
 
+TEST_F(LocationScreenTest, ALocationFoundWhollyBeforeTheGameStoppedIsDoneWhenEntered) {
+    auto location = MakeLocation(CommonTables() + "coins = { { id = 'c1', sprite = 's32' } },\n"
+                                 "search_items = { { id = 's', sprite = 's32', pieces = { "
+                                 "{ id = 'p', full_sprite = 's32' } } } },");
+    EXPECT_EQ(Eval("return #g_all_found"), "0");
+    Run("g_user_data.found = { founded_coins = { loc = { c1 = '' } }, founded_pieces = { loc = { p = '' } } }");
+    location->Sync();
+    location->LoadResources(0.01f);
+    EXPECT_EQ(Eval("return table.concat(g_all_found, ',')"), "sync");
+    location->LoadResources(0.01f);
+    EXPECT_EQ(Eval("return #g_all_found"), "1");
+}
+
 TEST_F(LocationScreenTest, ScreenFunctionsLoadLocationsAndThePanel) {
     testing_support::WriteFile(dir_ / "l.lua", "g_loc = {\n" + CommonTables() + "}\n");
     Call("hge.load_screen('l.lua', 'g_loc', 'location')");

@@ -59,6 +59,12 @@ end
 
 g_menu_button_actions.main_to_user = function() MenuCall("fade", "g_user_screen", true) end
 g_menu_button_actions.main_to_market = function() MenuCall("fade", "g_market_screen", true) end
+-- The sample episode: its scripts load its screens when the selector is
+-- asked for, and what the player found is applied to them ("sync").
+g_menu_button_actions.main_to_episode = function()
+	dofile("assets/data/scripts/episode_1/episode.lua")
+	MenuCall("fade", "g_episode_1_selector", true, "sync")
+end
 g_menu_button_actions.main_star_button = function() MenuCall("image_set_blink", "main_star", 2, 2, "show") end
 
 
@@ -86,6 +92,7 @@ g_main_screen = {
 	controls = {
 		{ kind = "image", id = "main_star", rect = { 480, 60, 64, 64 }, sprite = "menu_star" },
 		{ kind = "image", id = "main_water", rect = { 0, 704, 1024, 64 }, sprite = "menu_water" },
+		MenuButton("main_to_episode", 392, 200, "Play", { -240, 200 }),
 		MenuButton("main_to_user", 392, 280, "Profile", { -240, 280 }),
 		MenuButton("main_to_market", 392, 360, "Market", { 1024, 360 }),
 		{

@@ -125,6 +125,7 @@ void LocationScreen::Sync() {
     for (size_t i = 0; i < m_coins.size();) {
         if (items::IsRecorded(id, "founded_coins", m_coins[i]->GetName())) {
             RemoveClickable(m_coins[i].get());
+            m_syncedFound = true;
             m_coins.erase(m_coins.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -158,6 +159,7 @@ void LocationScreen::Sync() {
                 m_searchItems[k]->SetPosition(p.x - w, p.y);
             }
             RemoveSearchItemEntities(item);
+            m_syncedFound = true;
             m_searchItems.erase(m_searchItems.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -168,11 +170,15 @@ void LocationScreen::Sync() {
         if (m_searchItems[k]->GetState() == SearchItem::kHidden) m_searchItems[k]->Show();
     }
     for (const auto& usable : m_usableItems) {
-        if (items::IsRecorded(id, "founded_usable_items", usable->GetName())) usable->SetState(UsableItem::kDone);
+        if (items::IsRecorded(id, "founded_usable_items", usable->GetName())) {
+            usable->SetState(UsableItem::kDone);
+            m_syncedFound = true;
+        }
     }
     for (size_t i = 0; i < m_interactiveItems.size();) {
         if (items::IsRecorded(id, "interactive_items_on_location", m_interactiveItems[i]->GetName())) {
             RemoveClickable(m_interactiveItems[i].get());
+            m_syncedFound = true;
             m_interactiveItems.erase(m_interactiveItems.begin() + static_cast<long>(i));
         } else {
             ++i;

@@ -24,7 +24,15 @@ bool LocationScreen::LoadResources(float dt) {
             panelItem->SetState(InteractiveItem::kWanted);
         }
     }
-    return AScreen::LoadResources(dt);
+    const bool loaded = AScreen::LoadResources(dt);
+    // Everything here was found before the game last stopped (it may have
+    // stopped between the last find and the all-found call): the call is
+    // made now, so the scripts still hear that the location is done.
+    if (m_syncedFound && !m_allFound && AllItemsFound()) {
+        m_syncedFound = false;
+        AllFoundStep("sync");
+    }
+    return loaded;
 }
 
 void LocationScreen::OnUpdate(float dt) {
