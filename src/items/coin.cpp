@@ -4,7 +4,9 @@
 #include "debug.h"
 #include "helpers/hgeparticle.h"
 #include "items/item_support.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "user_data_lua_table_wrapper.h"
 
 Coin::CommonData Coin::ms_common;

@@ -1,8 +1,10 @@
 #include "items/item_support.h"
 
-#include "agame_window.h"
+#include "screen_registry.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "managers/audio_manager.h"
 #include "player.h"
 
@@ -11,7 +13,7 @@
 namespace items {
 
 std::string CurrentScreenId() {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return screen ? screen->GetId() : std::string();
 }
 
@@ -27,7 +29,7 @@ void Dispatch(const std::string& name, const std::string& text, Entity* sender) 
 
 void TellScreen(Entity* sender, const std::string& kind, const std::string& message) {
     // Held for the call: the screen's answer may drop it from the registry.
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     if (screen) screen->OnEntityEvent(sender, kind, message);
 }
 

@@ -6,11 +6,13 @@
 #include "helpers/hgecolor.h"
 #include "helpers/hgeparticle.h"
 #include "helpers/hgesprite.h"
-#include "agame_window.h"
+#include "screen_registry.h"
 #include "iscreen.h"
 #include "items/interactive_item.h"
 #include "items/item_support.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "screens/location_screen.h"
 #include "user_data_lua_table_wrapper.h"
 
@@ -244,7 +246,7 @@ void UsableItem::Render() {
         const hgeVector at = GetPosition() + m_highlightOffset;
         float mx = 0.0f, my = 0.0f;
         if (g_hge != nullptr) g_hge->Input_GetMousePos(&mx, &my);
-        const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+        const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
         if (IsOnHighlight(mx, my) && !(screen && screen->HasOpenDialogs())) {
             m_highlight->SetTint(0xFFFFFFFF);
             m_highlight->Draw(at.x, at.y);

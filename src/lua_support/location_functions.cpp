@@ -1,11 +1,13 @@
 // The table "hge": the location's clickable-items test and the inventory
 // panel's tables.
-#include "agame_window.h"
+#include "screen_registry.h"
 #include "debug.h"
 #include "items/interactive_item.h"
 #include "lua_support/args.h"
 #include "lua_support/hge_functions.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "screens/location_screen.h"
 
 namespace hge_api {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "agame_window.h"
+#include "screen_registry.h"
 #include "common/common.h"
 #include "event_system.h"
 #include "items/coin.h"
@@ -120,8 +121,8 @@ protected:
         const std::string file = "loc.lua";
         testing_support::WriteFile(dir_ / file, "loc = {\n" + body + "\n}\n");
         auto location = std::make_shared<LocationScreen>(&engine(), file, "loc");
-        AGameWindow::AddScreen(location);
-        AGameWindow::SetCurrentScreen(location);
+        ScreenRegistry::AddScreen(location);
+        ScreenRegistry::SetCurrentScreen(location);
         location->LoadResources(0.01f);
         return location;
     }

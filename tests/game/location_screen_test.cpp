@@ -224,8 +224,8 @@ TEST_F(LocationScreenTest, TheClickableItemsTestReportsWhenNothingCanBeDone) {
         LoadPanel("{ " + PanelItem("key") + " }");
         testing_support::WriteFile(dir_ / file, std::string(c.screen) + " = {\n" + CommonTables() + c.body + "\n}\n");
         auto location = std::make_shared<LocationScreen>(&engine(), file, c.screen);
-        AGameWindow::AddScreen(location);
-        AGameWindow::SetCurrentScreen(location);
+        ScreenRegistry::AddScreen(location);
+        ScreenRegistry::SetCurrentScreen(location);
         location->LoadResources(0.01f);
         if (std::string(c.panelState) == "found") InteractiveItem::Find("key")->SetState(InteractiveItem::kFound);
         EventRecorder recorder;

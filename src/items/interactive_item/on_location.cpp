@@ -5,7 +5,9 @@
 #include "items/interactive_item.h"
 #include "items/interactive_item_on_location.h"
 #include "items/item_support.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 
 InteractiveItemOnLocation::CommonData InteractiveItemOnLocation::ms_common;
 

@@ -1,10 +1,12 @@
-#include "agame_window.h"
+#include "screen_registry.h"
 #include "common/common.h"
 #include "debug.h"
 #include "helpers/hgesprite.h"
 #include "items/interactive_item.h"
 #include "items/item_support.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "managers/cursor_manager.h"
 #include "user_data_lua_table_wrapper.h"
 
@@ -132,7 +134,7 @@ InteractiveItem::InteractiveItem(const std::string& id, hgeSprite* contour, hgeS
 }
 
 void InteractiveItem::SaveState(const std::string& text) {
-    if (!AGameWindow::GetCurrentScreen()) return;
+    if (!ScreenRegistry::GetCurrentScreen()) return;
     items::RecordFound("interactive_items", GetName(), text);
 }
 

@@ -3,7 +3,9 @@
 #include "items/item_support.h"
 #include "items/piece.h"
 #include "items/search_item.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 
 SearchItem::CommonData SearchItem::ms_common;
 

@@ -1,4 +1,4 @@
-#include "agame_window.h"
+#include "screen_registry.h"
 #include "debug.h"
 #include "helpers/hgeparticle.h"
 #include "helpers/hgesprite.h"
@@ -9,7 +9,9 @@
 #include "items/piece.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "screens/location_screen.h"
 
 #include <algorithm>
@@ -303,7 +305,7 @@ int LocationScreen::GetSearchItemById(const std::string& id) const {
 }
 
 std::shared_ptr<LocationScreen> LocationScreen::Current() {
-    return std::dynamic_pointer_cast<LocationScreen>(AGameWindow::GetCurrentScreen());
+    return std::dynamic_pointer_cast<LocationScreen>(ScreenRegistry::GetCurrentScreen());
 }
 
 bool LocationScreen::IsBlockedUsableItem(const std::vector<std::string>& prerequisites) {

@@ -1,4 +1,4 @@
-#include "agame_window.h"
+#include "screen_registry.h"
 #include "helpers/hgeparticle.h"
 #include "items/coin.h"
 #include "items/interactive_item.h"
