@@ -94,10 +94,21 @@ TEST_F(LocationScreenTest, TheTopmostItemTakesTheClickAndEqualLayersKeepScriptOr
     FieldClick(*location, 5, 5);
     EXPECT_EQ(location->GetCoins()[39]->GetState(), Coin::kFlying);
     EXPECT_EQ(location->GetCoins()[38]->GetState(), Coin::kOnField);
+    EXPECT_EQ(entities.back()->GetName(), "c39");
+    EXPECT_EQ(entities[38]->GetName(), "c38");
     // The flying coin (layer 128) is now on top, and refuses; the click is
     // wrong even though the coins below would take it.
     FieldClick(*location, 5, 5);
     EXPECT_EQ(location->GetCoins()[38]->GetState(), Coin::kOnField);
+    g_currentScreen.reset();
+    g_screens.clear();
+    // Mixed layers: ascending, and equal layers in the script's order.
+    auto mixed = MakeLocation(CommonTables() + "coins = { { id = 'a', sprite = 's32', layer = 3 }, "
+                              "{ id = 'b', sprite = 's32', layer = 1 }, { id = 'c', sprite = 's32', layer = 2 }, "
+                              "{ id = 'd', sprite = 's32', layer = 1 }, { id = 'e', sprite = 's32', layer = -4 } },");
+    std::string order;
+    for (Entity* entity : mixed->GetClickableEntities()) order += entity->GetName();
+    EXPECT_EQ(order, "ebdca");
 }
 
 TEST_F(LocationScreenTest, TheHintPicksAShownPieceOrAUsableItemOrSaysWhyNot) {

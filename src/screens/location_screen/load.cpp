@@ -292,9 +292,16 @@ void LocationScreen::CheckPieceUsableItems() {
 
 void LocationScreen::SortClickableEntities() {
     // Stable: entities of one layer keep the script's order, so the one drawn
-    // on top is always the one that takes the click.
-    std::stable_sort(m_clickableEntities.begin(), m_clickableEntities.end(),
-                     [](Entity* a, Entity* b) { return a->GetLayer() < b->GetLayer(); });
+    // on top is always the one that takes the click. After a click only the
+    // clicked entity has changed its layer, so each entity out of place is
+    // moved to its place by itself (a binary search and one move) rather
+    // than sorting the whole list again.
+    const auto less = [](Entity* a, Entity* b) { return a->GetLayer() < b->GetLayer(); };
+    for (auto it = m_clickableEntities.begin(); it != m_clickableEntities.end(); ++it) {
+        if (it == m_clickableEntities.begin() || !less(*it, *(it - 1))) continue;
+        const auto place = std::upper_bound(m_clickableEntities.begin(), it, *it, less);
+        std::rotate(place, it, it + 1);
+    }
 }
 
 int LocationScreen::GetSearchItemById(const std::string& id) const {
