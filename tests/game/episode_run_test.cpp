@@ -2,6 +2,7 @@
 // input: from the start through the splash, the menu and the selector to
 // both all-found calls; again from that save; and killed during a flight.
 #include "menu_run.h"
+#include "shots.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -242,6 +244,66 @@ TEST(EpisodeRun, AGameKilledDuringAFlightKeepsAllItFoundAndPaysForNothingTwice) 
     const std::string after = Save(game);
     EXPECT_TRUE(Has(after, "[\"money\"] = 90,")) << after;
     EXPECT_TRUE(Has(after, "[\"key\"] = \"deleted\",")) << after;
+}
+
+}  // namespace
+
+namespace {
+
+// How many pixels of the box differ between two shots by more than a little.
+int Changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
+    int changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const DWORD p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q)) > 24) ++changed;
+        }
+    }
+    return changed;
+}
+
+// Pixels of the box near the golden key's colour.
+int Golden(const Shot& s, int x0, int y0, int x1, int y1) {
+    int golden = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) golden += Near(s.At(x, y), 195, 155, 60, 45) ? 1 : 0;
+    }
+    return golden;
+}
+
+TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogTheHintAndTheHeldItem) {
+    GameFolder game;
+    auto p = ClickPoints();
+    std::ostringstream in;
+    in << "9.5 click 512 228\n12.5 click 268 313\n15.3 snapshot\n";  // 1: the attic at its start
+    // (the pictures of the README: docs/location_*.png)
+    double t = 15.0;
+    for (const char* name : kAttic) {
+        in << (t += 0.5) << " click " << p[name] << "\n";
+        if (std::string(name) == "hourglass_base") in << t + 0.25 << " snapshot\n";  // 2: pieces in flight
+    }
+    in << "27.4 snapshot\n"                                   // 3: the all-found dialog
+       << "27.6 click " << kDialogOk << "\n30.5 click 756 313\n"
+       << "33.8 click " << kHint << "\n34.3 snapshot\n"        // 4: the hint at the cup
+       << "34.5 click " << p["panel_key"] << "\n34.6 move 420 300\n35.3 snapshot\n";  // 5: the key held
+    WriteFile(game.DataHome() + "/shots.txt", in.str());
+    const auto result = game.RunOnOwnDisplay(35.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
+                                                   {"LSAN_OPTIONS", "detect_leaks=0"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const Shot start = ReadShot(game.ProgramDir() + "/shot001.bmp");
+    const Shot flight = ReadShot(game.ProgramDir() + "/shot002.bmp");
+    const Shot dialog = ReadShot(game.ProgramDir() + "/shot003.bmp");
+    const Shot hint = ReadShot(game.ProgramDir() + "/shot004.bmp");
+    const Shot held = ReadShot(game.ProgramDir() + "/shot005.bmp");
+    // The attic's plaster wall, and the key's slot glowing (wanted here).
+    EXPECT_TRUE(Near(start.At(400, 60), 210, 192, 156, 12));
+    EXPECT_GT(Changed(start, flight, 0, 0, 1024, 600), 300);  // pieces, coins and their trails move
+    EXPECT_GT(Changed(start, dialog, 352, 234, 672, 434), 20000);  // the dialog over the scene
+    const Shot& parlour = hint;
+    EXPECT_GT(Golden(parlour, 600, 650, 664, 714), 40);      // the found key in its slot
+    EXPECT_LT(Golden(held, 600, 650, 664, 714), 10);         // ... which has left it
+    EXPECT_GT(Golden(held, 340, 220, 500, 380), 100);        // ... for the pointer
+    EXPECT_GT(Changed(held, hint, 300, 380, 400, 460), 10);  // the hint's sparks at the cup are gone
 }
 
 }  // namespace

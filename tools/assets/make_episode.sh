@@ -42,7 +42,7 @@ raster office/clessidra_architetto_fra_01.svg 64 64 "$TMP/hourglass.png"
 raster signs_and_symbols/clocks/clock04.svg 64 64 "$TMP/clock.png"
 raster food/beverages/teacup_ganson.svg 64 64 "$TMP/teacup.png"
 rsvg-convert -w 64 -h 64 --keep-aspect-ratio "$ART/tools/key_jordan_wiens_01.svg" -o "$TMP/key_raw.png"
-convert "$TMP/key_raw.png" -fuzz 8% -transparent white -background none -gravity center -extent 64x64 "$TMP/key.png"
+convert "$TMP/key_raw.png" -fuzz 60% -transparent white -fill "rgb(214,170,60)" -colorize 75% -background none -gravity center -extent 64x64 "$TMP/key.png"
 raster containers/box_juliane_krug_s.svg 110 110 "$TMP/box_closed.png"
 raster containers/open_box_juliane_krug_r.svg 110 110 "$TMP/box_open.png"
 
@@ -107,6 +107,11 @@ convert "$TMP/hint_up.png" "$TMP/hint_over.png" +append "$OUT/hint_button.png"
 # The money counter's plate, dark under light text.
 convert -size 170x52 xc:none -fill 'rgba(30,18,8,0.78)' -stroke 'rgba(230,200,140,0.9)' -strokewidth 2 \
     -draw "roundrectangle 1,1 168,50 12,12" "$OUT/counter_plate.png"
+
+# The all-found dialog's plate: dark, so that the light title font reads
+# well. Its left half: the dialog draws it, then its mirror image.
+convert -size 160x200 xc:none -fill 'rgba(34,22,12,0.96)' -stroke 'rgb(230,200,140)' -strokewidth 3 \
+    -draw "roundrectangle 2,2 200,197 16,16" "$OUT/dialog_back.png"
 
 # --- the scenes ------------------------------------------------------------
 # A room: plaster wall, skirting, floor boards, and the bar below.

@@ -132,9 +132,9 @@ function EpisodeLocationControls(doneText)
 		{ kind = "number", id = "ep1_money", rect = { 60, 16, 104, 40 }, font = "title_font",
 		  on_event = { event_names = { "USER_ADD_MONEY" }, handler = "EpisodeMoney" } },
 		{ kind = "post_render", id = "ep1_items", rect = { 0, 0, 1, 1 } },
-		{ kind = "dialog", id = "ep1_done", rect = { 352, 234, 320, 200 }, back_sprite = "menu_dialog_back",
+		{ kind = "dialog", id = "ep1_done", rect = { 352, 234, 320, 200 }, back_sprite = "ep1_dialog_back",
 		  on_show_event = { "EP1_SHOW_DONE" }, on_hide_event = { "EP1_HIDE_DONE" }, controls = {
-			{ kind = "label", id = "ep1_done_text", rect = { 20, 20, 280, 80 }, font = "title_font", text = doneText },
+			{ kind = "label", id = "ep1_done_text", rect = { 20, 36, 280, 60 }, font = "title_font", text = doneText },
 			(function()
 				local button = MenuButton("ep1_done_ok", 40, 126, "OK")
 				button.enter = nil

@@ -11,5 +11,5 @@ g_episode_1_placements = {
   parlour_coin_2 = { position = { 745, 525 }, rotation = 30, cut = "ep1_parlour_coin_2_cut", click = { 775, 547 } },
   teacup_cup = { position = { 300, 385 }, rotation = -20, cut = "ep1_teacup_cup_cut", click = { 340, 420 } },
   teacup_saucer = { position = { 480, 470 }, rotation = 0, cut = "ep1_teacup_saucer_cut", click = { 512, 516 } },
-  panel_key = { click = { 634, 683 } },
+  panel_key = { click = { 633, 680 } },
 }
