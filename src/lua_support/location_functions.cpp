@@ -4,11 +4,13 @@
 #include "debug.h"
 #include "items/interactive_item.h"
 #include "lua_support/args.h"
-#include "lua_support/hge_functions.h"
+#include "lua_support/hge_table.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "screens/location_screen.h"
+
+#include <iterator>
 
 namespace hge_api {
 
@@ -33,4 +35,14 @@ int load_interactive_items(lua_State* L) {
     return 0;
 }
 
+// This area's functions of the table "hge", with their index in the table.
+constexpr HgeEntry kLocationEntries[] = {
+    {0, HGE_FUNCTION(test_if_user_can_found_any_item_on_current_location)},
+    {106, HGE_FUNCTION(load_interactive_items_common)},
+    {107, HGE_FUNCTION(load_interactive_items)},
+};
+static_assert(HgeEntriesValid(kLocationEntries), "an entry's index is out of the table, not its name's, or taken twice");
+
 }  // namespace hge_api
+
+HgeArea hge_location_area() { return {hge_api::kLocationEntries, std::size(hge_api::kLocationEntries)}; }

@@ -20,6 +20,7 @@ declare -A seeds=(
   [fuzz_effects_ini]="assets/audio/sound tests/fuzz/seeds/effects_ini"
   [fuzz_ambient_set]="assets/audio/environmental tests/fuzz/seeds/ambient_set"
   [fuzz_video]="tests/fuzz/seeds/video"
+  [fuzz_trophy_reply]="tests/fuzz/seeds/trophy_reply"
 )
 cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
 
