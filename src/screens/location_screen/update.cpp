@@ -80,7 +80,11 @@ void LocationScreen::UpdateItems(float dt) {
         SearchItem* item = m_searchItems[i].get();
         if (item->GetState() != SearchItem::kComplete) continue;
         const float w = item->Width();
+        const std::shared_ptr<SearchItem> held = m_searchItems[i];
         const float timer = item->CountDown(-dt);
+        // The count-down may reach the scripts, and a script may sync the
+        // location: then the list is not the one walked here any more.
+        if (i >= m_searchItems.size() || m_searchItems[i] != held) return;
         float remaining = 0.0f;
         if (item->GetState() == SearchItem::kFinished) {
             finished = true;
