@@ -1,6 +1,6 @@
 // The sound effects settings: any text gives an effect table or the game's
 // failure for a line without its markers, nothing else.
-#include "debug.h"
+#include "crush.h"
 #include "managers/audio_manager.h"
 
 #include <cstddef>
