@@ -1,7 +1,7 @@
 #include "items/coin.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeparticle.h"
 #include "items/item_support.h"
 #include "lua_support/fields.h"

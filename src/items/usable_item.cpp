@@ -1,7 +1,7 @@
 #include "items/usable_item.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgeparticle.h"

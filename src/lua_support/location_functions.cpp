@@ -1,7 +1,7 @@
 // The table "hge": the location's clickable-items test and the inventory
 // panel's tables.
 #include "screen_registry.h"
-#include "debug.h"
+#include "crush.h"
 #include "items/interactive_item.h"
 #include "lua_support/args.h"
 #include "lua_support/hge_table.h"

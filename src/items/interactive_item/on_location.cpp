@@ -1,5 +1,5 @@
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeparticle.h"
 #include "helpers/hgesprite.h"
 #include "items/interactive_item.h"

@@ -1,6 +1,6 @@
 #include "screen_registry.h"
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgesprite.h"
 #include "items/interactive_item.h"
 #include "items/item_support.h"

@@ -1,4 +1,4 @@
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgesprite.h"
 #include "items/item_support.h"
 #include "items/piece.h"

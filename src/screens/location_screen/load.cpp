@@ -1,5 +1,5 @@
 #include "screen_registry.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeparticle.h"
 #include "helpers/hgesprite.h"
 #include "items/coin.h"
