@@ -272,23 +272,29 @@ int Golden(const Shot& s, int x0, int y0, int x1, int y1) {
 }
 
 TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogTheHintAndTheHeldItem) {
+    // Drawn on a virtual display, which is slow: without the splash screen,
+    // at 50 frames a second.
     GameFolder game;
+    menu_run::WithoutSplash(game);
     auto p = ClickPoints();
     std::ostringstream in;
-    in << "9.5 click 512 228\n12.5 click 268 313\n15.3 snapshot\n";  // 1: the attic at its start
-    // (the pictures of the README: docs/location_*.png)
-    double t = 15.0;
+    const double b = 1.7 - 9.5;  // the times below are those of a run with the splash screen
+    in << b + 9.5 << " click 512 228\n" << b + 12.5 << " click 268 313\n"
+       << b + 15.3 << " snapshot\n";  // 1: the attic at its start (the README's docs/location_*.png)
+    double t = b + 15.0;
     for (const char* name : kAttic) {
         in << (t += 0.5) << " click " << p[name] << "\n";
         if (std::string(name) == "hourglass_base") in << t + 0.25 << " snapshot\n";  // 2: pieces in flight
     }
-    in << "27.4 snapshot\n"                                   // 3: the all-found dialog
-       << "27.6 click " << kDialogOk << "\n30.5 click 756 313\n"
-       << "33.8 click " << kHint << "\n34.3 snapshot\n"        // 4: the hint at the cup
-       << "34.5 click " << p["panel_key"] << "\n34.6 move 420 300\n35.3 snapshot\n";  // 5: the key held
+    in << b + 27.4 << " snapshot\n"  // 3: the all-found dialog
+       << b + 27.6 << " click " << kDialogOk << "\n" << b + 30.5 << " click 756 313\n"
+       << b + 33.8 << " click " << kHint << "\n" << b + 34.3 << " snapshot\n"  // 4: the hint at the cup
+       << b + 34.5 << " click " << p["panel_key"] << "\n" << b + 34.6 << " move 420 300\n"
+       << b + 35.3 << " snapshot\n";  // 5: the key held
     WriteFile(game.DataHome() + "/shots.txt", in.str());
-    const auto result = game.RunOnOwnDisplay(35.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
-                                                   {"LSAN_OPTIONS", "detect_leaks=0"}}, 300);
+    const auto result = game.RunOnOwnDisplay(b + 35.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
+                                                       {"LARKSPUR_TIMESTEP", "0.02"},
+                                                       {"LSAN_OPTIONS", "detect_leaks=0"}}, 500);
     ASSERT_EQ(result.exit_code, 0) << result.output;
     const Shot start = ReadShot(game.ProgramDir() + "/shot001.bmp");
     const Shot flight = ReadShot(game.ProgramDir() + "/shot002.bmp");
