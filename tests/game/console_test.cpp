@@ -3,6 +3,7 @@
 #include "debug.h"
 #include "gui_common_controls/console.h"
 #include "gui_common_controls/console_output.h"
+#include "debug.h"
 #include "helpers/hgefont.h"
 #include "screen_fixture.h"
 
