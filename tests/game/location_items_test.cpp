@@ -102,7 +102,9 @@ TEST_F(LocationItems, PanelRecordsLoadAsFoundUsedUpOrNotFound) {
                     : std::string("g_user_data.found = nil"));
         LoadPanel("{ " + PanelItem("key") + " }");
         ASSERT_EQ(InteractiveItem::Panel().size(), c.loaded ? 1u : 0u);
-        if (c.loaded) EXPECT_EQ(InteractiveItem::Panel()[0]->GetState(), c.panelState);
+        if (c.loaded) {
+            EXPECT_EQ(InteractiveItem::Panel()[0]->GetState(), c.panelState);
+        }
     }
 }
 

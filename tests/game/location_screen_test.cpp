@@ -169,7 +169,7 @@ TEST_F(LocationScreenTest, TheHintPicksAShownPieceOrAUsableItemOrSaysWhyNot) {
         EXPECT_EQ(location->GetHintTimeLeft() > 0.0f, c.particles);
         const bool blinks = !location->GetUsableItems().empty() && location->GetUsableItems()[0]->IsBlinking();
         EXPECT_EQ(blinks, c.blinks);
-        for (const std::string& name : {"USABLE_ITEM_REST", "NO_ITEM_REST", "SEARCH_ITEM_REST"}) {
+        for (const char* name : {"USABLE_ITEM_REST", "NO_ITEM_REST", "SEARCH_ITEM_REST"}) {
             g_player->RemoveListener(name, &recorder);
         }
         g_currentScreen.reset();
@@ -245,7 +245,9 @@ TEST_F(LocationScreenTest, TheClickableItemsTestReportsWhenNothingCanBeDone) {
         EXPECT_EQ(!recorder.events.empty(), c.event);
         const bool blinks = !location->GetUsableItems().empty() && location->GetUsableItems()[0]->IsBlinking();
         EXPECT_EQ(blinks, c.blinks);
-        if (blinks) EXPECT_FLOAT_EQ(location->GetUsableItems()[0]->GetBlinkDelay(), 15.0f);
+        if (blinks) {
+            EXPECT_FLOAT_EQ(location->GetUsableItems()[0]->GetBlinkDelay(), 15.0f);
+        }
         g_player->RemoveListener("USABLE_ITEM_REST", &recorder);
         g_currentScreen.reset();
         g_screens.clear();
