@@ -30,7 +30,8 @@ namespace {
 const std::array<const HgeFunction*, kHgeTableSize>& Slots() {
     static const std::array<const HgeFunction*, kHgeTableSize> slots =
         hge_merge_areas(
-            {hge_screen_area(), hge_control_area(), hge_media_area(), hge_system_area(), hge_trophy_area()});
+            {hge_screen_area(), hge_control_area(), hge_media_area(), hge_system_area(), hge_trophy_area(),
+             hge_location_area()});
     return slots;
 }
 

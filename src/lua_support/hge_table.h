@@ -1,6 +1,6 @@
 // The table "hge": the game's functions for the scripts. Each area file
 // (screen_functions.cpp, control_functions.cpp, media_functions.cpp,
-// system_functions.cpp, trophy_functions.cpp) declares its own entries with their index in the
+// system_functions.cpp, trophy_functions.cpp, location_functions.cpp) declares its own entries with their index in the
 // table; the table merges the areas in index order.
 #pragma once
 
@@ -84,6 +84,7 @@ HgeArea hge_control_area();
 HgeArea hge_media_area();
 HgeArea hge_system_area();
 HgeArea hge_trophy_area();
+HgeArea hge_location_area();
 
 // The areas' entries in their slots of the table, null where none is.
 // Fails when an index is taken twice or an entry's name is not the name of

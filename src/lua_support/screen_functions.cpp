@@ -18,6 +18,7 @@
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
+#include "screens/location_screen.h"
 #include "screens/menu_screens.h"
 
 #include <iterator>
@@ -62,7 +63,7 @@ ScreenMaker FindScreenMaker(const std::string& type) {
         const char* type;
         ScreenMaker make;
     } kTypes[] = {
-        {"selector", &MakeScreen<SelectorScreen>},      {"main_screen", &MakeScreen<MainScreen>},
+        {"location", &MakeScreen<LocationScreen>},      {"selector", &MakeScreen<SelectorScreen>},      {"main_screen", &MakeScreen<MainScreen>},
         {"market_screen", &MakeScreen<MarketScreen>},  {"user_screen", &MakeScreen<UserScreen>},
         {"common_screen", &MakeScreen<CommonScreen>},
     };

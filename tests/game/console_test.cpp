@@ -1,5 +1,6 @@
 // The developer console on its own: fitting, output, running lines, history,
 // completion, editing keys, paste and drawing, through the in-memory engine.
+#include "debug.h"
 #include "gui_common_controls/console.h"
 #include "gui_common_controls/console_output.h"
 #include "debug.h"

@@ -44,11 +44,7 @@ const char* const kIndex[] = {
 
 // The functions that other work still has to register; each leaves this list
 // when it joins the table.
-const std::set<std::string> kNotYetRegistered = {
-    "test_if_user_can_found_any_item_on_current_location",
-    "load_interactive_items_common",
-    "load_interactive_items",
-};
+const std::set<std::string> kNotYetRegistered = {};
 
 // Only HgeFunction::Of<F> makes an entry, so every registered function runs
 // under the guard: a bare native function is no entry.

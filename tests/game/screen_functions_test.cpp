@@ -234,8 +234,8 @@ TEST_F(ScreenFunctions, FailuresStopTheScript) {
     Run("reached = 'no'");
     ExpectFailure([&] { Results("hge.load_screen('second.lua', 'g_third', 'Location')"); },
                   "type is incorrect: 'Location'.", "lua_support");
-    ExpectFailure([&] { Results("hge.load_screen('second.lua', 'g_third', 'location')"); },
-                  "type is incorrect: 'location'.", "lua_support");
+    ExpectFailure([&] { Results("hge.load_screen('second.lua', 'g_third', 'Selector')"); },
+                  "type is incorrect: 'Selector'.", "lua_support");
     EXPECT_EQ(Results("hge.is_loaded_screen('g_third')"), "false");
     // The objects' own failures pass through unchanged.
     ExpectFailure([&] { Results("hge.set_screen_by_id('g_none')"); },

@@ -83,6 +83,12 @@ end
 g_menu_button_actions.main_to_user = function() MenuCall("fade", "g_user_screen", true) end
 g_menu_button_actions.main_to_market = function() MenuCall("fade", "g_market_screen", true) end
 g_menu_button_actions.main_quit = MenuQuit
+-- The sample episode: its scripts load its screens when the selector is
+-- asked for, and what the player found is applied to them ("sync").
+g_menu_button_actions.main_to_episode = function()
+	dofile("assets/data/scripts/episode_1/episode.lua")
+	MenuCall("fade", "g_episode_1_selector", true, "sync")
+end
 -- The star's lines, in turn: one the game plays (its length comes from
 -- the sound) and one that no resource script lists (its length comes from
 -- replecs_length.lua).
@@ -128,9 +134,9 @@ g_main_screen = {
 		  sprite = "menu_star" },
 		{ kind = "image", id = "main_water", rect = { 0, 704, 1024, 64 }, sprite = "menu_water" },
 		MenuLabel("main_title", 162, 40, 700, 110, "Larkspur", "menu_logo", "center"),
+		MenuButton("main_to_episode", 392, 180, "Play", { -240, 180 }),
 		MenuButton("main_to_user", 392, 250, "Profile", { -240, 250 }),
 		MenuButton("main_to_market", 392, 320, "Market", { 1024, 320 }),
-		-- 392, 390 is kept free for a further button.
 		MenuButton("main_quit", 392, 460, "Quit", { 1024, 460 }),
 		{
 			kind = "button", id = "main_star_button", rect = { 880, 560, 96, 96 },

@@ -130,5 +130,6 @@ function LoadUserData()
 end
 
 LoadUserData()
+dofile("assets/data/scripts/system/found_items.lua")
 dofile("assets/data/scripts/system/hotkeys.lua")
 dofile("assets/data/scripts/system/exit.lua")

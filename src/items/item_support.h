@@ -1,0 +1,36 @@
+// What every item of the hidden-object play asks of the game around it: the
+// current screen, sound effects, events, the user-data records and checks of
+// the numbers a location script gives.
+#pragma once
+
+#include <string>
+
+class Entity;
+
+namespace items {
+
+// The current screen's id, "" when there is none.
+std::string CurrentScreenId();
+// Plays the sound effect when the name is not empty and there is sound.
+void PlayEffect(const std::string& name);
+// Dispatches the event through the player, when there is one.
+void Dispatch(const std::string& name, const std::string& text, Entity* sender);
+// Tells the current screen, when there is one, about an item's progress.
+void TellScreen(Entity* sender, const std::string& kind, const std::string& message);
+// Records a found item through the scripts' "SaveDataToUserData" under the
+// current screen's id.
+void RecordFound(const std::string& table, const std::string& id, const std::string& value);
+// The same under the given screen's id.
+void RecordFoundOn(const std::string& screenId, const std::string& table, const std::string& id,
+                   const std::string& value);
+// Asks the scripts' "IsObjectIdPrecentInUserData"; `state` gets the
+// recorded text. True when the item is recorded.
+bool IsRecorded(const std::string& screenId, const std::string& table, const std::string& id,
+                std::string* state = nullptr);
+
+// True for a finite number; a speed or a time that divides must also be
+// above 0 (see IsPositive).
+bool IsFinite(float value);
+bool IsPositive(float value);
+
+}  // namespace items

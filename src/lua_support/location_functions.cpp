@@ -1,0 +1,48 @@
+// The table "hge": the location's clickable-items test and the inventory
+// panel's tables.
+#include "screen_registry.h"
+#include "crush.h"
+#include "items/interactive_item.h"
+#include "lua_support/args.h"
+#include "lua_support/hge_table.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
+#include "screens/location_screen.h"
+
+#include <iterator>
+
+namespace hge_api {
+
+int test_if_user_can_found_any_item_on_current_location(lua_State*) {
+    // Held for the call: the test's event may reach a script that leaves the screen.
+    const std::shared_ptr<LocationScreen> location = LocationScreen::Current();
+    if (location) location->CheckClickableItems();
+    return 0;
+}
+
+int load_interactive_items_common(lua_State* L) {
+    if (!lua_istable(L, 1)) CRUSH("not table. load_interactive_items_common.");
+    lua_settop(L, 1);
+    InteractiveItem::InitStaticResources(L);
+    return 0;
+}
+
+int load_interactive_items(lua_State* L) {
+    if (!lua_istable(L, 1)) CRUSH("not table. load_interactive_items.");
+    lua_settop(L, 1);
+    InteractiveItem::LoadItems(L);
+    return 0;
+}
+
+// This area's functions of the table "hge", with their index in the table.
+constexpr HgeEntry kLocationEntries[] = {
+    {0, HGE_FUNCTION(test_if_user_can_found_any_item_on_current_location)},
+    {106, HGE_FUNCTION(load_interactive_items_common)},
+    {107, HGE_FUNCTION(load_interactive_items)},
+};
+static_assert(HgeEntriesValid(kLocationEntries), "an entry's index is out of the table, not its name's, or taken twice");
+
+}  // namespace hge_api
+
+HgeArea hge_location_area() { return {hge_api::kLocationEntries, std::size(hge_api::kLocationEntries)}; }

@@ -1,0 +1,110 @@
+// The screen of kind "location": the painted scene in which the player looks
+// for hidden objects. It owns the location's coins, search items with their
+// pieces, interactive items and usable items, keeps every item entity in one
+// list sorted by layer, keeps the inventory panel in step with the location,
+// and turns the player's clicks (commands 10 to 13) into the items' moves.
+#pragma once
+
+#include "common/ascreen.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Coin;
+class Entity;
+class InteractiveItemOnLocation;
+class SearchItem;
+class UsableItem;
+class hgeParticleSystem;
+
+class LocationScreen : public AScreen {
+public:
+    // The commands: ids of the location's controls.
+    enum Command { kFieldClick = 10, kPanelClick = 11, kHint = 12, kReturnHeldItem = 13 };
+
+    LocationScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName);
+    ~LocationScreen() override;
+
+    bool LoadResources(float dt) override;
+    bool FreeResources(float dt) override;
+    void PostRender(const std::string& controlName) override { RenderOverlay(controlName); }
+    void Sync() override;
+    void OnEntityEvent(Entity* sender, const std::string& kind, const std::string& message) override;
+    // The per-frame work of the location, after the controls.
+    void OnUpdate(float dt) override;
+    bool HandleCommand(int code) override;
+
+    void RenderOverlay(const std::string& controlName);
+    void CheckClickableItems();
+    bool AllItemsFound();
+    void ReturnHeldItem();
+    void EmitHintAt(Entity* entity, bool& shown);
+    // Index in the search-item list; fails for an unknown id.
+    int GetSearchItemById(const std::string& id) const;
+    // True when the current screen is a location on which one of the named
+    // usable items is not done yet.
+    static bool IsBlockedUsableItem(const std::vector<std::string>& prerequisites);
+    // The current screen as a location, or none.
+    static std::shared_ptr<LocationScreen> Current();
+
+    const std::vector<std::shared_ptr<UsableItem>>& GetUsableItems() const { return m_usableItems; }
+    const std::vector<std::shared_ptr<InteractiveItemOnLocation>>& GetInteractiveItems() const {
+        return m_interactiveItems;
+    }
+    const std::vector<std::shared_ptr<SearchItem>>& GetSearchItems() const { return m_searchItems; }
+    const std::vector<std::shared_ptr<Coin>>& GetCoins() const { return m_coins; }
+    const std::vector<Entity*>& GetClickableEntities() const { return m_clickableEntities; }
+    hgeParticleSystem* GetHintParticles() const { return m_hintParticles.get(); }
+    float GetHintTimeLeft() const { return m_hintTimeLeft; }
+    bool IsAllFound() const { return m_allFound; }
+    const std::string& GetSearchItemRestEvent() const { return m_searchItemRestEvent; }
+    const std::string& GetUsableItemRestEvent() const { return m_usableItemRestEvent; }
+    const std::string& GetNoItemRestEvent() const { return m_noItemRestEvent; }
+    const std::string& GetOnAllFound() const { return m_onAllFound; }
+
+    // The most simulated seconds a run to the end of a flight may take when
+    // the location is left; an item that never ends (a looping animation)
+    // is left where it is after that.
+    static constexpr float kSettleLimit = 60.0f;
+
+private:
+    void LoadHintSettings(lua_State* L);
+    void LoadCoins(lua_State* L);
+    void LoadSearchItems(lua_State* L);
+    void LoadInteractiveItems(lua_State* L);
+    void LoadUsableItems(lua_State* L);
+    void CheckPieceUsableItems();
+    void SortClickableEntities();
+    void RemoveClickable(Entity* entity);
+    void RemoveSearchItemEntities(SearchItem* item);
+    void UpdatePanelItems(float dt);
+    void UpdateItems(float dt);
+    void UpdateHintParticles(float dt);
+    void FieldClick();
+    void PanelClick();
+    void Hint();
+    void AllFoundStep(const std::string& kind);
+    // Collects the interactive item that a found search item released, at
+    // once, when the game stopped before it landed.
+    void CollectReleasedItemNow(SearchItem* item);
+
+    std::vector<std::shared_ptr<UsableItem>> m_usableItems;
+    std::vector<std::shared_ptr<InteractiveItemOnLocation>> m_interactiveItems;
+    std::vector<std::shared_ptr<SearchItem>> m_searchItems;
+    std::vector<std::shared_ptr<Coin>> m_coins;
+    std::vector<Entity*> m_clickableEntities;
+    std::shared_ptr<hgeParticleSystem> m_hintParticles;
+    float m_hintTimeLeft = 0.0f;
+    float m_hintEmissionTime = 2.0f;
+    int m_hintEmissionRate = 0;
+    std::string m_searchItemRestEvent;
+    std::string m_usableItemRestEvent;
+    std::string m_noItemRestEvent;
+    std::string m_onAllFound;
+    bool m_allFound = false;
+    std::string m_hintMagicParticles;
+    // Sync took found items off the location; when that left nothing to
+    // find, the all-found call is made when the location is entered.
+    bool m_syncedFound = false;
+};

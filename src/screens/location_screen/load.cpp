@@ -1,0 +1,327 @@
+#include "screen_registry.h"
+#include "crush.h"
+#include "helpers/hgeparticle.h"
+#include "helpers/hgesprite.h"
+#include "items/coin.h"
+#include "items/interactive_item.h"
+#include "items/interactive_item_on_location.h"
+#include "items/item_support.h"
+#include "items/piece.h"
+#include "items/search_item.h"
+#include "items/usable_item.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
+#include "screens/location_screen.h"
+
+#include <algorithm>
+
+namespace {
+
+const float kDegreesToRadians = 0.017453292f;
+
+// Pushes the global table of the location; false (nothing pushed) when it is
+// not a table.
+bool PushTable(lua_State* L, const std::string& name) {
+    lua_getglobal(L, name.c_str());
+    if (lua_istable(L, -1)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+// Pushes the field of the table on the top when it is a table; false
+// (nothing pushed) otherwise.
+bool PushSubTable(lua_State* L, const char* key) {
+    lua_getfield(L, -1, key);
+    if (lua_istable(L, -1)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+// The content of a location refuses a number that is not one; each failure
+// names the key, the item and the location.
+void CheckNumber(float value, const char* key, const std::string& id, const std::string& location) {
+    if (!items::IsFinite(value)) {
+        CRUSH(std::string("'") + key + "' of item with id '" + id + "' on location: " + location +
+              " is not a number.");
+    }
+}
+
+void CheckPosition(const hgeVector& v, const std::string& id, const std::string& location) {
+    CheckNumber(v.x, "position", id, location);
+    CheckNumber(v.y, "position", id, location);
+}
+
+void CheckPrice(int price, const std::string& id, const std::string& location) {
+    if (price < 0) {
+        CRUSH("'price' of item with id '" + id + "' on location: " + location + " is negative.");
+    }
+}
+
+// The lua number reader gives an integer; NaN and infinities first have to
+// be caught as floats.
+int ReadPrice(lua_State* L, const std::string& id, const std::string& location) {
+    CheckNumber(lua_get_field_float(L, "price", 0.0f), "price", id, location);
+    const int price = lua_get_field_int(L, "price", 0);
+    CheckPrice(price, id, location);
+    return price;
+}
+
+}  // namespace
+
+LocationScreen::LocationScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName)
+    : AScreen(hge, scriptFile, tableName) {
+    lua_State* L = g_luaState;
+    if (PushTable(L, tableName)) {
+        LoadHintSettings(L);
+        m_onAllFound = lua_get_field_string(L, "on_all_found", "FoundAllItemsOnCurrentLocation");
+        lua_pop(L, 1);
+    }
+    LoadCoins(L);
+    LoadSearchItems(L);
+    LoadInteractiveItems(L);
+    LoadUsableItems(L);
+    CheckPieceUsableItems();
+    SetKind("location");
+    SortClickableEntities();
+}
+
+LocationScreen::~LocationScreen() {
+    m_clickableEntities.clear();
+    m_coins.clear();
+    m_searchItems.clear();
+    m_interactiveItems.clear();
+    m_usableItems.clear();
+}
+
+void LocationScreen::LoadHintSettings(lua_State* L) {
+    if (!PushSubTable(L, "hint_particles")) return;
+    if (hgeParticleSystem* particles = lua_get_field_particles(L, "particles", nullptr)) {
+        m_hintParticles = std::make_shared<hgeParticleSystem>(*particles);
+        m_hintEmissionRate = particles->info.nEmission;
+    }
+    m_hintMagicParticles = lua_get_field_string(L, "particles_magic", "");
+    m_hintEmissionTime = lua_get_field_float(L, "time_emission", 2.0f);
+    m_searchItemRestEvent = lua_get_field_string(L, "event_search_item_rest", "SEARCH_ITEM_REST");
+    m_usableItemRestEvent = lua_get_field_string(L, "event_usable_item_rest", "USABLE_ITEM_REST");
+    m_noItemRestEvent = lua_get_field_string(L, "event_no_item_rest", "NO_ITEM_REST");
+    lua_pop(L, 1);
+    if (!items::IsFinite(m_hintEmissionTime)) CRUSH("time_emission of hint_particles is not a number.");
+}
+
+void LocationScreen::LoadCoins(lua_State* L) {
+    if (!PushTable(L, GetName())) return;
+    // The table stays on the stack through a failure: the guard that
+    // reports it resets the stack.
+    if (!PushSubTable(L, "coin_common_data")) {
+        lua_pop(L, 1);
+        return;
+    }
+    Coin::LoadCommonData(L);
+    lua_pop(L, 1);
+    if (PushSubTable(L, "coins")) {
+        const int count = static_cast<int>(lua_objlen(L, -1));
+        for (int i = 1; i <= count; ++i) {
+            lua_rawgeti(L, -1, i);
+            const std::string id = lua_get_field_string(L, "id", "");
+            const int price = ReadPrice(L, id, GetName());
+            auto coin = std::make_shared<Coin>();
+            coin->LoadFromLua(L, GetName());
+            lua_pop(L, 1);
+            coin->SetPrice(price);
+            const hgeVector position = coin->GetPosition() + Coin::ms_common.fieldOffset;
+            CheckPosition(position, id, GetName());
+            CheckNumber(coin->GetScale(), "scale", id, GetName());
+            coin->SetPosition(position.x, position.y);
+            m_coins.push_back(coin);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    for (const auto& coin : m_coins) m_clickableEntities.push_back(coin.get());
+}
+
+void LocationScreen::LoadSearchItems(lua_State* L) {
+    if (!PushTable(L, GetName())) return;
+    if (!PushSubTable(L, "search_items_common_data")) {
+        lua_pop(L, 1);
+        return;
+    }
+    SearchItem::LoadCommonData(L);
+    lua_pop(L, 1);
+    const hgeVector offset = Coin::ms_common.fieldOffset;
+    if (PushSubTable(L, "search_items")) {
+        hgeVector cursor = SearchItem::ms_common.onScreenPosition;
+        const int count = static_cast<int>(lua_objlen(L, -1));
+        for (int i = 1; i <= count; ++i) {
+            lua_rawgeti(L, -1, i);
+            const std::string id = lua_get_field_string(L, "id", "");
+            const int price = ReadPrice(L, id, GetName());
+            const std::string twinId = lua_get_field_string(L, "interactive_item_on_location_id", "");
+            hgeSprite* sprite = lua_get_field_sprite(L, "sprite");
+            if (sprite == nullptr) {
+                CRUSH("no sprite in searchItem. id of search item: " + id + " on screen with id: " + GetName());
+            }
+            auto item = std::make_shared<SearchItem>(id, sprite);
+            item->SetPrice(price);
+            item->SetInteractiveItemId(twinId);
+            if (!PushSubTable(L, "pieces")) CRUSH("no pieces in searchItem.");
+            const int pieces = static_cast<int>(lua_objlen(L, -1));
+            for (int j = 1; j <= pieces; ++j) {
+                lua_rawgeti(L, -1, j);
+                const std::string pieceId = lua_get_field_string(L, "id", "");
+                hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
+                if (full == nullptr) CRUSH("no full_sprite in piece.");
+                hgeSprite* cut = lua_get_field_sprite(L, "cut_sprite");
+                const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0)) + offset;
+                const float rotation = lua_get_field_float(L, "rotation", 0.0f) * kDegreesToRadians;
+                const float scale = lua_get_field_float(L, "scale", 1.0f);
+                const int layer = lua_get_field_int(L, "layer", 0);
+                const std::string usableId = lua_get_field_string(L, "usable_item_id", "");
+                CheckPosition(position, pieceId, GetName());
+                CheckNumber(rotation, "rotation", pieceId, GetName());
+                CheckNumber(scale, "scale", pieceId, GetName());
+                auto piece = std::make_shared<Piece>(pieceId, item.get(), full, cut, position.x, position.y, rotation,
+                                                     scale, layer);
+                piece->SetUsableItemId(usableId);
+                piece->LoadProperties(L);
+                lua_pop(L, 1);
+                item->AddPiece(piece);
+            }
+            lua_pop(L, 1);
+            lua_pop(L, 1);
+            const hgeVector at = i == 1 ? cursor : cursor + SearchItem::ms_common.freeSpace;
+            item->SetPosition(at.x, at.y);
+            cursor.x += item->Width();
+            m_searchItems.push_back(item);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    for (const auto& item : m_searchItems) {
+        m_clickableEntities.push_back(item.get());
+        for (const auto& piece : item->GetPieces()) m_clickableEntities.push_back(piece.get());
+    }
+    const size_t shown = std::min(m_searchItems.size(), static_cast<size_t>(SearchItem::ms_common.renderCount));
+    for (size_t k = 0; k < shown; ++k) m_searchItems[k]->Show();
+}
+
+void LocationScreen::LoadInteractiveItems(lua_State* L) {
+    if (!PushTable(L, GetName())) return;
+    if (!PushSubTable(L, "interactive_items_comon_data")) {
+        lua_pop(L, 1);
+        return;
+    }
+    InteractiveItemOnLocation::LoadCommonData(L);
+    lua_pop(L, 1);
+    const hgeVector offset = Coin::ms_common.fieldOffset;
+    if (PushSubTable(L, "interactive_items")) {
+        const int count = static_cast<int>(lua_objlen(L, -1));
+        for (int i = 1; i <= count; ++i) {
+            lua_rawgeti(L, -1, i);
+            const std::string id = lua_get_field_string(L, "id", "");
+            const std::string panelId = lua_get_field_string(L, "id_for_episode", "");
+            hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
+            hgeSprite* cut = lua_get_field_sprite(L, "cut_sprite");
+            const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0)) + offset;
+            const float startScale = lua_get_field_float(L, "start_scale", 1.0f);
+            const float endScale = lua_get_field_float(L, "end_scale", 1.0f);
+            const float rotation = lua_get_field_float(L, "rotation", 0.0f) * kDegreesToRadians;
+            const int layer = lua_get_field_int(L, "layer", 0);
+            CheckPosition(position, id, GetName());
+            CheckNumber(startScale, "start_scale", id, GetName());
+            CheckNumber(endScale, "end_scale", id, GetName());
+            CheckNumber(rotation, "rotation", id, GetName());
+            auto item = std::make_shared<InteractiveItemOnLocation>(id, panelId, position, full, cut, startScale,
+                                                                    endScale, rotation, layer);
+            item->LoadProperties(L);
+            lua_pop(L, 1);
+            m_interactiveItems.push_back(item);
+            m_clickableEntities.push_back(item.get());
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+void LocationScreen::LoadUsableItems(lua_State* L) {
+    if (!PushTable(L, GetName())) return;
+    if (!PushSubTable(L, "usable_items_common_data")) {
+        lua_pop(L, 1);
+        return;
+    }
+    UsableItem::LoadCommonData(L);
+    lua_pop(L, 1);
+    const hgeVector offset = Coin::ms_common.fieldOffset;
+    if (PushSubTable(L, "usable_items")) {
+        const int count = static_cast<int>(lua_objlen(L, -1));
+        for (int i = 1; i <= count; ++i) {
+            lua_rawgeti(L, -1, i);
+            auto item = std::make_shared<UsableItem>();
+            item->Load(L, GetName());
+            lua_pop(L, 1);
+            const hgeVector position = item->GetPosition() + offset;
+            item->SetPosition(position.x, position.y);
+            if (const std::shared_ptr<Entity>& back = item->GetBackEntity()) {
+                back->SetPosition(position.x, position.y);
+            }
+            item->SetBlinkDelay(item->GetBlinkDelay() + static_cast<float>(i) * UsableItem::ms_common.timeForBlink,
+                                false);
+            if (item->GetBackEntity()) m_clickableEntities.push_back(item->GetBackEntity().get());
+            m_clickableEntities.push_back(item.get());
+            m_usableItems.push_back(item);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+void LocationScreen::CheckPieceUsableItems() {
+    for (const auto& item : m_searchItems) {
+        for (const auto& piece : item->GetPieces()) {
+            const std::string& usableId = piece->GetUsableItemId();
+            if (usableId.empty()) continue;
+            const bool known = std::any_of(m_usableItems.begin(), m_usableItems.end(),
+                                           [&](const auto& usable) { return usable->GetName() == usableId; });
+            if (!known) {
+                CRUSH("can't find usable item by id: " + usableId + " for search item with id: " + item->GetName());
+            }
+        }
+    }
+}
+
+void LocationScreen::SortClickableEntities() {
+    // Stable: entities of one layer keep the script's order, so the one drawn
+    // on top is always the one that takes the click. After a click only the
+    // clicked entity has changed its layer, so each entity out of place is
+    // moved to its place by itself (a binary search and one move) rather
+    // than sorting the whole list again.
+    const auto less = [](Entity* a, Entity* b) { return a->GetLayer() < b->GetLayer(); };
+    for (auto it = m_clickableEntities.begin(); it != m_clickableEntities.end(); ++it) {
+        if (it == m_clickableEntities.begin() || !less(*it, *(it - 1))) continue;
+        const auto place = std::upper_bound(m_clickableEntities.begin(), it, *it, less);
+        std::rotate(place, it, it + 1);
+    }
+}
+
+int LocationScreen::GetSearchItemById(const std::string& id) const {
+    for (size_t i = 0; i < m_searchItems.size(); ++i) {
+        if (m_searchItems[i]->GetName() == id) return static_cast<int>(i);
+    }
+    CRUSH("can't find search item by id: " + id);
+}
+
+std::shared_ptr<LocationScreen> LocationScreen::Current() {
+    return std::dynamic_pointer_cast<LocationScreen>(ScreenRegistry::GetCurrentScreen());
+}
+
+bool LocationScreen::IsBlockedUsableItem(const std::vector<std::string>& prerequisites) {
+    const std::shared_ptr<LocationScreen> location = Current();
+    if (!location) return false;
+    for (const std::string& name : prerequisites) {
+        for (const auto& usable : location->m_usableItems) {
+            if (usable->GetName() == name && usable->GetState() != UsableItem::kDone) return true;
+        }
+    }
+    return false;
+}

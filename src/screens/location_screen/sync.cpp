@@ -1,0 +1,187 @@
+#include "items/coin.h"
+#include "items/interactive_item.h"
+#include "items/interactive_item_on_location.h"
+#include "items/item_support.h"
+#include "items/piece.h"
+#include "items/search_item.h"
+#include "items/usable_item.h"
+#include "screens/location_screen.h"
+
+#include <algorithm>
+
+namespace {
+
+// The three locations on which the way forward blinks.
+bool HasBlinkingHelp(const std::string& id) {
+    return id == "g_field_1_screen" || id == "g_forum_1_screen" || id == "g_hospital_1_screen";
+}
+
+void Blink(UsableItem& item) {
+    item.SetBlinking(true);
+    item.SetBlinkDelay(UsableItem::ms_common.timeBeforeNextBlinkBase, true);
+}
+
+int PanelState(const std::string& id) {
+    const std::shared_ptr<InteractiveItem> item = InteractiveItem::Find(id);
+    return item ? item->GetState() : -1;
+}
+
+// A later search item offers work that needs nothing: its first piece is
+// searchable and waits for no usable item.
+bool LaterItemOffersFreeWork(const std::vector<std::shared_ptr<SearchItem>>& items, size_t current) {
+    for (size_t k = current + 1; k < items.size(); ++k) {
+        const auto& pieces = items[k]->GetPieces();
+        if (!pieces.empty() && pieces.front()->GetState() == Piece::kSearchable &&
+            pieces.front()->GetUsableItemId().empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void LocationScreen::CheckClickableItems() {
+    const bool searchDone = std::all_of(m_searchItems.begin(), m_searchItems.end(),
+                                        [](const auto& i) { return i->GetState() == SearchItem::kFinished; });
+    const bool usableDone = std::all_of(m_usableItems.begin(), m_usableItems.end(),
+                                        [](const auto& u) { return u->GetState() == UsableItem::kDone; });
+    if (searchDone && usableDone) return;
+    const bool help = HasBlinkingHelp(GetName());
+    bool progress = false;
+    for (size_t i = 0; i < m_searchItems.size() && !progress; ++i) {
+        const SearchItem& item = *m_searchItems[i];
+        if (item.GetState() == SearchItem::kComplete) {
+            progress = true;
+            break;
+        }
+        if (item.GetState() != SearchItem::kShown) continue;
+        for (const auto& piece : item.GetPieces()) {
+            const int state = piece->GetState();
+            if (state == Piece::kFlying || state == Piece::kSettling) {
+                progress = true;
+            } else if (state == Piece::kSearchable) {
+                const std::string& usableId = piece->GetUsableItemId();
+                if (usableId.empty()) {
+                    progress = true;
+                } else {
+                    const auto usable = std::find_if(m_usableItems.begin(), m_usableItems.end(),
+                                                     [&](const auto& u) { return u->GetName() == usableId; });
+                    if (usable == m_usableItems.end()) continue;
+                    const int usableState = (*usable)->GetState();
+                    if (usableState == UsableItem::kAnimating || usableState == UsableItem::kDone) {
+                        progress = true;
+                    } else if (!(*usable)->IsBlocked()) {
+                        const int panelState = PanelState((*usable)->GetInteractOnId());
+                        if (panelState != -1 && panelState != InteractiveItem::kCreated &&
+                            panelState != InteractiveItem::kNotWanted) {
+                            progress = true;
+                            if (help && !LaterItemOffersFreeWork(m_searchItems, i)) Blink(**usable);
+                        }
+                    }
+                }
+            }
+            if (progress) break;
+        }
+    }
+    for (size_t u = 0; u < m_usableItems.size() && !progress; ++u) {
+        UsableItem& usable = *m_usableItems[u];
+        if (usable.GetState() == UsableItem::kAnimating) {
+            progress = true;
+        } else if (usable.GetState() == UsableItem::kIdle && !usable.IsBlocked()) {
+            const int panelState = PanelState(usable.GetInteractOnId());
+            if (panelState == InteractiveItem::kFound || panelState == InteractiveItem::kHeld ||
+                panelState == InteractiveItem::kFlyingHome) {
+                progress = true;
+                if (help) Blink(usable);
+            }
+        }
+    }
+    for (size_t t = 0; t < m_interactiveItems.size() && !progress; ++t) {
+        if (m_interactiveItems[t]->GetState() == InteractiveItemOnLocation::kFlying) progress = true;
+    }
+    if (!progress) items::Dispatch(m_usableItemRestEvent, "queue", nullptr);
+}
+
+void LocationScreen::CollectReleasedItemNow(SearchItem* item) {
+    const std::string& twinId = item->GetInteractiveItemId();
+    if (twinId.empty()) return;
+    for (const auto& twin : m_interactiveItems) {
+        if (twin->GetName() != twinId) continue;
+        if (items::IsRecorded(GetName(), "interactive_items_on_location", twinId)) return;
+        items::RecordFoundOn(GetName(), "interactive_items_on_location", twinId, "");
+        if (std::shared_ptr<InteractiveItem> panelItem = InteractiveItem::Find(twin->GetPanelId())) {
+            if (panelItem->GetState() <= InteractiveItem::kNotWanted) panelItem->SetState(InteractiveItem::kFound);
+            items::RecordFoundOn(GetName(), "interactive_items", panelItem->GetName(), "founded");
+        }
+        return;
+    }
+}
+
+void LocationScreen::Sync() {
+    const std::string& id = GetName();
+    // Each removal is an explicit walk: the user data is asked once per item,
+    // and nothing is skipped or removed twice.
+    for (size_t i = 0; i < m_coins.size();) {
+        if (items::IsRecorded(id, "founded_coins", m_coins[i]->GetName())) {
+            RemoveClickable(m_coins[i].get());
+            m_syncedFound = true;
+            m_coins.erase(m_coins.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (size_t i = 0; i < m_searchItems.size();) {
+        SearchItem* item = m_searchItems[i].get();
+        bool found = items::IsRecorded(id, "founded_search_items", item->GetName());
+        if (!found && item->GetState() < SearchItem::kComplete) {
+            // Pieces that arrived before the game stopped are put in place.
+            int arrived = 0;
+            for (const auto& piece : item->GetPieces()) {
+                if (piece->GetState() == Piece::kInPlace ||
+                    (piece->GetState() <= Piece::kSearchable &&
+                     items::IsRecorded(id, "founded_pieces", piece->GetName()))) {
+                    if (piece->GetState() != Piece::kInPlace) piece->PlaceOnItem();
+                    ++arrived;
+                }
+            }
+            item->SetArrived(arrived);
+            if (!item->GetPieces().empty() && arrived == static_cast<int>(item->GetPieces().size())) {
+                items::RecordFoundOn(id, "founded_search_items", item->GetName(), "");
+                found = true;
+            }
+        }
+        if (found) {
+            CollectReleasedItemNow(item);
+            const float w = item->Width();
+            for (size_t k = i + 1; k < m_searchItems.size(); ++k) {
+                const hgeVector p = m_searchItems[k]->GetPosition();
+                m_searchItems[k]->SetPosition(p.x - w, p.y);
+            }
+            RemoveSearchItemEntities(item);
+            m_syncedFound = true;
+            m_searchItems.erase(m_searchItems.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    const size_t shown = std::min(m_searchItems.size(), static_cast<size_t>(SearchItem::ms_common.renderCount));
+    for (size_t k = 0; k < shown; ++k) {
+        if (m_searchItems[k]->GetState() == SearchItem::kHidden) m_searchItems[k]->Show();
+    }
+    for (const auto& usable : m_usableItems) {
+        if (items::IsRecorded(id, "founded_usable_items", usable->GetName())) {
+            usable->SetState(UsableItem::kDone);
+            m_syncedFound = true;
+        }
+    }
+    for (size_t i = 0; i < m_interactiveItems.size();) {
+        if (items::IsRecorded(id, "interactive_items_on_location", m_interactiveItems[i]->GetName())) {
+            RemoveClickable(m_interactiveItems[i].get());
+            m_syncedFound = true;
+            m_interactiveItems.erase(m_interactiveItems.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}

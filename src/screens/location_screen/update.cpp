@@ -1,0 +1,203 @@
+#include "screen_registry.h"
+#include "helpers/hgeparticle.h"
+#include "items/coin.h"
+#include "items/interactive_item.h"
+#include "items/interactive_item_on_location.h"
+#include "items/piece.h"
+#include "items/search_item.h"
+#include "items/usable_item.h"
+#include "managers/cursor_manager.h"
+#include "screens/location_screen.h"
+
+#include <algorithm>
+
+bool LocationScreen::LoadResources(float dt) {
+    for (const auto& panelItem : InteractiveItem::Panel()) {
+        const int state = panelItem->GetState();
+        if (state > InteractiveItem::kNotWanted) continue;
+        const bool wanted = std::any_of(m_interactiveItems.begin(), m_interactiveItems.end(), [&](const auto& item) {
+            return item->GetPanelId() == panelItem->GetName();
+        });
+        if (!wanted) {
+            panelItem->SetState(InteractiveItem::kNotWanted);
+        } else if (state != InteractiveItem::kWanted) {
+            panelItem->SetState(InteractiveItem::kWanted);
+        }
+    }
+    const bool loaded = AScreen::LoadResources(dt);
+    // Everything here was found before the game last stopped (it may have
+    // stopped between the last find and the all-found call): the call is
+    // made now, so the scripts still hear that the location is done.
+    if (m_syncedFound && !m_allFound && AllItemsFound()) {
+        m_syncedFound = false;
+        AllFoundStep("sync");
+    }
+    return loaded;
+}
+
+void LocationScreen::OnUpdate(float dt) {
+    for (auto it = m_interactiveItems.rbegin(); it != m_interactiveItems.rend(); ++it) (*it)->Update(dt);
+    UpdatePanelItems(dt);
+    for (auto it = m_coins.rbegin(); it != m_coins.rend(); ++it) (*it)->Update(dt);
+    UpdateItems(dt);
+    for (auto it = m_usableItems.rbegin(); it != m_usableItems.rend(); ++it) (*it)->Update(dt);
+    UpdateHintParticles(dt);
+}
+
+void LocationScreen::UpdatePanelItems(float dt) {
+    const bool dialogOpen = HasOpenDialogs();
+    // A copy: an item's update may reach the scripts, which may load a new panel.
+    const PanelItems panel = InteractiveItem::Panel();
+    for (auto it = panel.rbegin(); it != panel.rend(); ++it) {
+        (*it)->Update(dt);
+        if ((*it)->GetState() == InteractiveItem::kHeld && dialogOpen) {
+            (*it)->SetState(InteractiveItem::kFound);
+            if (g_cursorManager != nullptr) {
+                g_cursorManager->Hide(false);
+                g_cursorManager->SetHoverItem(nullptr);
+            }
+        }
+    }
+}
+
+void LocationScreen::RemoveClickable(Entity* entity) {
+    const auto it = std::find(m_clickableEntities.begin(), m_clickableEntities.end(), entity);
+    if (it != m_clickableEntities.end()) m_clickableEntities.erase(it);
+}
+
+void LocationScreen::RemoveSearchItemEntities(SearchItem* item) {
+    for (const auto& piece : item->GetPieces()) RemoveClickable(piece.get());
+    RemoveClickable(item);
+}
+
+void LocationScreen::UpdateItems(float dt) {
+    // Held for the frame: an item's report may reach the scripts.
+    const std::vector<std::shared_ptr<SearchItem>> items = m_searchItems;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) (*it)->Update(dt);
+
+    bool finished = false;
+    for (size_t i = 0; i < m_searchItems.size(); ++i) {
+        SearchItem* item = m_searchItems[i].get();
+        if (item->GetState() != SearchItem::kComplete) continue;
+        const float w = item->Width();
+        const std::shared_ptr<SearchItem> held = m_searchItems[i];
+        const float timer = item->CountDown(-dt);
+        // The count-down may reach the scripts, and a script may sync the
+        // location: then the list is not the one walked here any more.
+        if (i >= m_searchItems.size() || m_searchItems[i] != held) return;
+        float remaining = 0.0f;
+        if (item->GetState() == SearchItem::kFinished) {
+            finished = true;
+        } else {
+            const float shift = SearchItem::ms_common.timeToShift;
+            remaining = shift > 0.0f ? w * timer / shift : 0.0f;
+        }
+        if (i + 1 < m_searchItems.size()) {
+            SearchItem* next = m_searchItems[i + 1].get();
+            const hgeVector at = item->GetPosition(), nextAt = next->GetPosition();
+            float dx = nextAt.x - (at.x - w / 2 + remaining + next->Width() / 2);
+            float dy = nextAt.y - at.y;
+            if (dx < 0.00001f) dx = dy = 0.0f;
+            if (dx != 0.0f || dy != 0.0f) {
+                for (size_t k = i + 1; k < m_searchItems.size(); ++k) {
+                    const hgeVector p = m_searchItems[k]->GetPosition();
+                    m_searchItems[k]->SetPosition(p.x - dx, p.y - dy);
+                }
+            }
+        }
+        break;
+    }
+    if (!finished) return;
+    // An explicit walk: each finished item leaves the clickable list first.
+    for (size_t i = 0; i < m_searchItems.size();) {
+        if (m_searchItems[i]->GetState() == SearchItem::kFinished) {
+            RemoveSearchItemEntities(m_searchItems[i].get());
+            m_searchItems.erase(m_searchItems.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (m_searchItems.size() >= static_cast<size_t>(SearchItem::ms_common.renderCount)) {
+        for (const auto& item : m_searchItems) {
+            if (item->GetState() == SearchItem::kHidden) {
+                item->Show();
+                break;
+            }
+        }
+    }
+}
+
+void LocationScreen::UpdateHintParticles(float dt) {
+    if (!m_hintParticles) return;
+    if (m_hintTimeLeft > 0.0f) {
+        m_hintTimeLeft -= dt;
+    } else {
+        m_hintTimeLeft = 0.0f;
+        m_hintParticles->info.nEmission = 0;
+    }
+    m_hintParticles->Tick(dt);
+}
+
+void LocationScreen::RenderOverlay(const std::string&) {
+    const PanelItems& panel = InteractiveItem::Panel();
+    InteractiveItem* held = nullptr;
+    for (const auto& item : panel) {
+        const int state = item->GetState();
+        if (state == InteractiveItem::kHeld) held = item.get();
+        if (state != InteractiveItem::kHeld && state != InteractiveItem::kFlyingHome) item->Render();
+    }
+    for (Entity* entity : m_clickableEntities) entity->Render();
+    for (const auto& item : panel) {
+        if (item->GetState() == InteractiveItem::kFlyingHome) item->Render();
+    }
+    if (m_hintParticles) m_hintParticles->Draw();
+    if (held != nullptr) held->Render();
+}
+
+bool LocationScreen::FreeResources(float dt) {
+    // A step of 0 would advance nothing; every loop is bounded as well.
+    const float step = dt > 0.0f ? dt : 1.0f / 60.0f;
+    const float limit = kSettleLimit;
+    if (g_cursorManager != nullptr) g_cursorManager->Hide(false);
+    const PanelItems panel = InteractiveItem::Panel();
+    for (auto it = panel.rbegin(); it != panel.rend(); ++it) {
+        InteractiveItem& item = **it;
+        if (item.GetState() == InteractiveItem::kHeld) item.SetState(InteractiveItem::kFlyingHome);
+        for (float spent = 0.0f; item.GetState() == InteractiveItem::kFlyingHome && spent < limit; spent += step) {
+            item.Update(step);
+        }
+    }
+    for (auto it = m_coins.rbegin(); it != m_coins.rend(); ++it) {
+        Coin& coin = **it;
+        for (float spent = 0.0f; coin.GetState() == Coin::kFlying && spent < limit; spent += step) coin.Update(step);
+        for (float spent = 0.0f; coin.GetState() == Coin::kLanded && spent < limit; spent += step) coin.Update(step);
+    }
+    for (float spent = 0.0f; spent < limit; spent += step) {
+        bool complete = false;
+        for (const auto& item : m_searchItems) {
+            for (const auto& piece : item->GetPieces()) piece->Settle(step, limit);
+            if (item->GetState() == SearchItem::kComplete) {
+                complete = true;
+                UpdateItems(step);
+                break;
+            }
+        }
+        if (!complete) break;
+    }
+    for (auto it = m_usableItems.rbegin(); it != m_usableItems.rend(); ++it) (*it)->Settle(step, limit);
+    for (auto it = m_interactiveItems.rbegin(); it != m_interactiveItems.rend(); ++it) {
+        InteractiveItemOnLocation& item = **it;
+        for (float spent = 0.0f; item.GetState() == InteractiveItemOnLocation::kFlying && spent < limit;
+             spent += step) {
+            item.Update(step);
+        }
+        for (float spent = 0.0f; item.GetState() == InteractiveItemOnLocation::kLanded && spent < limit;
+             spent += step) {
+            item.Update(step);
+        }
+    }
+    for (float spent = 0.0f; m_hintParticles && m_hintParticles->AliveCount() > 0 && spent < limit; spent += step) {
+        UpdateHintParticles(step);
+    }
+    return AScreen::FreeResources(dt);
+}

@@ -1,0 +1,315 @@
+// The sample episode played by the built game, headless, with scripted mouse
+// input: from the start through the splash, the menu and the selector to
+// both all-found calls; again from that save; and killed during a flight.
+#include "menu_run.h"
+#include "shots.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testing_support::GameFolder;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+// Where to click each hidden object, from the placements that the scene
+// pictures were made with.
+std::map<std::string, std::string> ClickPoints() {
+    const std::string text = ReadFile(LARKSPUR_SOURCE_DIR "/assets/data/scripts/episode_1/placements.lua");
+    std::map<std::string, std::string> points;
+    const std::regex line(R"((\w+) = \{.*click = \{ (\d+), (\d+) \})");
+    std::istringstream in(text);
+    for (std::string row; std::getline(in, row);) {
+        std::smatch m;
+        if (std::regex_search(row, m, line)) points[m[1]] = m[2].str() + " " + m[3].str();
+    }
+    return points;
+}
+
+// The attic's objects, then the parlour's: the coins, pieces and the key.
+const char* const kAttic[] = {"attic_coin_1",  "attic_coin_2", "hourglass_top", "hourglass_glass",
+                              "hourglass_base", "clock_upper",  "clock_lower"};
+
+const char* const kDialogOk = "512 388";
+const char* const kMap = "420 688";
+const char* const kBox = "485 495";
+const char* const kHint = "900 684";
+
+// The input of a whole play from the time the main menu takes clicks:
+// the attic's objects, its dialog, the parlour's coins and cup, the saucer
+// before the box is open, the key on the box, the saucer, the last dialog.
+std::string PlayInput(double start) {
+    auto p = ClickPoints();
+    std::ostringstream in;
+    double t = start;
+    in << t << " click 512 228\n";                 // Play
+    in << (t += 3.0) << " click 268 313\n";        // the attic on the map
+    t += 3.0;
+    for (const char* name : kAttic) in << (t += 0.5) << " click " << p[name] << "\n";
+    in << (t += 8.5) << " click " << kDialogOk << "\n";
+    in << (t += 0.5) << " click " << kMap << "\n";  // only when no dialog took us back
+    in << (t += 3.5) << " click 756 313\n";        // the parlour on the map
+    in << (t += 3.3) << " click " << kHint << "\n";
+    in << (t += 0.7) << " click " << p["parlour_coin_1"] << "\n";
+    in << (t += 0.5) << " click " << p["parlour_coin_2"] << "\n";
+    in << (t += 0.5) << " click " << p["teacup_cup"] << "\n";
+    in << (t += 0.5) << " click " << p["teacup_saucer"] << "\n";  // the closed box takes it
+    in << (t += 0.5) << " click " << p["panel_key"] << "\n";
+    in << (t += 0.1) << " move 420 300\n";
+    in << (t += 0.9) << " click " << kBox << "\n";
+    in << (t += 3.0) << " click " << p["teacup_saucer"] << "\n";
+    in << (t += 7.5) << " click " << kDialogOk << "\n";
+    return in.str();
+}
+
+// The input of a visit that clicks every object of both locations, going
+// through the map.
+std::string RevisitInput(double start) {
+    auto p = ClickPoints();
+    std::ostringstream in;
+    double t = start;
+    in << t << " click 512 228\n";
+    in << (t += 3.0) << " click 268 313\n";
+    t += 3.0;
+    for (const char* name : kAttic) in << (t += 0.3) << " click " << p[name] << "\n";
+    in << (t += 0.5) << " click " << kMap << "\n";
+    in << (t += 3.5) << " click 756 313\n";
+    t += 3.0;
+    for (const char* name : {"parlour_coin_1", "parlour_coin_2", "teacup_cup", "teacup_saucer"}) {
+        in << (t += 0.3) << " click " << p[name] << "\n";
+    }
+    in << (t += 0.3) << " click " << kBox << "\n";
+    in << (t += 0.5) << " click " << kMap << "\n";
+    return in.str();
+}
+
+std::vector<std::string> EpisodeLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("episode ", 0) == 0 || line.rfind("menu screen", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& start) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.rfind(start, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+std::string Save(const GameFolder& game) { return ReadFile(game.PlayerDir() + "user_data.tbl"); }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(EpisodeRun, TheSampleEpisodeIsPlayedToTheEndAndNothingIsLeftToFindAfterwards) {
+    GameFolder game;
+    WriteFile(game.DataHome() + "/play.txt", PlayInput(9.5));
+    auto result = game.Run(60.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/play.txt"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::vector<std::string> lines = EpisodeLines(ReadFile(game.PlayerDir() + "game.log"));
+    const std::string all = menu_run::Joined(lines);
+    // The screens entered, in order, and the money each time.
+    const std::vector<std::string> expected = {
+        "menu screen g_main_screen entered ",
+        "episode load g_episode_1_selector ",
+        "episode screen g_episode_1_selector entered money 0 ",
+        "episode screen g_loc_attic entered money 0 ",
+        "episode panel attic_key money 60 ",
+        "episode all found g_loc_attic interactive_item_on_location money 60 ",
+        "episode screen g_episode_1_selector entered money 60 ",
+        "episode screen g_loc_parlour entered money 60 ",
+        "episode click wrong  money 65 ",  // the saucer, while the box is shut
+        "episode used box money 80 ",
+        "episode box opened box ",
+        "episode all found g_loc_parlour search_item money 90 ",
+        "episode finished money 90 ",
+        "menu screen g_main_screen entered ",
+        "episode screens dropped false ",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        if (at < expected.size() && line == expected[at]) ++at;
+    }
+    EXPECT_EQ(at, expected.size()) << "missing: " << (at < expected.size() ? expected[at] : "") << "\n" << all;
+    EXPECT_EQ(Count(lines, "episode coin "), 4) << all;
+    EXPECT_EQ(Count(lines, "episode piece "), 7) << all;
+    EXPECT_EQ(Count(lines, "episode click right"), 12) << all;
+    // The save: the money, every find, the key used up.
+    const std::string save = Save(game);
+    EXPECT_TRUE(Has(save, "[\"money\"] = 90,")) << save;
+    EXPECT_TRUE(Has(save, "[\"key\"] = \"deleted\",")) << save;
+    for (const char* id : {"attic_coin_1", "parlour_coin_2", "hourglass", "clock", "teacup", "box", "attic_key",
+                           "teacup_saucer"}) {
+        EXPECT_TRUE(Has(save, std::string("[\"") + id + "\"] = \"\",")) << id << "\n" << save;
+    }
+    EXPECT_TRUE(Has(save, "[\"mouse_selection_id\"] = \"\",")) << save;
+
+    // Again from that save: both locations are done and nothing is left.
+    WriteFile(game.DataHome() + "/again.txt", RevisitInput(9.5));
+    result = game.Run(36.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/again.txt"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::vector<std::string> again = EpisodeLines(ReadFile(game.PlayerDir() + "game.log"));
+    const std::string againAll = menu_run::Joined(again);
+    EXPECT_EQ(Count(again, "episode screen g_loc_attic entered money 90"), 1) << againAll;
+    EXPECT_EQ(Count(again, "episode screen g_loc_parlour entered money 90"), 1) << againAll;
+    EXPECT_EQ(Count(again, "episode all found before"), 2) << againAll;
+    EXPECT_EQ(Count(again, "episode click wrong"), 12) << againAll;
+    for (const char* found : {"episode click right", "episode coin", "episode piece", "episode panel", "episode used"}) {
+        EXPECT_EQ(Count(again, found), 0) << found << "\n" << againAll;
+    }
+    EXPECT_TRUE(Has(Save(game), "[\"money\"] = 90,"));
+}
+
+// Starts the game headless on the virtual clock with the input; kills it
+// (SIGKILL) as soon as `ready` holds for its save, and reports whether it did.
+bool KillWhen(const GameFolder& game, const std::string& input, bool (*ready)(const std::string& save)) {
+    WriteFile(game.DataHome() + "/kill.txt", input);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("XDG_DATA_HOME", game.DataHome().c_str(), 1);
+        ::setenv("LARKSPUR_HEADLESS", "1", 1);
+        ::setenv("LARKSPUR_TIMESTEP", "0.01", 1);
+        ::setenv("LARKSPUR_QUIT_AFTER", "60", 1);
+        ::setenv("LARKSPUR_INPUT_SCRIPT", (game.DataHome() + "/kill.txt").c_str(), 1);
+        if (::chdir("/") != 0) ::_exit(127);
+        const std::string binary = game.Binary();
+        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool killed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return false;  // it ended by itself
+        std::ifstream file(game.PlayerDir() + "user_data.tbl");
+        std::stringstream save;
+        save << file.rdbuf();
+        if (ready(save.str())) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!killed) ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return killed;
+}
+
+// The hourglass is whole and the key it released is on its way to the panel.
+bool KeyInFlight(const std::string& save) {
+    return Has(save, "[\"hourglass\"] = \"\",") && !Has(save, "[\"attic_key\"]");
+}
+
+TEST(EpisodeRun, AGameKilledDuringAFlightKeepsAllItFoundAndPaysForNothingTwice) {
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    ASSERT_TRUE(KillWhen(game, PlayInput(1.7), &KeyInFlight)) << "the key never flew";
+    const std::string before = Save(game);
+    ASSERT_TRUE(Has(before, "[\"hourglass\"] = \"\",")) << before;
+    EXPECT_TRUE(Has(before, "[\"money\"] = ")) << before;
+    // Started again, the player plays the episode through once more: what
+    // was found stays found (the key is in the panel at once), and the money
+    // ends where one whole play ends, whatever the kill cut short.
+    WriteFile(game.DataHome() + "/again.txt", PlayInput(1.7));
+    const auto result = game.Run(52.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/again.txt"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::vector<std::string> lines = EpisodeLines(ReadFile(game.PlayerDir() + "game.log"));
+    const std::string all = menu_run::Joined(lines);
+    EXPECT_EQ(Count(lines, "episode panel"), 0) << all;  // the key did not fly again: it was in the panel
+    EXPECT_EQ(Count(lines, "episode piece hourglass"), 0) << all;
+    // The attic is done once: when the last of what was left is found, or
+    // at once when the kill left nothing ("sync").
+    EXPECT_EQ(Count(lines, "episode all found g_loc_attic"), 1) << all;
+    EXPECT_EQ(Count(lines, "episode used box money"), 1) << all;
+    EXPECT_EQ(Count(lines, "episode finished money 90"), 1) << all;
+    const std::string after = Save(game);
+    EXPECT_TRUE(Has(after, "[\"money\"] = 90,")) << after;
+    EXPECT_TRUE(Has(after, "[\"key\"] = \"deleted\",")) << after;
+}
+
+}  // namespace
+
+namespace {
+
+// How many pixels of the box differ between two shots by more than a little.
+int Changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
+    int changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const DWORD p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q)) > 24) ++changed;
+        }
+    }
+    return changed;
+}
+
+// Pixels of the box near the golden key's colour.
+int Golden(const Shot& s, int x0, int y0, int x1, int y1) {
+    int golden = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) golden += Near(s.At(x, y), 195, 155, 60, 45) ? 1 : 0;
+    }
+    return golden;
+}
+
+TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogTheHintAndTheHeldItem) {
+    // Drawn on a virtual display, which is slow: without the splash screen,
+    // at 50 frames a second.
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    auto p = ClickPoints();
+    std::ostringstream in;
+    const double b = 1.7 - 9.5;  // the times below are those of a run with the splash screen
+    in << b + 9.5 << " click 512 228\n" << b + 12.5 << " click 268 313\n"
+       << b + 15.3 << " snapshot\n";  // 1: the attic at its start (the README's docs/location_*.png)
+    double t = b + 15.0;
+    for (const char* name : kAttic) {
+        in << (t += 0.5) << " click " << p[name] << "\n";
+        if (std::string(name) == "hourglass_base") in << t + 0.25 << " snapshot\n";  // 2: pieces in flight
+    }
+    in << b + 27.4 << " snapshot\n"  // 3: the all-found dialog
+       << b + 27.6 << " click " << kDialogOk << "\n" << b + 30.5 << " click 756 313\n"
+       << b + 33.8 << " click " << kHint << "\n" << b + 34.3 << " snapshot\n"  // 4: the hint at the cup
+       << b + 34.5 << " click " << p["panel_key"] << "\n" << b + 34.6 << " move 420 300\n"
+       << b + 35.3 << " snapshot\n";  // 5: the key held
+    WriteFile(game.DataHome() + "/shots.txt", in.str());
+    const auto result = game.RunOnOwnDisplay(b + 35.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
+                                                       {"LARKSPUR_TIMESTEP", "0.02"},
+                                                       {"LSAN_OPTIONS", "detect_leaks=0"}}, 500);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const Shot start = ReadShot(game.ProgramDir() + "/shot001.bmp");
+    const Shot flight = ReadShot(game.ProgramDir() + "/shot002.bmp");
+    const Shot dialog = ReadShot(game.ProgramDir() + "/shot003.bmp");
+    const Shot hint = ReadShot(game.ProgramDir() + "/shot004.bmp");
+    const Shot held = ReadShot(game.ProgramDir() + "/shot005.bmp");
+    // The attic's plaster wall, and the key's slot glowing (wanted here).
+    EXPECT_TRUE(Near(start.At(400, 60), 210, 192, 156, 12));
+    EXPECT_GT(Changed(start, flight, 0, 0, 1024, 600), 300);  // pieces, coins and their trails move
+    EXPECT_GT(Changed(start, dialog, 352, 234, 672, 434), 20000);  // the dialog over the scene
+    const Shot& parlour = hint;
+    EXPECT_GT(Golden(parlour, 600, 650, 664, 714), 40);      // the found key in its slot
+    EXPECT_LT(Golden(held, 600, 650, 664, 714), 10);         // ... which has left it
+    EXPECT_GT(Golden(held, 340, 220, 500, 380), 100);        // ... for the pointer
+    EXPECT_GT(Changed(held, hint, 300, 380, 400, 460), 10);  // the hint's sparks at the cup are gone
+}
+
+}  // namespace
