@@ -4,7 +4,7 @@
 #include "bench/headless_engine.h"
 #include "engine/core/engine.h"
 #include "engine/gfx/null/null_graphics.h"
-#include "helpers/hgefont.h"
+#include "helpers/text/hgefont.h"
 
 #include <benchmark/benchmark.h>
 

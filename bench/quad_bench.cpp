@@ -7,7 +7,7 @@
 // fixed number of frames, so tools/dev/run_bench.sh can give the peer the same.
 #include "engine/core/engine.h"
 #include "engine/gfx/graphics.h"
-#include "helpers/hgesprite.h"
+#include "helpers/gfx/hgesprite.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/gfx/image_codec.h"
 #include "engine/hge.h"
-#include "helpers/hgeresource.h"
+#include "helpers/resources/hgeresource.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "engine_ref.h"
+#include "helpers/engine_ref.h"
 
 namespace helpers {
 

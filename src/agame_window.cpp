@@ -6,7 +6,7 @@
 #include "crush.h"
 #include "engine/platform/platform.h"
 #include "gui_common_controls/console.h"
-#include "helpers/hgegui.h"
+#include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "lua_support/lua_call.h"
 #include "managers/cursor_manager.h"

@@ -2,7 +2,7 @@
 
 #include "crush.h"
 #include "event_system.h"
-#include "helpers/hgeanimation.h"
+#include "helpers/gfx/hgeanimation.h"
 #include "iscreen.h"
 #include "lua_support/fields.h"
 #include "lua_support/global_function.h"

@@ -2,9 +2,9 @@
 
 #include "common/common.h"
 #include "crush.h"
-#include "helpers/hgecolor.h"
-#include "helpers/hgesprite.h"
-#include "helpers/hgevector.h"
+#include "helpers/values/hgecolor.h"
+#include "helpers/gfx/hgesprite.h"
+#include "helpers/values/hgevector.h"
 #include "lua_support/fields.h"
 #include "lua_support/text.h"
 #include "managers/entity_manager.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/hge.h"
-#include "helpers/hgecolor.h"
-#include "helpers/hgevector.h"
+#include "helpers/values/hgecolor.h"
+#include "helpers/values/hgevector.h"
 #include "object.h"
 
 #include <lua.hpp>

@@ -1,8 +1,8 @@
 #include "debug.h"
 
 #include "common/common.h"
-#include "helpers/hgeanimation.h"
-#include "helpers/hgefont.h"
+#include "helpers/gfx/hgeanimation.h"
+#include "helpers/text/hgefont.h"
 
 namespace {
 const char* const kSystemFontPath = "assets/system/font/font.fnt";

@@ -8,7 +8,7 @@
 #include "engine/platform/platform.h"
 #include "gui_common_controls/console.h"
 #include "gui_common_controls/console_output.h"
-#include "helpers/hgegui.h"
+#include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"

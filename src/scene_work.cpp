@@ -2,7 +2,7 @@
 
 #include "common/fade.h"
 #include "crush.h"
-#include "helpers/hgegui.h"
+#include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "screen_registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/common.h"
 #include "crush.h"
-#include "helpers/trunc_int.h"
+#include "helpers/values/trunc_int.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
 #include "player.h"

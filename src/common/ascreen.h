@@ -6,7 +6,7 @@
 #include "dialog_queue.h"
 #include "engine/hge.h"
 #include "gui_common_controls/control_host.h"
-#include "helpers/hgegui.h"
+#include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "object.h"
 

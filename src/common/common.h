@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/hge.h"
-#include "helpers/hgevector.h"
+#include "helpers/values/hgevector.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 #include "common/common.h"
 
 #include "crush.h"
-#include "helpers/hgeanimation.h"
-#include "helpers/hgesprite.h"
-#include "helpers/trunc_int.h"
+#include "helpers/gfx/hgeanimation.h"
+#include "helpers/gfx/hgesprite.h"
+#include "helpers/values/trunc_int.h"
 
 #include <cmath>
 #include <cstdint>

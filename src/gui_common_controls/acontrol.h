@@ -5,9 +5,9 @@
 #pragma once
 
 #include "event_system.h"
-#include "helpers/hgegui.h"
-#include "helpers/hgerect.h"
-#include "helpers/hgevector.h"
+#include "helpers/gui/hgegui.h"
+#include "helpers/values/hgerect.h"
+#include "helpers/values/hgevector.h"
 #include "object.h"
 
 #include <lua.hpp>

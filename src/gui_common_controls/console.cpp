@@ -3,7 +3,7 @@
 #include "debug.h"
 #include "engine/hge_util.h"
 #include "gui_common_controls/console_output.h"
-#include "helpers/hgefont.h"
+#include "helpers/text/hgefont.h"
 #include "lua_support/guard.h"
 #include "lua_support/hge_table.h"
 #include "lua_support/lua_state.h"

@@ -16,7 +16,7 @@
 #include "gui_common_controls/progress_bar.h"
 #include "gui_common_controls/slider.h"
 #include "gui_common_controls/video.h"
-#include "helpers/hgerect.h"
+#include "helpers/values/hgerect.h"
 #include "lua_support/fields.h"
 #include "lua_support/stack_guard.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/common.h"
 #include "event_system.h"
-#include "helpers/hgecolor.h"
-#include "helpers/hgerect.h"
-#include "helpers/hgesprite.h"
-#include "helpers/hgevector.h"
+#include "helpers/values/hgecolor.h"
+#include "helpers/values/hgerect.h"
+#include "helpers/gfx/hgesprite.h"
+#include "helpers/values/hgevector.h"
 #include "lua_support/fields.h"
 #include "managers/resourse_manager.h"
 

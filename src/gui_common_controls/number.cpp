@@ -3,9 +3,9 @@
 #include "common/common.h"
 #include "debug.h"
 #include "event_system.h"
-#include "helpers/hgefont.h"
-#include "helpers/hgerect.h"
-#include "helpers/trunc_int.h"
+#include "helpers/text/hgefont.h"
+#include "helpers/values/hgerect.h"
+#include "helpers/values/trunc_int.h"
 #include "lua_support/fields.h"
 
 #include <cmath>

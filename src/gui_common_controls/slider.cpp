@@ -2,8 +2,8 @@
 
 #include "crush.h"
 #include "event_system.h"
-#include "helpers/hgerect.h"
-#include "helpers/hgesprite.h"
+#include "helpers/values/hgerect.h"
+#include "helpers/gfx/hgesprite.h"
 #include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"

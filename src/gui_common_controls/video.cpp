@@ -3,8 +3,8 @@
 #include "common/common.h"
 #include "crush.h"
 #include "video/yuv_to_rgb.h"
-#include "helpers/hgerect.h"
-#include "helpers/hgesprite.h"
+#include "helpers/values/hgerect.h"
+#include "helpers/gfx/hgesprite.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 

@@ -3,7 +3,7 @@
 // tells the screen once its trail has died out.
 #pragma once
 
-#include "helpers/hgevector.h"
+#include "helpers/values/hgevector.h"
 #include "managers/entity_manager.h"
 
 #include <lua.hpp>

@@ -4,7 +4,7 @@
 // used up on the matching usable item.
 #pragma once
 
-#include "helpers/hgevector.h"
+#include "helpers/values/hgevector.h"
 #include "managers/entity_manager.h"
 
 #include <lua.hpp>

@@ -3,7 +3,7 @@
 // as found.
 #pragma once
 
-#include "helpers/hgevector.h"
+#include "helpers/values/hgevector.h"
 #include "managers/entity_manager.h"
 
 #include <lua.hpp>

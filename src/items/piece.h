@@ -3,7 +3,7 @@
 // and adds the item's price on arrival.
 #pragma once
 
-#include "helpers/hgevector.h"
+#include "helpers/values/hgevector.h"
 #include "managers/entity_manager.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // item used on it plays its animation, uses the item up and records the use.
 #pragma once
 
-#include "helpers/hgevector.h"
+#include "helpers/values/hgevector.h"
 #include "managers/entity_manager.h"
 
 #include <lua.hpp>

@@ -4,7 +4,7 @@
 // crush_exception from its own file in this folder, never by a Lua error.
 #pragma once
 
-#include "helpers/trunc_int.h"
+#include "helpers/values/trunc_int.h"
 #include "lua_support/text.h"
 
 #include <lua.hpp>

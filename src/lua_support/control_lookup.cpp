@@ -1,7 +1,7 @@
 #include "lua_support/control_lookup.h"
 
 #include "crush.h"
-#include "helpers/hgegui.h"
+#include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "screen_registry.h"
 

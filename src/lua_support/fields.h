@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/hge.h"
-#include "helpers/hgecolor.h"
-#include "helpers/hgerect.h"
-#include "helpers/hgevector.h"
+#include "helpers/values/hgecolor.h"
+#include "helpers/values/hgerect.h"
+#include "helpers/values/hgevector.h"
 
 #include <lua.hpp>
 

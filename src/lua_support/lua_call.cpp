@@ -3,7 +3,7 @@
 #include "common/common.h"
 #include "crush.h"
 #include "engine/hge_util.h"
-#include "helpers/trunc_int.h"
+#include "helpers/values/trunc_int.h"
 #include "lua_support/global_function.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"

@@ -2,7 +2,7 @@
 
 #include "common/common.h"
 #include "crush.h"
-#include "helpers/hgeanimation.h"
+#include "helpers/gfx/hgeanimation.h"
 #include "managers/entity_manager.h"
 
 CursorManager* g_cursorManager = nullptr;

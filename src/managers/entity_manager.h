@@ -6,7 +6,7 @@
 
 #include "engine/hge.h"
 #include "event_system.h"
-#include "helpers/hgevector.h"
+#include "helpers/values/hgevector.h"
 #include "object.h"
 
 #include <lua.hpp>

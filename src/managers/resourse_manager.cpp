@@ -1,8 +1,8 @@
 #include "managers/resourse_manager.h"
 
 #include "crush.h"
-#include "helpers/hgeresource.h"
-#include "helpers/resdesc.h"
+#include "helpers/resources/hgeresource.h"
+#include "helpers/resources/resdesc.h"
 
 ResourseManager* g_resourceManager = nullptr;
 

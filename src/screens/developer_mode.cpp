@@ -2,7 +2,7 @@
 
 #include "common/ascreen.h"
 #include "gui_common_controls/acontrol.h"
-#include "helpers/hgegui.h"
+#include "helpers/gui/hgegui.h"
 #include "screen_registry.h"
 
 void ApplyDeveloperModeToCurrentScreen(bool developerMode) {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "common/ascreen.h"
-#include "helpers/hgerect.h"
-#include "helpers/hgevector.h"
+#include "helpers/values/hgerect.h"
+#include "helpers/values/hgevector.h"
 #include "managers/entity_manager.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Font files: any bytes load into a font that then lays out and draws text
 // without a fault.
 #include "tests/support/fake_hge.h"
-#include "helpers/hgefont.h"
+#include "helpers/text/hgefont.h"
 
 #include <cstddef>
 #include <cstdint>

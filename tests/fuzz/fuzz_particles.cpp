@@ -1,7 +1,7 @@
 // Particle-system files: any bytes give a system that runs, moves, draws and
 // is pooled without a fault.
 #include "tests/support/fake_hge.h"
-#include "helpers/hgeparticle.h"
+#include "helpers/particles/hgeparticle.h"
 
 #include <cstddef>
 #include <cstdint>

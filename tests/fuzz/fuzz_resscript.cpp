@@ -1,8 +1,8 @@
 // Resource scripts: every token through every value reader, then the whole
 // script through the library, with every resource created once.
 #include "fuzz_engine.h"
-#include "helpers/hgeresource.h"
-#include "helpers/resscriptlexer.h"
+#include "helpers/resources/hgeresource.h"
+#include "helpers/resources/resscriptlexer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // String-table files: the whole file parsed, and every name looked up.
 #include "fuzz_engine.h"
-#include "helpers/hgestrings.h"
+#include "helpers/text/hgestrings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "agame_window.h"
 #include "animation_ex.h"
 #include "fake_screen.h"
-#include "helpers/hgeanimation.h"
+#include "helpers/gfx/hgeanimation.h"
 #include "managers/entity_manager.h"
 #include "scene_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "back_ground.h"
 #include "common/common.h"
-#include "helpers/hgeanimation.h"
-#include "helpers/hgesprite.h"
+#include "helpers/gfx/hgeanimation.h"
+#include "helpers/gfx/hgesprite.h"
 #include "managers/entity_manager.h"
 #include "scene_fixture.h"
 

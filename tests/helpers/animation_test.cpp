@@ -1,5 +1,5 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/hgeanimation.h"
+#include "helpers/gfx/hgeanimation.h"
 
 #include <vector>
 

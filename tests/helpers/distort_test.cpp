@@ -1,5 +1,5 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/hgedistort.h"
+#include "helpers/gfx/hgedistort.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/hgefont.h"
+#include "helpers/text/hgefont.h"
 
 #include <string>
 #include <vector>

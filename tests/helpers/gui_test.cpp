@@ -1,5 +1,5 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/hgegui.h"
+#include "helpers/gui/hgegui.h"
 
 #include <string>
 #include <vector>

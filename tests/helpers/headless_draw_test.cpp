@@ -2,9 +2,9 @@
 // cursor and particles drawn into the engine's frame record.
 #include "engine/core/engine.h"
 #include "engine/gfx/null/null_graphics.h"
-#include "helpers/hgeanimation.h"
-#include "helpers/hgefont.h"
-#include "helpers/hgeparticle.h"
+#include "helpers/gfx/hgeanimation.h"
+#include "helpers/text/hgefont.h"
+#include "helpers/particles/hgeparticle.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

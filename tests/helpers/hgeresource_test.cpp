@@ -1,10 +1,10 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/hgeanimation.h"
-#include "helpers/hgedistort.h"
-#include "helpers/hgefont.h"
-#include "helpers/hgeparticle.h"
-#include "helpers/hgeresource.h"
-#include "helpers/hgestrings.h"
+#include "helpers/gfx/hgeanimation.h"
+#include "helpers/gfx/hgedistort.h"
+#include "helpers/text/hgefont.h"
+#include "helpers/particles/hgeparticle.h"
+#include "helpers/resources/hgeresource.h"
+#include "helpers/text/hgestrings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/hgestrings.h"
+#include "helpers/text/hgestrings.h"
 
 #include <gtest/gtest.h>
 #include <string>

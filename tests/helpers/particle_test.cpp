@@ -1,5 +1,5 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/hgeparticle.h"
+#include "helpers/particles/hgeparticle.h"
 
 #include <cstdint>
 #include <cstring>

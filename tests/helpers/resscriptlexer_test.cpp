@@ -1,5 +1,5 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/resscriptlexer.h"
+#include "helpers/resources/resscriptlexer.h"
 
 #include <gtest/gtest.h>
 #include <string>

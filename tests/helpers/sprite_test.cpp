@@ -1,5 +1,5 @@
 #include "tests/support/fake_hge.h"
-#include "helpers/hgesprite.h"
+#include "helpers/gfx/hgesprite.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "helpers/hgecolor.h"
-#include "helpers/hgerect.h"
-#include "helpers/hgevector.h"
+#include "helpers/values/hgecolor.h"
+#include "helpers/values/hgerect.h"
+#include "helpers/values/hgevector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "gui_common_controls/hints/hint.h"
 
-#include "helpers/hgesprite.h"
+#include "helpers/gfx/hgesprite.h"
 #include "lua_support/fields.h"
 
 namespace {

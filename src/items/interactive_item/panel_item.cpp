@@ -1,7 +1,7 @@
 #include "screen_registry.h"
 #include "common/common.h"
 #include "crush.h"
-#include "helpers/hgesprite.h"
+#include "helpers/gfx/hgesprite.h"
 #include "items/interactive_item.h"
 #include "items/item_support.h"
 #include "lua_support/fields.h"

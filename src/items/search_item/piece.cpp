@@ -1,6 +1,6 @@
 #include "common/common.h"
-#include "helpers/hgeparticle.h"
-#include "helpers/hgesprite.h"
+#include "helpers/particles/hgeparticle.h"
+#include "helpers/gfx/hgesprite.h"
 #include "items/item_support.h"
 #include "items/piece.h"
 #include "items/search_item.h"

@@ -1,5 +1,5 @@
 #include "crush.h"
-#include "helpers/hgesprite.h"
+#include "helpers/gfx/hgesprite.h"
 #include "items/item_support.h"
 #include "items/piece.h"
 #include "items/search_item.h"

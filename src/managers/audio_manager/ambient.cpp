@@ -6,7 +6,7 @@
 #include "common/common.h"
 #include "crush.h"
 #include "engine/hge_util.h"
-#include "helpers/trunc_int.h"
+#include "helpers/values/trunc_int.h"
 
 #include <cmath>
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "managers/audio_manager.h"
 
 #include "common/common.h"
-#include "helpers/trunc_int.h"
+#include "helpers/values/trunc_int.h"
 #include "managers/resourse_manager.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "animation_ex.h"
 #include "common/common.h"
 #include "crush.h"
-#include "helpers/hgeanimation.h"
+#include "helpers/gfx/hgeanimation.h"
 
 Entity::AnimationExStrategy::AnimationExStrategy(const std::shared_ptr<AnimationEx>& animation)
     : m_animation(animation) {

@@ -2,7 +2,7 @@
 
 #include "common/common.h"
 #include "crush.h"
-#include "helpers/hgeanimation.h"
+#include "helpers/gfx/hgeanimation.h"
 
 Entity::AnimationStrategy::AnimationStrategy(const hgeAnimation& animation)
     : m_animation(std::make_shared<hgeAnimation>(animation)) {

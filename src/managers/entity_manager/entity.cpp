@@ -2,10 +2,10 @@
 
 #include "animation_ex.h"
 #include "crush.h"
-#include "helpers/hgeanimation.h"
-#include "helpers/hgefont.h"
-#include "helpers/hgeparticle.h"
-#include "helpers/hgesprite.h"
+#include "helpers/gfx/hgeanimation.h"
+#include "helpers/text/hgefont.h"
+#include "helpers/particles/hgeparticle.h"
+#include "helpers/gfx/hgesprite.h"
 #include "particles/magic/magic_particle_manager.h"
 
 void Entity::AEntityStategy::RenderText() {

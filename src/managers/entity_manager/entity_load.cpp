@@ -1,5 +1,5 @@
 // Filling an entity from its script table.
-#include "helpers/hgevector.h"
+#include "helpers/values/hgevector.h"
 #include "lua_support/fields.h"
 #include "lua_support/text.h"
 #include "managers/entity_manager/strategies.h"

@@ -1,7 +1,7 @@
 #include "managers/entity_manager/strategies.h"
 
 #include "crush.h"
-#include "helpers/hgeparticle.h"
+#include "helpers/particles/hgeparticle.h"
 
 Entity::ParticlesStrategy::ParticlesStrategy(const hgeParticleSystem* particles)
     : m_particles(particles != nullptr ? new hgeParticleSystem(*particles) : nullptr) {

@@ -2,7 +2,7 @@
 
 #include "common/common.h"
 #include "crush.h"
-#include "helpers/hgesprite.h"
+#include "helpers/gfx/hgesprite.h"
 
 Entity::SpriteStrategy::SpriteStrategy(const hgeSprite* sprite)
     : m_sprite(sprite != nullptr ? new hgeSprite(*sprite) : new hgeSprite(0, 0, 0, 0, 0)) {}

@@ -2,7 +2,7 @@
 
 #include "common/common.h"
 #include "crush.h"
-#include "helpers/hgeparticle.h"
+#include "helpers/particles/hgeparticle.h"
 
 #include <cstdlib>
 #include <vector>

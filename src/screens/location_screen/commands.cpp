@@ -1,6 +1,6 @@
 #include "common/common.h"
-#include "helpers/hgeparticle.h"
-#include "helpers/hgesprite.h"
+#include "helpers/particles/hgeparticle.h"
+#include "helpers/gfx/hgesprite.h"
 #include "items/coin.h"
 #include "items/interactive_item.h"
 #include "items/interactive_item_on_location.h"

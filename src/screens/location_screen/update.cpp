@@ -1,5 +1,5 @@
 #include "screen_registry.h"
-#include "helpers/hgeparticle.h"
+#include "helpers/particles/hgeparticle.h"
 #include "items/coin.h"
 #include "items/interactive_item.h"
 #include "items/interactive_item_on_location.h"

@@ -1,8 +1,8 @@
 #include "common/common.h"
 #include <algorithm>
 #include "crush.h"
-#include "helpers/hgecolor.h"
-#include "helpers/hgesprite.h"
+#include "helpers/values/hgecolor.h"
+#include "helpers/gfx/hgesprite.h"
 #include "screens/splash_screen.h"
 
 namespace {
