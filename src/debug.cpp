@@ -11,7 +11,6 @@ crush_exception::crush_exception(const char* file, int line, const std::string& 
 }
 
 namespace {
-const char* const kSystemFontPath = "assets/system/font/font.fnt";
 const char* const kSystemCursorPath = "assets/system/cursor/system_cursor.png";
 }  // namespace
 

@@ -132,12 +132,16 @@ void DebugOutput(const std::string& text) {
     std::fflush(stderr);
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
+bool ShowErrorBox(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
-    if (!ReadRunOptions().headless) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
-    }
+    const RunOptions options = ReadRunOptions();
+    if (options.headless) return true;
+    if (!options.system_error_box) return false;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0) return true;
+    std::fprintf(stderr, "The message box could not be shown: %s\n", SDL_GetError());
+    std::fflush(stderr);
+    return false;
 }
 
 void DiscardPendingEvents() {

@@ -36,8 +36,11 @@ bool TakeCloseSignal();
 
 // Sent where a debugger would see it: standard error.
 void DebugOutput(const std::string& text);
-// The error box: written to standard error and, when a display is there, shown.
-void ShowErrorBox(const std::string& caption, const std::string& text);
+// The error box: written to standard error and, when a display is there,
+// shown with the system's message box. False when there is a display but the
+// box could not be shown on it (or LARKSPUR_ERROR_BOX=window asks for the
+// game's own window instead), so the caller can show the text another way.
+bool ShowErrorBox(const std::string& caption, const std::string& text);
 // Drops every pending window message unhandled, so a box comes up on a quiet queue.
 void DiscardPendingEvents();
 // The clipboard's text as UTF-8; false when it holds none or there is no
