@@ -127,10 +127,17 @@ bool TakeCloseSignal() {
     return true;
 }
 
+namespace {
+bool g_debug_output_silenced = false;
+}  // namespace
+
 void DebugOutput(const std::string& text) {
+    if (g_debug_output_silenced) return;
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }
+
+void SilenceDebugOutput() { g_debug_output_silenced = true; }
 
 bool ShowErrorBox(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

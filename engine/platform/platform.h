@@ -34,8 +34,10 @@ bool DeleteFile(const std::string& path);
 void InstallCloseSignals();
 bool TakeCloseSignal();
 
-// Sent where a debugger would see it: standard error.
+// Sent where a debugger would see it: standard error, unless silenced (as
+// the fuzz targets do, whose inputs fail by the million).
 void DebugOutput(const std::string& text);
+void SilenceDebugOutput();
 // The error box: written to standard error and, when a display is there,
 // shown with the system's message box. False when there is a display but the
 // box could not be shown on it (or LARKSPUR_ERROR_BOX=window asks for the

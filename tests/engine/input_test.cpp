@@ -73,6 +73,8 @@ TEST(Windows1252, ConvertsUtf8AndDropsTheRest) {
     EXPECT_EQ(engine::Utf8ToWindows1252("\xE2\x82\xAC\xE2\x80\x94\xC5\x93"), "\x80\x97\x9C");   // € — œ
     EXPECT_EQ(engine::Utf8ToWindows1252("\xE4\xB8\xADx\xF0\x9F\x98\x80"), "x");   // CJK and emoji dropped
     EXPECT_EQ(engine::Utf8ToWindows1252("\xC3" "a\x80" "b"), "ab");                // broken sequences
+    // Overlong forms of "/", NUL and "é" are no characters.
+    EXPECT_EQ(engine::Utf8ToWindows1252("a\xC0\xAF" "b\xE0\x80\xAF" "c\xC0\x80" "d\xF0\x80\x83\xA9"), "abcd");
 }
 
 TEST(Clipboard, TextComesAsWindows1252WithCrLfLineEnds) {

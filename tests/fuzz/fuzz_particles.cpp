@@ -1,6 +1,6 @@
 // Particle-system files: any bytes give a system that runs, moves, draws and
 // is pooled without a fault.
-#include "tests/support/fake_hge.h"
+#include "tests/fuzz/fuzz_engine.h"
 #include "helpers/hgeparticle.h"
 
 #include <cstddef>
@@ -9,11 +9,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static FakeHge& engine = [] () -> FakeHge& {
-        helpers::SetEngineFactory(&FakeHge::Create);
-        return FakeHge::Instance();
-    }();
-    engine.files["particles/fuzz.psi"] = std::string(reinterpret_cast<const char*>(data), size);
+    LeanHge& engine = FuzzEngine();
+    engine.files["particles/fuzz.psi"].assign(reinterpret_cast<const char*>(data), size);
     {
         auto sprite = std::make_shared<hgeSprite>(0, 0, 0, 8, 8);
         hgeParticleSystem ps("particles/fuzz.psi", sprite);
@@ -34,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pool.Draw();
         pool.Tick(5.0f);
     }
-    engine.quads.clear();
-    engine.log.clear();
-    engine.randomCalls.clear();
+    engine.EndInput();
     return 0;
 }
