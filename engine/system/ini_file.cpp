@@ -71,6 +71,10 @@ bool KeyValueOf(const std::string& line, std::string* key, std::string* value) {
     return true;
 }
 
+// A last line may end in nothing or in a bare "\r", which is no line break
+// once another line follows.
+bool EndsLine(const Line& line) { return !line.ending.empty() && line.ending.back() == '\n'; }
+
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 }  // namespace
@@ -136,12 +140,12 @@ std::string IniUpdate(const std::string& text, const std::string& section, const
     }
     if (!done) {
         if (section_line < 0) {
-            if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = eol;
+            if (!lines.empty() && !EndsLine(lines.back())) lines.back().ending = eol;
             lines.push_back({"[" + wanted_section + "]", eol});
             lines.push_back({new_line, eol});
         } else {
             Line& before = lines[static_cast<std::size_t>(last_content)];
-            if (before.ending.empty()) before.ending = eol;
+            if (!EndsLine(before)) before.ending = eol;
             lines.insert(lines.begin() + last_content + 1, Line{new_line, eol});
         }
     }

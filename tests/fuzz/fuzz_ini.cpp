@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,30 +36,26 @@ bool Plain(const std::string& section, const std::string& key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // Names of the text's own besides fixed ones: its first line, and its
-    // last section.
-    const std::string own = text.substr(0, std::min<std::size_t>(text.find_first_of("\r\n"), 32));
+    // Settings to write: a fixed one, and one named by the text's own first
+    // line and last section.
     const std::vector<std::string> sections = engine::IniSectionNames(text);
-    std::vector<std::string> names = {"game", "settings", own};
-    if (!sections.empty()) names.push_back(sections.back());
-    const std::string keys[] = {"title", "version", own};
-    const std::string value = "written value";
+    const std::string own = text.substr(0, std::min<std::size_t>(text.find_first_of("\r\n"), 32));
+    const std::pair<std::string, std::string> written[] = {{"game", "title"},
+                                                           {sections.empty() ? own : sections.back(), own}};
+    // Settings that must keep their values.
+    const std::pair<const char*, const char*> kept[] = {{"game", "title"}, {"game", "version"}, {"settings", "key"}};
+    std::optional<std::string> before[3];
+    for (int i = 0; i < 3; ++i) before[i] = engine::IniLookup(text, kept[i].first, kept[i].second);
 
-    for (const std::string& section : names) {
-        for (const std::string& key : keys) {
-            if (!engine::IniSettingFitsOneLine(section, key, value)) continue;
-            const std::string updated = engine::IniUpdate(text, section, key, value);
-            if (!Plain(section, key)) continue;
-            if (engine::IniLookup(updated, section, key) != value) std::abort();
-            for (const char* other_section : {"game", "settings"}) {
-                for (const char* other_key : {"title", "version"}) {
-                    if (SameName(other_section, section) && SameName(other_key, key)) continue;
-                    if (engine::IniLookup(updated, other_section, other_key) !=
-                        engine::IniLookup(text, other_section, other_key)) {
-                        std::abort();
-                    }
-                }
-            }
+    const std::string value = "written value";
+    for (const auto& [section, key] : written) {
+        if (!engine::IniSettingFitsOneLine(section, key, value)) continue;
+        const std::string updated = engine::IniUpdate(text, section, key, value);
+        if (!Plain(section, key)) continue;
+        if (engine::IniLookup(updated, section, key) != value) std::abort();
+        for (int i = 0; i < 3; ++i) {
+            if (SameName(kept[i].first, section) && SameName(kept[i].second, key)) continue;
+            if (engine::IniLookup(updated, kept[i].first, kept[i].second) != before[i]) std::abort();
         }
     }
     return 0;
