@@ -63,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
-    engine.files.clear();
     for (const std::string& section : engine::IniSectionNames(text)) engine.files["a/" + section + ".ogg"] = "OggS";
 
     {
@@ -76,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         audio.AmbientUnload();
     }
+    // Given back within the input, so that the fuzzer's leak check has no
+    // cause to run it again.
+    engine.files.clear();
     engine.EndInput();
     return 0;
 }

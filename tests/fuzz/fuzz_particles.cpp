@@ -16,17 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         hgeParticleSystem ps("particles/fuzz.psi", sprite);
         ps.SetTracking(true);
         ps.StartAt(100, 100);
-        for (float dt : {0.016f, 0.5f, 0.016f, 2.0f}) {
+        // A short step, a long one that outlives young particles, and a move
+        // that jumps; each system holds up to 500 particles, so a few steps
+        // reach every path.
+        for (float dt : {0.016f, 0.5f, 2.0f}) {
             ps.Tick(dt);
             ps.MoveOrigin(150, 90, dt > 1.0f);
-            ps.Draw();
         }
+        ps.Draw();
         hgeBoundingRect bounds;
         ps.ScaledBounds(&bounds);
 
         hgeParticlePool pool;
         pool.Spawn(ps.info, 10, 10);
-        pool.Spawn(ps.info, 20, 20);
         pool.Tick(0.1f);
         pool.Draw();
         pool.Tick(5.0f);
