@@ -3,7 +3,8 @@
 #include "agame_window.h"
 #include "common/common.h"
 #include "larkspur_game.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "managers/cursor_manager.h"
 #include "scene_work.h"
 

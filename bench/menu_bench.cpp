@@ -2,10 +2,10 @@
 // render) of the settled menu, and a whole screen change from the click to
 // the new screen fully entered, at 100 frames a second of virtual time.
 #include "agame_window.h"
-#include "iscreen.h"
 #include "engine/core/engine.h"
+#include "iscreen.h"
 #include "larkspur_game.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/lua_state.h"
 #include "scene_work.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 #include "agame_window.h"
 
-#include "common/ascreen.h"
 #include "common/common.h"
+#include "common/fade.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/lua_call.h"
 #include "managers/cursor_manager.h"
 #include "scene_work.h"
 
@@ -15,28 +15,6 @@ HGE* AGameWindow::ms_hge = nullptr;
 AGameWindow* AGameWindow::ms_gameWindow = nullptr;
 int AGameWindow::counter = 0;
 
-std::string g_userDataPath;
-const std::string g_logFileName = "game.log";
-const std::string g_iniFileName = "config.ini";
-float g_fadeTime = 1.0f;
-std::string g_gameTitle;
-bool g_closeWindow = false;
-std::string g_exitHandlerName = "CloseGameWindowHandler";
-std::list<std::shared_ptr<IScreen>> g_screens;
-std::vector<std::shared_ptr<IScreen>> g_prevScreens;
-std::shared_ptr<IScreen> g_currentScreen;
-std::shared_ptr<IScreen> g_oldScreen;
-std::shared_ptr<IScreen> g_nextScreen;
-std::string g_nextScreenId;
-std::string g_fadeMode;
-std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;
-float g_fadeTimer = 0.0f;
-DWORD g_fadeAlpha = 0;
-bool g_fadeActive = false;
-bool g_developerMode = false;
-
-const char* const kInitialConfigPath = "assets/system/all_user_initial_data/config.ini";
-const char* const kSplashScreenId = "g_splash_screens";
 
 namespace {
 // The program's icon resource number.
@@ -52,119 +30,8 @@ AGameWindow::AGameWindow(HGE* hge, const std::string& name) : Object(name) {
 }
 
 AGameWindow::~AGameWindow() {
-    g_prevScreens.clear();
-    g_currentScreen.reset();
-    g_oldScreen.reset();
-    g_nextScreen.reset();
-    g_screens.clear();
-    g_sceneWorks.clear();
+    Clear();
     ms_gameWindow = nullptr;
-}
-
-namespace {
-
-bool IsOfKind(const std::shared_ptr<IScreen>& screen, const char* kind) {
-    const AScreen* base = dynamic_cast<const AScreen*>(screen.get());
-    return base != nullptr && base->GetKind() == kind;
-}
-
-template <class Container>
-void RemoveOfKind(Container& screens, const char* kind) {
-    screens.erase(std::remove_if(screens.begin(), screens.end(),
-                                 [kind](const std::shared_ptr<IScreen>& s) { return IsOfKind(s, kind); }),
-                  screens.end());
-}
-
-}  // namespace
-
-void AGameWindow::AddScreen(const std::shared_ptr<IScreen>& screen) {
-    CRUSH_ASSERT_TEXT(screen != nullptr, "Null pointer. screen is NULL.", "screen");
-    if (std::find(g_screens.begin(), g_screens.end(), screen) != g_screens.end()) {
-        CRUSH("Second time add screen to game. screen id: '" + screen->GetId() + "'.");
-    }
-    g_screens.push_back(screen);
-}
-
-std::shared_ptr<IScreen> AGameWindow::FindScreenById(const std::string& id) {
-    for (const auto& screen : g_screens) {
-        if (screen->GetId() == id) return screen;
-    }
-    return nullptr;
-}
-
-const std::list<std::shared_ptr<IScreen>>& AGameWindow::GetScreens() { return g_screens; }
-
-void AGameWindow::DeleteCurrentEpisodeScreens() {
-    if (IsOfKind(g_currentScreen, "selector") || IsOfKind(g_currentScreen, "location")) g_currentScreen.reset();
-    for (const char* kind : {"selector", "location"}) {
-        RemoveOfKind(g_screens, kind);
-        RemoveOfKind(g_prevScreens, kind);
-    }
-}
-
-void AGameWindow::DeleteScreenById(const std::string& id) {
-    const std::shared_ptr<IScreen> screen = FindScreenById(id);
-    if (!screen) return;
-    if (screen == g_currentScreen) g_currentScreen.reset();
-    g_screens.remove(screen);
-}
-
-void AGameWindow::LoadNextEpisodeScreens(const std::string& id) {
-    lua_call_function("LoadNextEpisodeScreens", "s", id.c_str());
-}
-
-void AGameWindow::SetScreenById(const std::string& id) { SetCurrentScreen(FindScreenById(id)); }
-
-void AGameWindow::PushPrevScreenId(const std::string& id) {
-    if (std::shared_ptr<IScreen> screen = FindScreenById(id)) g_prevScreens.push_back(screen);
-}
-
-std::string AGameWindow::GetPrevScreenId() { return g_prevScreens.empty() ? "" : g_prevScreens.back()->GetId(); }
-
-std::string AGameWindow::PopPrevScreenId() {
-    if (g_prevScreens.empty()) return "";
-    const std::string id = g_prevScreens.back()->GetId();
-    g_prevScreens.pop_back();
-    return id;
-}
-
-void AGameWindow::Fade(const std::string& id, bool pushHistory, const std::string& mode) {
-    const std::shared_ptr<IScreen> next = FindScreenById(id);
-    CRUSH_ASSERT_TEXT(g_currentScreen != nullptr, "Can't get current screen. NULL pointer.", "currentScreen != NULL");
-    if (pushHistory) g_prevScreens.push_back(g_currentScreen);
-    g_oldScreen = g_currentScreen;
-    g_nextScreen = next;
-    g_nextScreenId = id;
-    g_fadeMode = mode;
-    PushSceneWork(std::make_shared<SceneWorkAnimationEnter>());
-    PushSceneWork(std::make_shared<SceneWorkUpdateFadeIn>());
-    PushSceneWork(std::make_shared<SceneWorkLoadResources>(next, id, mode));
-    PushSceneWork(std::make_shared<SceneWorkFreeResources>());
-    PushSceneWork(std::make_shared<SceneWorkUpdateFadeOut>());
-    PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
-}
-
-std::shared_ptr<IScreen> AGameWindow::GetCurrentScreen() { return g_currentScreen; }
-
-void AGameWindow::SetCurrentScreen(const std::shared_ptr<IScreen>& screen) {
-    CRUSH_ASSERT_TEXT(screen != nullptr, "Null pointer. Screen is NULL.", "screen");
-    g_currentScreen.reset();
-    g_oldScreen.reset();
-    g_currentScreen = screen;
-}
-
-void AGameWindow::PushSceneWork(const std::shared_ptr<ISceneWork>& work) {
-    CRUSH_ASSERT_TEXT(work != nullptr, "error", "sceneWork != NULL");
-    g_sceneWorks.push_back(work);
-}
-
-std::shared_ptr<ISceneWork> AGameWindow::TopSceneWork() {
-    return g_sceneWorks.empty() ? nullptr : g_sceneWorks.back();
-}
-
-void AGameWindow::PopSceneWork(const std::shared_ptr<ISceneWork>& work) {
-    auto found = std::find(g_sceneWorks.rbegin(), g_sceneWorks.rend(), work);
-    if (found != g_sceneWorks.rend()) g_sceneWorks.erase(std::next(found).base());
 }
 
 void AGameWindow::HandleHotkeys() {

@@ -3,18 +3,21 @@
 // its callbacks and runs the main loop.
 #pragma once
 
+#include "common/developer_mode_flag.h"
+#include "common/fade.h"
+#include "common/game_settings.h"
 #include "engine/hge.h"
 #include "object.h"
+#include "screen_registry.h"
 
 #include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
-class IScreen;
-class ISceneWork;
-
-class AGameWindow : public Object {
+// The window is also the screen registry's face, so AGameWindow::AddScreen
+// and the like stay one name for the whole game.
+class AGameWindow : public Object, public ScreenRegistry {
 public:
     AGameWindow(HGE* hge, const std::string& name);
     ~AGameWindow() override;
@@ -30,41 +33,6 @@ public:
     virtual bool FocusGain() = 0;
     virtual bool GfxRestore() = 0;
     virtual bool QueryExit() = 0;
-
-    // The screen registry, in order of addition.
-    static void AddScreen(const std::shared_ptr<IScreen>& screen);
-    // The first added screen of that id; none when not loaded.
-    static std::shared_ptr<IScreen> FindScreenById(const std::string& id);
-    static const std::list<std::shared_ptr<IScreen>>& GetScreens();
-    // Drops the screens of kinds "selector" and "location" from the registry
-    // and the history.
-    static void DeleteCurrentEpisodeScreens();
-    // Drops the screen from the registry; the history keeps its own.
-    static void DeleteScreenById(const std::string& id);
-    // Asks the scripts to load the screens of the episode that holds the id.
-    static void LoadNextEpisodeScreens(const std::string& id);
-
-    // The current screen, possibly none.
-    static std::shared_ptr<IScreen> GetCurrentScreen();
-    // Makes the screen current at once, without a transition.
-    static void SetCurrentScreen(const std::shared_ptr<IScreen>& screen);
-    static void SetScreenById(const std::string& id);
-
-    // The history of screens for the scripts' back navigation.
-    static void PushPrevScreenId(const std::string& id);
-    // "" when the history is empty.
-    static std::string GetPrevScreenId();
-    static std::string PopPrevScreenId();
-
-    // Starts a change to the screen of that id through the six scene works:
-    // leave animation, fade-out, freeing, loading, fade-in, enter animation.
-    static void Fade(const std::string& id, bool pushHistory, const std::string& mode);
-
-    // The scene-work stack; the top is the last pushed.
-    static void PushSceneWork(const std::shared_ptr<ISceneWork>& work);
-    static std::shared_ptr<ISceneWork> TopSceneWork();
-    // Removes that work, wherever the works it pushed have put it.
-    static void PopSceneWork(const std::shared_ptr<ISceneWork>& work);
 
     // Calls the script handler of the first of Escape and F1 to F12 released
     // in this frame; nothing when the console key was released or on the
@@ -89,31 +57,3 @@ protected:
     static bool GfxRestoreFunc();
 };
 
-extern std::string g_userDataPath;
-extern const std::string g_logFileName;
-extern const std::string g_iniFileName;
-extern float g_fadeTime;
-extern std::string g_gameTitle;
-extern bool g_closeWindow;
-extern std::string g_exitHandlerName;
-// Screens, their history and the change in progress.
-extern std::list<std::shared_ptr<IScreen>> g_screens;
-extern std::vector<std::shared_ptr<IScreen>> g_prevScreens;  // a stack: the last is the top
-extern std::shared_ptr<IScreen> g_currentScreen;
-extern std::shared_ptr<IScreen> g_oldScreen;
-extern std::shared_ptr<IScreen> g_nextScreen;
-extern std::string g_nextScreenId;
-extern std::string g_fadeMode;
-extern std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;  // a stack: the last is the top
-// The screens' fade: timer in seconds, overlay colour and whether it shows.
-extern float g_fadeTimer;
-extern DWORD g_fadeAlpha;
-extern bool g_fadeActive;
-// Developer mode: control outlines, editing and the overlay under the mouse.
-extern bool g_developerMode;
-
-// The splash screen's id: no function keys there, and closing ends the game at once.
-extern const char* const kSplashScreenId;
-
-// The installation's settings file, relative to the program folder.
-extern const char* const kInitialConfigPath;

@@ -1,12 +1,16 @@
 #include "animation_ex.h"
 
-#include "agame_window.h"
 #include "debug.h"
+#include "event_system.h"
 #include "helpers/hgeanimation.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
-#include "lua_value_text.h"
+#include "lua_support/fields.h"
+#include "lua_support/global_function.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 #include "player.h"
+#include "screen_registry.h"
 
 AnimationEx::AnimationEx() : Object("no id") {}
 
@@ -129,7 +133,7 @@ void AnimationEx::OnEvent(Event* event) {
     if (!subscribed) CRUSH("OnEvent call with error event type: " + event->GetName());
     if (m_eventHandler.empty()) return;
     if (m_checkLocation) {
-        const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+        const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
         if (!screen || screen->GetId() != m_screenName) return;
     }
     RunHandler(m_eventHandler, event->GetName(), event->GetText());
@@ -141,13 +145,9 @@ void AnimationEx::RunHandler(const std::string& handler, const std::string& firs
     const std::shared_ptr<AnimationEx> keepAlive = weak_from_this().lock();
     lua_State* L = g_luaState;
     CRUSH_ASSERT(L != nullptr, "no Lua state for anim_ex handler.");
-    lua_getglobal(L, handler.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH("can't find global function by name:" + handler);
-    }
-    lua_pushlstring(L, first.data(), first.size());
-    lua_pushlstring(L, second.data(), second.size());
+    LUA_PUSH_GLOBAL_FUNCTION(L, handler, "can't find global function by name:" + handler);
+    PushText(L, first);
+    PushText(L, second);
     lua_call_direct(L, 2, 1);
     std::string answer;
     const bool isText = lua_value_text(L, -1, answer);

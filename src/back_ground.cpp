@@ -2,9 +2,11 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "helpers/hgecolor.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
-#include "lua_value_text.h"
+#include "helpers/hgevector.h"
+#include "lua_support/fields.h"
+#include "lua_support/text.h"
 #include "managers/entity_manager.h"
 #include "managers/resourse_manager.h"
 

@@ -36,4 +36,12 @@ public:
     virtual IDialogQueue* GetDialogQueue() = 0;
     virtual void SaveGui() = 0;
     virtual void OnEntityEvent(Entity* sender, const std::string& kind, const std::string& message) = 0;
+    // The screen's kind ("selector", "location", ...); "" for a screen of no kind.
+    virtual const std::string& GetKind() const {
+        static const std::string kNone;
+        return kNone;
+    }
+    // True for the screens built from a script file and a table, the ones a
+    // change of episode synchronises.
+    virtual bool IsScripted() const { return false; }
 };

@@ -1,13 +1,16 @@
 #include "larkspur_game.h"
 
 #include "common/common.h"
+#include "common/engine_state.h"
 #include "common/fade.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
-#include "managers/cursor_manager.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 #include "managers/audio_manager.h"
+#include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "player.h"
@@ -15,8 +18,6 @@
 #include "screens/menu_screens.h"
 #include "screens/splash_screen.h"
 
-bool g_trophiesFlag = true;
-bool g_moreGamesFlag = true;
 
 namespace {
 

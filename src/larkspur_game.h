@@ -47,6 +47,3 @@ private:
     std::string m_splashTable;
     std::string m_firstScreenAfterSplash;
 };
-
-extern bool g_trophiesFlag;
-extern bool g_moreGamesFlag;

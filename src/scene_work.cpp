@@ -1,21 +1,21 @@
 #include "scene_work.h"
 
-#include "agame_window.h"
-#include "common/ascreen.h"
 #include "common/fade.h"
 #include "debug.h"
+#include "helpers/hgegui.h"
 #include "iscreen.h"
+#include "screen_registry.h"
 
 // Without a current screen (a script dropped it and made none current) the
 // steps that drive it have nothing to wait for.
 
 bool SceneWorkUpdate::Do(float dt) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return screen ? screen->Update(dt) : false;
 }
 
 bool SceneWorkAnimationLeave::Do(float dt) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     if (m_first) {
         m_first = false;
         SetFadeTimer(0.0f);
@@ -25,12 +25,12 @@ bool SceneWorkAnimationLeave::Do(float dt) {
 }
 
 bool SceneWorkUpdateFadeOut::Do(float dt) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return screen ? screen->UpdateFadeOut(dt) : true;
 }
 
 bool SceneWorkFreeResources::Do(float dt) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return screen ? screen->FreeResources(dt) : true;
 }
 
@@ -40,29 +40,29 @@ SceneWorkLoadResources::SceneWorkLoadResources(const std::shared_ptr<IScreen>& n
 
 bool SceneWorkLoadResources::Do(float dt) {
     if (!m_next) {
-        AGameWindow::DeleteCurrentEpisodeScreens();
-        AGameWindow::LoadNextEpisodeScreens(m_id);
+        ScreenRegistry::DeleteCurrentEpisodeScreens();
+        ScreenRegistry::LoadNextEpisodeScreens(m_id);
         if (m_mode.find("sync") != std::string::npos) {
             // A copy: a screen's synchronisation may change the registry.
-            const std::list<std::shared_ptr<IScreen>> screens = AGameWindow::GetScreens();
+            const std::list<std::shared_ptr<IScreen>> screens = ScreenRegistry::GetScreens();
             for (const auto& screen : screens) {
-                if (dynamic_cast<AScreen*>(screen.get()) != nullptr) screen->Sync();
+                if (screen->IsScripted()) screen->Sync();
             }
         }
-        m_next = AGameWindow::FindScreenById(m_id);
+        m_next = ScreenRegistry::FindScreenById(m_id);
         if (!m_next) CRUSH("can't find next location even in next episode: screen id = " + m_id + ".");
     }
-    AGameWindow::SetCurrentScreen(m_next);
+    ScreenRegistry::SetCurrentScreen(m_next);
     const std::shared_ptr<IScreen> screen = m_next;
     return screen->LoadResources(dt);
 }
 
 bool SceneWorkUpdateFadeIn::Do(float dt) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return screen ? screen->UpdateFadeIn(dt) : true;
 }
 
 bool SceneWorkAnimationEnter::Do(float dt) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return screen ? screen->AnimationEnter(dt) : true;
 }

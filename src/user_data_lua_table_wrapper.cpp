@@ -3,7 +3,8 @@
 #include "common/common.h"
 #include "debug.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 #include "player.h"
 
 #include <cstdio>

@@ -57,7 +57,8 @@ void Audio::SetVolumes(int effects, int music, int streams) {
 HEFFECT Audio::LoadEffect(std::vector<unsigned char> bytes, std::string* error) {
     auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     auto sound = std::make_shared<SoundData>();
-    if (!DecodeSound(shared, sound.get(), error)) return 0;
+    // Only the header now: the samples are decoded as the effect first plays.
+    if (!OpenSound(shared, sound.get(), error)) return 0;
     std::lock_guard<std::mutex> lock(mutex_);
     return mixer_.AddEffect(std::move(sound));
 }

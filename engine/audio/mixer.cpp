@@ -17,7 +17,7 @@ float ClampPitch(float pitch) { return std::clamp(pitch, 1.0f / 64, 64.0f); }
 // position in source frames and its slide.
 struct Mixer::Channel {
     enum class Kind { kEffect, kStream } kind = Kind::kEffect;
-    std::shared_ptr<const SoundData> sound;   // effects
+    std::shared_ptr<SoundData> sound;         // effects
     std::unique_ptr<StreamSource> source;     // streams
     HSTREAM stream = 0;
 
@@ -46,6 +46,9 @@ struct Mixer::Channel {
 
     // Source frame i into lr[0..1]; silence past the end.
     void Frame(std::int64_t i, float* lr);
+    // An effect's frames decoded through `last` (all of them past the end
+    // when looping), and its length as the decoding now knows it.
+    void DecodeEffectThrough(std::int64_t last);
     void FillWindow(std::int64_t last_needed);
 };
 
@@ -73,10 +76,16 @@ void Mixer::Channel::FillWindow(std::int64_t last_needed) {
     }
 }
 
+void Mixer::Channel::DecodeEffectThrough(std::int64_t last) {
+    if (sound->source) sound->DecodeThrough(loop && last >= frames ? frames : last);
+    frames = sound->frames;
+}
+
 void Mixer::Channel::Frame(std::int64_t i, float* lr) {
     const float* p = nullptr;
     if (sound) {
-        if (i < frames) p = sound->samples.data() + i * channels;
+        if (i >= sound->Decoded()) DecodeEffectThrough(i);
+        if (i < frames && i < sound->Decoded()) p = sound->samples.data() + i * channels;
     } else {
         if (i >= window_first + window_frames) FillWindow(i);
         if (i >= window_first && i < window_first + window_frames) p = window.data() + (i - window_first) * channels;
@@ -92,7 +101,7 @@ void Mixer::Channel::Frame(std::int64_t i, float* lr) {
 Mixer::Mixer() = default;
 Mixer::~Mixer() = default;
 
-HEFFECT Mixer::AddEffect(std::shared_ptr<const SoundData> sound) {
+HEFFECT Mixer::AddEffect(std::shared_ptr<SoundData> sound) {
     if (!sound || sound->frames <= 0) return 0;
     auto effect = std::make_unique<Effect>();
     effect->sound = std::move(sound);
@@ -205,10 +214,12 @@ void Mixer::SetVolumes(int effects, int music, int streams) {
 }
 
 bool Mixer::MixSteadyEffect(Channel& c, float* out, int frames, float kind_volume) {
+    const double step = static_cast<double>(c.rate) / kRate * c.pitch;
+    // Every frame this call reaches, and the one after each for interpolation.
+    c.DecodeEffectThrough(static_cast<std::int64_t>(c.position + step * frames) + 2);
     const float* samples = c.sound->samples.data();
     const int channels = c.channels;
     const std::int64_t total = c.frames;
-    const double step = static_cast<double>(c.rate) / kRate * c.pitch;
     const float gain = c.volume * kind_volume;
     const float gain_left = gain * (c.pan > 0 ? 1 - c.pan : 1);
     const float gain_right = gain * (c.pan < 0 ? 1 + c.pan : 1);

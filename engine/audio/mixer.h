@@ -20,7 +20,7 @@ public:
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    HEFFECT AddEffect(std::shared_ptr<const SoundData> sound);
+    HEFFECT AddEffect(std::shared_ptr<SoundData> sound);
     void FreeEffect(HEFFECT effect);   // its playing channels play on
     // volume 0..100, pan -100..100, pitch 1.0 normal.
     HCHANNEL PlayEffect(HEFFECT effect, int volume, int pan, float pitch, bool loop);
@@ -57,7 +57,7 @@ public:
 
 private:
     struct Effect {
-        std::shared_ptr<const SoundData> sound;
+        std::shared_ptr<SoundData> sound;   // its channels share it, and its decoding
     };
     struct Stream {
         SoundBytes bytes;

@@ -3,6 +3,8 @@
 #include "engine/audio/ogg_source.h"
 #include "engine/audio/wav_source.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -23,27 +25,51 @@ std::unique_ptr<StreamSource> OpenStream(const SoundBytes& bytes, std::string* e
     return nullptr;
 }
 
-bool DecodeSound(const SoundBytes& bytes, SoundData* out, std::string* error) {
+void SoundData::DecodeThrough(std::int64_t last) {
+    if (!source || last < Decoded()) return;
+    constexpr std::int64_t kChunk = 4096;
+    if (samples.capacity() == 0) samples.reserve(static_cast<std::size_t>(frames * channels));
+    while (source && Decoded() <= last) {
+        const std::int64_t done = Decoded();
+        // Never more than the header promised, so the size checked at opening holds.
+        const int want = static_cast<int>(std::min(frames - done, kChunk));
+        int got = 0;
+        if (want > 0) {
+            samples.resize(static_cast<std::size_t>((done + want) * channels));
+            got = std::max(source->Read(samples.data() + done * channels, want), 0);
+            samples.resize(static_cast<std::size_t>((done + got) * channels));
+        }
+        // At the end, or as far as a damaged file decodes: the sound is what decoded.
+        if (got <= 0 || Decoded() >= frames) {
+            frames = Decoded();
+            source.reset();
+        }
+    }
+}
+
+bool OpenSound(const SoundBytes& bytes, SoundData* out, std::string* error) {
     std::unique_ptr<StreamSource> source = OpenStream(bytes, error);
     if (!source) return false;
-    out->channels = source->Channels();
-    out->rate = source->Rate();
     if (source->Frames() * source->Channels() > kMaxEffectSamples) {
         if (error) *error = "too long for a sound effect";
         return false;
     }
-    out->samples.resize(static_cast<std::size_t>(source->Frames() * source->Channels()));
-    std::int64_t done = 0;
-    while (done < source->Frames()) {
-        const int want = static_cast<int>(std::min<std::int64_t>(source->Frames() - done, 65536));
-        const int got = source->Read(out->samples.data() + done * out->channels, want);
-        if (got <= 0) break;
-        done += got;
+    if (source->Frames() <= 0) {
+        if (error) *error = "no sound in the file";
+        return false;
     }
-    // A damaged file keeps what decoded.
-    out->frames = done;
-    out->samples.resize(static_cast<std::size_t>(done * out->channels));
-    if (done == 0) {
+    out->channels = source->Channels();
+    out->rate = source->Rate();
+    out->frames = source->Frames();
+    out->samples.clear();
+    out->source = std::move(source);
+    return true;
+}
+
+bool DecodeSound(const SoundBytes& bytes, SoundData* out, std::string* error) {
+    if (!OpenSound(bytes, out, error)) return false;
+    out->DecodeThrough(out->frames);
+    if (out->frames == 0) {
         if (error) *error = "no sound in the file";
         return false;
     }

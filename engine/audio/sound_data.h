@@ -1,4 +1,5 @@
-// Decoded sound: whole effects, and sources that decode streams as they play.
+// Decoded sound: effects, decoded once as they are first played, and
+// sources that decode streams as they play.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace engine {
-
-// A sound decoded whole: interleaved float samples.
-struct SoundData {
-    int channels = 0;
-    int rate = 0;
-    std::int64_t frames = 0;
-    std::vector<float> samples;
-};
 
 // A sound decoded while it plays, from its file's bytes in memory.
 class StreamSource {
@@ -33,10 +26,34 @@ protected:
     std::int64_t frames_ = 0;
 };
 
+// An effect's sound: interleaved float samples, decoded in order as far as a
+// player has needed them. Its decoder runs on when asked for frames beyond
+// those decoded and is let go at the end, so loading costs only the header
+// and a sound never played is never decoded. Whoever shares it keeps its
+// callers apart (the mixer's lock).
+struct SoundData {
+    int channels = 0;
+    int rate = 0;
+    // The whole sound: the header's count until decoding reaches the end,
+    // then the frames that really decoded (a damaged file ends early).
+    std::int64_t frames = 0;
+    std::vector<float> samples;              // the frames decoded so far
+    std::unique_ptr<StreamSource> source;    // null once all is decoded
+
+    std::int64_t Decoded() const {
+        return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    }
+    // Decodes on until frame `last` is decoded or the sound has ended.
+    void DecodeThrough(std::int64_t last);
+};
+
 using SoundBytes = std::shared_ptr<const std::vector<unsigned char>>;
 
 // Ogg Vorbis or PCM WAV, told apart by their headers. On failure they return
 // false or null and say why in `error`.
+// OpenSound reads the header and leaves the decoding for later; DecodeSound
+// decodes the whole sound at once (a file with no sound in it fails).
+bool OpenSound(const SoundBytes& bytes, SoundData* out, std::string* error);
 bool DecodeSound(const SoundBytes& bytes, SoundData* out, std::string* error);
 std::unique_ptr<StreamSource> OpenStream(const SoundBytes& bytes, std::string* error);
 

@@ -1,8 +1,8 @@
 #include "common/ascreen.h"
 
-#include "agame_window.h"
 #include "back_ground.h"
 #include "common/common.h"
+#include "common/developer_mode_flag.h"
 #include "common/fade.h"
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
@@ -12,11 +12,17 @@
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/global_function.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/stack_guard.h"
 #include "managers/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "player.h"
+#include "screen_registry.h"
 
 #include <cstdio>
 
@@ -46,11 +52,7 @@ AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tab
     }
     // The table stays on the stack while the parts are built; a failure
     // leaves it there for the caller's stack check to notice nothing else.
-    struct PopTable {
-        lua_State* L;
-        ~PopTable() { lua_settop(L, top); }
-        int top;
-    } popTable{L, lua_gettop(L) - 1};
+    const LuaStackGuard popTable(L, lua_gettop(L) - 1);
 
     m_fadeOutHandler = lua_get_field_string(L, "on_fade_out", "");
     m_fadeInHandler = lua_get_field_string(L, "on_fade_in", "");
@@ -82,11 +84,7 @@ int AScreen::GetControlId(const std::string& controlName) const {
 void AScreen::CallFadeHandler(const std::string& name) {
     lua_State* L = g_luaState;
     if (L == nullptr) return;
-    lua_getglobal(L, name.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH("can't find global function by name:" + name);
-    }
+    LUA_PUSH_GLOBAL_FUNCTION(L, name, "can't find global function by name:" + name);
     lua_call_direct(L, 0, 0);
 }
 
@@ -224,7 +222,7 @@ void AScreen::DialogClosed() {
     if (m_openDialogs == 0) return;
     --m_openDialogs;
     if (m_openDialogs != 0) return;
-    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
     if (current && current->GetId() == GetName()) FireEvent("ALL_DIALOGS_CLOSED_ON_SCREEN", "");
 }
 

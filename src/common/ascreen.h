@@ -5,6 +5,7 @@
 
 #include "dialog_queue.h"
 #include "engine/hge.h"
+#include "gui_common_controls/control_host.h"
 #include "helpers/hgegui.h"
 #include "iscreen.h"
 #include "object.h"
@@ -18,7 +19,7 @@ class AControl;
 class BackGround;
 class Dialog;
 
-class AScreen : public Object, public IScreen {
+class AScreen : public Object, public IScreen, public IControlHost {
 public:
     AScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName);
     ~AScreen() override;
@@ -51,11 +52,12 @@ public:
     virtual const std::unordered_map<std::string, int>& GetControlIds() const { return m_controlIds; }
 
     // Fails when the name is registered already.
-    void RegisterControlId(const std::string& name, int id);
-    void AddDialog(Dialog* dialog) { m_dialogs.insert(dialog); }
+    void RegisterControlId(const std::string& name, int id) override;
+    void AddDialog(Dialog* dialog) override { m_dialogs.insert(dialog); }
     // The screen's queue for the dialogs that keep it past the screen.
-    std::weak_ptr<IDialogQueue> GetDialogQueueHandle() const { return m_dialogQueue; }
-    const std::string& GetKind() const { return m_kind; }
+    std::weak_ptr<IDialogQueue> GetDialogQueueHandle() const override { return m_dialogQueue; }
+    const std::string& GetKind() const override { return m_kind; }
+    bool IsScripted() const override { return true; }
     const std::string& GetScriptFile() const { return m_scriptFile; }
 
 protected:

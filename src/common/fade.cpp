@@ -1,6 +1,10 @@
 #include "common/fade.h"
 
-#include "agame_window.h"
+float g_fadeTime = 1.0f;
+float g_fadeTimer = 0.0f;
+DWORD g_fadeAlpha = 0;
+bool g_fadeActive = false;
+
 
 float GetFadeTime() { return g_fadeTime > kMinFadeTime ? g_fadeTime : kMinFadeTime; }
 float GetFadeTimer() { return g_fadeTimer; }

@@ -4,6 +4,13 @@
 
 #include "engine/hge.h"
 
+// The fade duration as the settings give it, in seconds (1 until then).
+extern float g_fadeTime;
+// The fade's timer in seconds, overlay colour and whether it shows.
+extern float g_fadeTimer;
+extern DWORD g_fadeAlpha;
+extern bool g_fadeActive;
+
 // The fade duration in seconds; never 0 or less, whatever the settings say.
 float GetFadeTime();
 float GetFadeTimer();

@@ -1,18 +1,25 @@
 #include "gui_common_controls/acontrol.h"
 
-#include "agame_window.h"
-#include "common/ascreen.h"
 #include "common/common.h"
+#include "common/developer_mode_flag.h"
 #include "debug.h"
+#include "event_system.h"
 #include "gui_common_controls/control_factory.h"
+#include "gui_common_controls/control_host.h"
 #include "gui_common_controls/hint.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
+#include "helpers/hgevector.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/global_function.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 #include "managers/entity_manager.h"
 #include "player.h"
+#include "screen_registry.h"
 
 #include <cstdio>
 
@@ -37,11 +44,7 @@ int AControl::NextAutomaticId() { return g_nextControlId++; }
 bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix) {
     lua_State* L = g_luaState;
     if (L == nullptr) return false;
-    lua_getglobal(L, name.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH(failurePrefix + name + suffix);
-    }
+    LUA_PUSH_GLOBAL_FUNCTION(L, name, failurePrefix + name + suffix);
     return true;
 }
 
@@ -274,7 +277,7 @@ bool AControl::OnLeftButton(bool down) {
     return false;
 }
 
-void AControl::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void AControl::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     m_screenName = screenName;
     if (!lua_istable(L, -1)) CRUSH("not table on top of stack.");
     lua_getfield(L, -1, "id");
@@ -306,7 +309,7 @@ void AControl::Load(lua_State* L, const std::string& screenName, AScreen* screen
     }
 }
 
-void AControl::LoadGraphicsEntities(lua_State* L, AScreen* screen) {
+void AControl::LoadGraphicsEntities(lua_State* L, IControlHost* screen) {
     lua_getfield(L, -1, "graphics_entities");
     if (lua_istable(L, -1)) {
         const int count = static_cast<int>(lua_objlen(L, -1));
@@ -366,7 +369,7 @@ void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
 }
 
 bool AControl::IsOnCurrentScreen() const {
-    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
     return current && current->GetId() == m_screenName;
 }
 
@@ -406,7 +409,7 @@ bool AControl::CallTextEventHandler(Event* event, const std::string& handler, st
     return true;
 }
 
-void AControl::LoadChildren(lua_State* L, AScreen* screen) {
+void AControl::LoadChildren(lua_State* L, IControlHost* screen) {
     lua_getfield(L, -1, "controls");
     if (lua_istable(L, -1)) CreateControls(L, owner, this, m_screenName, screen);
     lua_pop(L, 1);

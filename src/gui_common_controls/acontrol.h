@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class AScreen;
+class IControlHost;
 class Entity;
 class Hint;
 class hgeSprite;
@@ -38,7 +38,7 @@ public:
     bool OnLeftButton(bool down) override;
     void SetTint(DWORD colour) override;
     // Reads the keys every kind shares from the table on the stack top.
-    virtual void Load(lua_State* L, const std::string& screenName, AScreen* screen);
+    virtual void Load(lua_State* L, const std::string& screenName, IControlHost* screen);
     virtual void SetOffset(const hgeBoundingRect& offset);
     virtual void SetHidden(bool hide);
 
@@ -101,7 +101,7 @@ protected:
     bool CallTextEventHandler(Event* event, const std::string& handler, std::string& result,
                               bool useCheckLocation = true, double* number = nullptr);
     // The "controls" array of the table on the stack top, as children.
-    void LoadChildren(lua_State* L, AScreen* screen);
+    void LoadChildren(lua_State* L, IControlHost* screen);
     // Runs the developer-mode grab and drag; true when it took the input.
     bool DeveloperMouseMove();
     bool DeveloperLeftButton(bool down);
@@ -113,7 +113,7 @@ private:
     // enter points follow when `shiftEnter` is set (the slide itself does not
     // shift them).
     void MoveBy(float dx, float dy, bool shiftEnter);
-    void LoadGraphicsEntities(lua_State* L, AScreen* screen);
+    void LoadGraphicsEntities(lua_State* L, IControlHost* screen);
     void RenderDeveloperFrame();
 
     std::string m_name;

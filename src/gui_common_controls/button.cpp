@@ -2,11 +2,16 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "event_system.h"
 #include "gui_common_controls/hint.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
+#include "helpers/hgevector.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 
 namespace Controls {
 
@@ -22,7 +27,7 @@ Button::~Button() {
     for (hgeSprite* sprite : {m_up, m_over, m_down, m_disable, m_hit}) delete sprite;
 }
 
-void Button::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Button::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     if (!lua_istable(L, -1)) CRUSH("not table on top of stack.");
     lua_getfield(L, -1, "kind");
     const bool hasKind = !lua_isnil(L, -1);

@@ -25,7 +25,7 @@ public:
     bool OnLeftButton(bool down) override;
     bool OnRightButton(bool down) override;
     bool OnKey(int, int) override { return false; }
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // Fails for a state outside 0..4; 4 hides the button.

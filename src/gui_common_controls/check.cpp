@@ -1,8 +1,12 @@
 #include "gui_common_controls/check.h"
 
 #include "debug.h"
+#include "event_system.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 
 Check::Check() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
 
@@ -11,7 +15,7 @@ Check::~Check() {
     delete m_pin;
 }
 
-void Check::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Check::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "check");
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));

@@ -13,7 +13,7 @@ public:
 
     void Draw() override;
     bool OnLeftButton(bool down) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     void SetValue(bool value) { m_value = value; }

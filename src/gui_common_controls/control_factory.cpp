@@ -1,10 +1,10 @@
 #include "gui_common_controls/control_factory.h"
 
-#include "common/ascreen.h"
 #include "common/common.h"
 #include "debug.h"
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/check.h"
+#include "gui_common_controls/control_host.h"
 #include "gui_common_controls/dialog.h"
 #include "gui_common_controls/hint.h"
 #include "gui_common_controls/hint_ex.h"
@@ -16,7 +16,8 @@
 #include "gui_common_controls/progress_bar.h"
 #include "gui_common_controls/slider.h"
 #include "gui_common_controls/video.h"
-#include "lua_support/lua_support.h"
+#include "helpers/hgerect.h"
+#include "lua_support/fields.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ AControl* MakeControl(const std::string& kind, const std::string& screenName) {
 }  // namespace
 
 void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const std::string& screenName,
-                    AScreen* screen) {
+                    IControlHost* screen) {
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int n = 1; n <= count; ++n) {
         lua_rawgeti(L, -1, n);

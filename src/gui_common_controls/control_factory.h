@@ -6,11 +6,11 @@
 #include <string>
 
 class AControl;
-class AScreen;
+class IControlHost;
 class hgeGUIContainer;
 
 // Builds every control of the array on the stack top, adds it to the
 // container, loads it, links it to the parent and registers it with the
 // screen (either may be null); leaves the array on the stack.
 void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const std::string& screenName,
-                    AScreen* screen);
+                    IControlHost* screen);

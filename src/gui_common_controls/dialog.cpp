@@ -1,14 +1,17 @@
 #include "gui_common_controls/dialog.h"
 
-#include "agame_window.h"
-#include "common/ascreen.h"
 #include "common/common.h"
+#include "common/developer_mode_flag.h"
 #include "debug.h"
+#include "event_system.h"
+#include "gui_common_controls/control_host.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
 #include "iscreen.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
 #include "managers/cursor_manager.h"
 #include "player.h"
+#include "screen_registry.h"
 
 #include <cmath>
 
@@ -104,7 +107,7 @@ void Dialog::LoadEventNames(lua_State* L, const char* field, std::vector<std::st
     lua_pop(L, 1);
 }
 
-void Dialog::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Dialog::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     if (screen != nullptr) m_ownQueue = screen->GetDialogQueueHandle();
     delete m_back;
@@ -151,10 +154,10 @@ void Dialog::Show(bool show) {
     SetBlocker(show);
 }
 
-std::shared_ptr<IScreen> Dialog::OwnScreen() const { return AGameWindow::FindScreenById(GetScreenName()); }
+std::shared_ptr<IScreen> Dialog::OwnScreen() const { return ScreenRegistry::FindScreenById(GetScreenName()); }
 
 IDialogQueue* Dialog::CurrentQueueHolding() {
-    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
     if (!current) return nullptr;
     IDialogQueue* queue = current->GetDialogQueue();
     return queue != nullptr && queue->IsInQueue(this) ? queue : nullptr;
@@ -179,7 +182,7 @@ void Dialog::OnEvent(Event* event) {
         m_state = kFadingIn;
         if (const std::shared_ptr<IScreen> own = OwnScreen()) own->DialogOpened();
         if (HasWord(text, "queue")) {
-            const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+            const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
             IDialogQueue* queue = current ? current->GetDialogQueue() : nullptr;
             if (queue != nullptr && !queue->IsInQueue(this)) queue->Add(this);
         }

@@ -42,7 +42,7 @@ public:
 
     void Draw() override;
     void Tick(float dt) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void SetHidden(bool hide) override;
     // Turns the blocker just before this dialog on or off.
     virtual void SetBlocker(bool on);

@@ -1,7 +1,7 @@
 #include "gui_common_controls/hint.h"
 
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ Hint::Hint() : AControl(0, 0, 0, 256, 256) { bVisible = false; }
 
 Hint::~Hint() { delete m_back; }
 
-void Hint::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Hint::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     delete m_back;
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));

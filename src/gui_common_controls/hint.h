@@ -17,7 +17,7 @@ public:
     // The states advance here, with the engine's frame time; a hint drawn
     // twice in a frame advances twice.
     void Draw() override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
 
     // From hidden only: waits, then fades in.
     void Show();

@@ -1,9 +1,12 @@
 #include "gui_common_controls/image.h"
 
 #include "common/common.h"
+#include "event_system.h"
 #include "helpers/hgecolor.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "helpers/hgevector.h"
+#include "lua_support/fields.h"
 #include "managers/resourse_manager.h"
 
 #include <cmath>
@@ -32,7 +35,7 @@ Image::Image(const std::string& name, int id, const hgeBoundingRect& area, const
 
 Image::~Image() { delete m_sprite; }
 
-void Image::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Image::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "image");
     delete m_sprite;

@@ -14,7 +14,7 @@ public:
 
     void Draw() override;
     void Tick(float dt) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // The sprite of the resource manager by that name; "" or an unknown name

@@ -2,9 +2,13 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "event_system.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 
 Input::Input(const std::string& name, int id, const hgeBoundingRect& area, const hgeSprite* back,
              const hgeSprite* focus, hgeFont* font, const std::string& text, int sizeLimit)
@@ -23,7 +27,7 @@ Input::~Input() {
     delete m_focus;
 }
 
-void Input::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Input::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "input");
     delete m_back;

@@ -20,7 +20,7 @@ public:
     void Tick(float dt) override;
     void SetFocused(bool focused) override { m_focused = focused; }
     bool OnKey(int key, int chr) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // No size check and no callback.

@@ -2,13 +2,16 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "event_system.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
 
 Label::Label() : AControl(0, 0, 0, 0, 0) {}
 
-void Label::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Label::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "label");
     m_font = lua_get_field_font(L, "font");

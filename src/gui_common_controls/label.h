@@ -15,7 +15,7 @@ public:
 
     void Tick(float dt) override;
     void Draw() override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // Shows the whole text at once; a typing in progress ends without its call.

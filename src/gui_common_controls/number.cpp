@@ -2,9 +2,11 @@
 
 #include "common/common.h"
 #include "debug.h"
+#include "event_system.h"
 #include "helpers/hgefont.h"
+#include "helpers/hgerect.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
 
 #include <cmath>
 
@@ -13,7 +15,7 @@ Number::Number(const std::string& name, int id, const hgeBoundingRect& area)
     (void)name;  // the name comes from the script table
 }
 
-void Number::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Number::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     m_current = m_start = m_target = lua_get_field_float(L, "value", 0.0f);
     m_maxTime = lua_get_field_float(L, "max_time", 3.0f);

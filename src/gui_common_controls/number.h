@@ -12,7 +12,7 @@ public:
 
     void Draw() override;
     void Tick(float dt) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // Counts to the value, or sets it at once when `now` is true.

@@ -1,7 +1,7 @@
 #include "gui_common_controls/post_render.h"
 
-#include "agame_window.h"
 #include "iscreen.h"
+#include "screen_registry.h"
 
 PostRender::PostRender(const std::string& name, int id, const hgeBoundingRect& area)
     : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
@@ -9,6 +9,6 @@ PostRender::PostRender(const std::string& name, int id, const hgeBoundingRect& a
 }
 
 void PostRender::Draw() {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     if (screen) screen->PostRender(GetName());
 }

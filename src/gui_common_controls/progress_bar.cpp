@@ -1,8 +1,12 @@
 #include "gui_common_controls/progress_bar.h"
 
+#include "event_system.h"
 #include "helpers/hgeparticle.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 
 #include <algorithm>
 
@@ -45,7 +49,7 @@ ProgressBar::~ProgressBar() {
     delete m_fillParticles;
 }
 
-void ProgressBar::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void ProgressBar::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "progress");
     LoadSprite(L, "back_sprite", m_back);

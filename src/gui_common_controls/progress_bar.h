@@ -17,7 +17,7 @@ public:
 
     void Draw() override;
     void Tick(float dt) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // Clamped to 0..1; no slide.

@@ -1,8 +1,12 @@
 #include "gui_common_controls/slider.h"
 
 #include "debug.h"
+#include "event_system.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 
 #include <algorithm>
 
@@ -19,7 +23,7 @@ Slider::~Slider() {
     delete m_knob;
 }
 
-void Slider::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Slider::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "slider");
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));

@@ -14,7 +14,7 @@ public:
     void Draw() override;
     bool OnMouseMove(float x, float y) override;
     bool OnLeftButton(bool down) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
     void OnEvent(Event* event) override;
 
     // Clamped to 0..1.

@@ -2,8 +2,10 @@
 
 #include "common/common.h"
 #include "gui_common_controls/yuv_to_rgb.h"
+#include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_call.h"
 
 #include <cstdio>
 
@@ -14,7 +16,7 @@ Video::Video(const std::string& name, int id, const hgeBoundingRect& area)
 
 Video::~Video() { Stop(); }
 
-void Video::Load(lua_State* L, const std::string& screenName, AScreen* screen) {
+void Video::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     SetFlipX(lua_get_field_bool(L, "flip_x", false));
     SetFlipY(lua_get_field_bool(L, "flip_y", false));

@@ -18,7 +18,7 @@ public:
 
     void Draw() override;
     void Tick(float dt) override;
-    void Load(lua_State* L, const std::string& screenName, AScreen* screen) override;
+    void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
 
     // Stops a playing video, then opens the file (a path on disk).
     void Play(const std::string& fileName);

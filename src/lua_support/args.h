@@ -5,6 +5,7 @@
 #pragma once
 
 #include "helpers/trunc_int.h"
+#include "lua_support/text.h"
 
 #include <lua.hpp>
 
@@ -20,11 +21,7 @@ inline bool HasArg(lua_State* L, int n) { return lua_gettop(L) >= n; }
 
 // A text: a string unchanged, a number as its Lua text (14 significant
 // digits). Any other value, or a missing argument, reads as the empty text.
-inline std::string ArgText(lua_State* L, int n) {
-    std::size_t length = 0;
-    const char* text = lua_isstring(L, n) ? lua_tolstring(L, n, &length) : nullptr;
-    return text ? std::string(text, length) : std::string();
-}
+inline std::string ArgText(lua_State* L, int n) { return lua_value_text(L, n); }
 
 // A number: a number, or a string that reads as one; anything else is 0.
 inline double ArgNumber(lua_State* L, int n) { return lua_tonumber(L, n); }

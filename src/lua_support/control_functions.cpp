@@ -3,10 +3,9 @@
 // (get_control_by_id and its typed twins, whose failure names the screen)
 // or directly in the screen's GUI (Direct below); each function uses the
 // one its script contract names.
-#include "agame_window.h"
+#include "common/common.h"
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
-#include "common/common.h"
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/check.h"
 #include "gui_common_controls/image.h"
@@ -18,12 +17,16 @@
 #include "gui_common_controls/video.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgegui.h"
+#include "helpers/hgerect.h"
+#include "helpers/hgevector.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
+#include "lua_support/control_lookup.h"
 #include "lua_support/hge_functions.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/text.h"
 #include "managers/entity_manager.h"
 #include "managers/resourse_manager.h"
+#include "screen_registry.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,7 +54,6 @@ T* Bridged(lua_State* L) {
     return get_control_by_id<T>(ArgText(L, 1));
 }
 
-void PushText(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
 
 // A colour channel held to 0..1, so that packing it cannot spill into the
 // neighbouring channels; NaN packs as 0.
@@ -75,7 +77,7 @@ int AlignmentBits(std::string text) {
 }  // namespace
 
 int control_set_focus(lua_State* L) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     hgeGUIContainer* gui = screen ? screen->GetGui() : nullptr;
     // An unregistered name gives -1, which no control has: the focus is cleared.
     if (gui != nullptr) gui->SetFocusControl(screen->GetControlId(ArgText(L, 1)));

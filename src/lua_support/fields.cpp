@@ -2,9 +2,13 @@
 // flags and colours, and the description of the stack.
 #include "common/common.h"
 #include "debug.h"
+#include "helpers/hgecolor.h"
+#include "helpers/hgerect.h"
+#include "helpers/hgevector.h"
 #include "helpers/trunc_int.h"
-#include "lua_support/lua_support.h"
-#include "lua_value_text.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "lua_support/guard.h"
 
 #include "debug.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/text.h"
 
 #include <exception>
 
@@ -60,12 +60,7 @@ void PushReadFieldStep(lua_State* L) {
 
 }  // namespace
 
-std::string lua_value_text(lua_State* L, int index) {
-    if (!lua_isstring(L, index)) return std::string();
-    std::size_t length = 0;
-    const char* text = lua_tolstring(L, index, &length);
-    return std::string(text, length);
-}
+std::string g_runningScheduledCallback;
 
 std::string lua_panic_text(const std::string& error) {
     std::string text = "lua panic function: " + error;

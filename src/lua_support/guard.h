@@ -36,8 +36,9 @@ void lua_call_direct(lua_State* L, int nargs, int nresults);
 // stack as the caller left it.
 void lua_read_field(lua_State* L, int index, const char* key);
 
-// The text of a stack value, "" when it has none.
-std::string lua_value_text(lua_State* L, int index);
+// The scheduled script function being run, "" when none runs.
+extern std::string g_runningScheduledCallback;
+
 // "lua panic function: " + the error text, with the running scheduled
 // callback when there is one: how a script error that no script caught is
 // reported.

@@ -166,3 +166,12 @@ std::vector<std::string> hge_function_names() {
     for (const HgeFunction& f : kHgeTable) names.push_back(f.Name());
     return names;
 }
+
+std::vector<std::string> lua_api_names_containing(const std::string& text) {
+    std::vector<std::string> names;
+    for (const std::string& entry : hge_function_names()) {
+        std::string name = "hge." + entry;
+        if (name.find(text) != std::string::npos) names.push_back(name);
+    }
+    return names;
+}

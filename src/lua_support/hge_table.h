@@ -35,3 +35,7 @@ private:
 void hge_register(lua_State* L);
 // The script names of the entries, in table order.
 std::vector<std::string> hge_function_names();
+// "hge." + name for every script-interface function whose full name contains
+// the text, in table order.
+std::vector<std::string> lua_api_names_containing(const std::string& text);
+

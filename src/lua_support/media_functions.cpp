@@ -7,8 +7,11 @@
 #include "helpers/hgeparticle.h"
 #include "helpers/hgesprite.h"
 #include "lua_support/args.h"
+#include "lua_support/control_lookup.h"
 #include "lua_support/hge_functions.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/entity_manager.h"
@@ -43,7 +46,6 @@ int GetVolume(lua_State* L, hgeIntState state) {
     return 1;
 }
 
-void PushText(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
 
 // A voice line's length from the script table of lengths, for a line the
 // engine gave no length for.

@@ -4,18 +4,20 @@
 // of the call: a script that the call runs may drop that screen from the
 // registry (or make another one current), and the screen must outlive the
 // call all the same.
-#include "agame_window.h"
 #include "back_ground.h"
 #include "common/ascreen.h"
+#include "common/common.h"
 #include "debug.h"
 #include "dialog_queue.h"
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/dialog.h"
-#include "lua_support/lua_support.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
+#include "lua_support/control_lookup.h"
 #include "lua_support/hge_functions.h"
+#include "lua_support/text.h"
 #include "managers/resourse_manager.h"
+#include "screen_registry.h"
 #include "screens/menu_screens.h"
 
 #include <memory>
@@ -30,12 +32,7 @@ namespace {
 const float kLeaveTimeStep = 0.01f;
 
 std::shared_ptr<AScreen> CurrentAScreen() {
-    return std::dynamic_pointer_cast<AScreen>(AGameWindow::GetCurrentScreen());
-}
-
-int PushText(lua_State* L, const std::string& text) {
-    lua_pushlstring(L, text.data(), text.size());
-    return 1;
+    return std::dynamic_pointer_cast<AScreen>(ScreenRegistry::GetCurrentScreen());
 }
 
 // One line of the dialog-queue dump for the entry at `index`.
@@ -80,27 +77,27 @@ int fade(lua_State* L) {
     const int count = ArgCount(L);
     const bool pushHistory = count >= 2 && ArgBool(L, 2);
     const std::string mode = count == 3 ? ArgText(L, 3) : std::string();
-    AGameWindow::Fade(ArgText(L, 1), pushHistory, mode);
+    ScreenRegistry::Fade(ArgText(L, 1), pushHistory, mode);
     return 0;
 }
 
-int pop_prev_screen_id(lua_State* L) { return PushText(L, AGameWindow::PopPrevScreenId()); }
+int pop_prev_screen_id(lua_State* L) { return PushText(L, ScreenRegistry::PopPrevScreenId()); }
 
-int get_prev_screen_id(lua_State* L) { return PushText(L, AGameWindow::GetPrevScreenId()); }
+int get_prev_screen_id(lua_State* L) { return PushText(L, ScreenRegistry::GetPrevScreenId()); }
 
 int push_prev_screen_id(lua_State* L) {
-    AGameWindow::PushPrevScreenId(ArgText(L, 1));
+    ScreenRegistry::PushPrevScreenId(ArgText(L, 1));
     return 0;
 }
 
 int get_current_screen_id(lua_State* L) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return PushText(L, screen ? screen->GetId() : std::string());
 }
 
 int get_screen_data_by_id(lua_State* L) {
     const std::shared_ptr<AScreen> screen =
-        std::dynamic_pointer_cast<AScreen>(AGameWindow::FindScreenById(ArgText(L, 1)));
+        std::dynamic_pointer_cast<AScreen>(ScreenRegistry::FindScreenById(ArgText(L, 1)));
     if (!screen) return 0;
     PushText(L, screen->GetScriptFile());
     PushText(L, screen->GetName());
@@ -119,30 +116,30 @@ int dialog_queue_state(lua_State* L) {
 }
 
 int delete_screen_by_id(lua_State* L) {
-    AGameWindow::DeleteScreenById(ArgText(L, 1));
+    ScreenRegistry::DeleteScreenById(ArgText(L, 1));
     return 0;
 }
 
 int set_screen_by_id(lua_State* L) {
-    AGameWindow::SetScreenById(ArgText(L, 1));
+    ScreenRegistry::SetScreenById(ArgText(L, 1));
     return 0;
 }
 
 int leave_current_screen(lua_State*) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     if (screen) screen->FreeResources(kLeaveTimeStep);
     return 0;
 }
 
 int save_gui(lua_State*) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     if (screen) screen->SaveGui();
     return 0;
 }
 
 int set_screen_back(lua_State* L) {
     const std::string name = ArgText(L, 1);
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     IBackGround* background = screen ? screen->GetBackground() : nullptr;
     if (background == nullptr) return 0;
     hgeSprite* sprite = nullptr;
@@ -153,7 +150,7 @@ int set_screen_back(lua_State* L) {
 
 int set_screen_inter_index(lua_State* L) {
     const float index = ArgFloat(L, 1);
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     IBackGround* background = screen ? screen->GetBackground() : nullptr;
     if (background != nullptr) background->SetCurrentSpritesIndex(index);
     return 0;
@@ -180,13 +177,13 @@ int dialog_get_state(lua_State* L) {
 }
 
 int is_any_dialog_on_screen(lua_State* L) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     lua_pushboolean(L, screen && screen->HasOpenDialogs());
     return 1;
 }
 
 int debug_print_visible_dialogs(lua_State* L) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return PushText(L, screen ? screen->GetVisibleDialogNames() : std::string());
 }
 
@@ -194,23 +191,23 @@ int load_screen(lua_State* L) {
     const std::string file = ArgText(L, 1), table = ArgText(L, 2), type = ArgText(L, 3);
     const ScreenMaker make = FindScreenMaker(type);
     if (!make) CRUSH("type is incorrect: '" + type + "'.");
-    AGameWindow::AddScreen(make(AGameWindow::ms_hge, file, table));
+    ScreenRegistry::AddScreen(make(g_hge, file, table));
     return 0;
 }
 
 int is_loaded_screen(lua_State* L) {
-    lua_pushboolean(L, AGameWindow::FindScreenById(ArgText(L, 1)) != nullptr);
+    lua_pushboolean(L, ScreenRegistry::FindScreenById(ArgText(L, 1)) != nullptr);
     return 1;
 }
 
 int sync_screen(lua_State* L) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::FindScreenById(ArgText(L, 1));
+    const std::shared_ptr<IScreen> screen = ScreenRegistry::FindScreenById(ArgText(L, 1));
     if (screen) screen->Sync();
     return 0;
 }
 
 int delete_current_episode_screens(lua_State*) {
-    AGameWindow::DeleteCurrentEpisodeScreens();
+    ScreenRegistry::DeleteCurrentEpisodeScreens();
     return 0;
 }
 

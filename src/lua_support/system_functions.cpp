@@ -1,19 +1,20 @@
 // The table "hge": system, settings, files, the schedule, events, trophies and the log.
-#include "agame_window.h"
 #include "common/common.h"
+#include "common/developer_mode_flag.h"
+#include "common/engine_state.h"
+#include "common/game_settings.h"
+#include "common/script_paths.h"
+#include "common/user_locale.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
 #include "engine/system/file_util.h"
 #include "engine/system/ini_file.h"
-#include "larkspur_game.h"
 #include "lua_support/args.h"
-#include "lua_support/developer_mode.h"
+#include "lua_support/event_listener.h"
 #include "lua_support/hge_functions.h"
-#include "lua_support/lua_support.h"
-#include "lua_support/script_paths.h"
-#include "lua_support/user_locale.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
+#include "screens/developer_mode.h"
 
 #include <algorithm>
 #include <strings.h>

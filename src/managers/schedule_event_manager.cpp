@@ -1,7 +1,9 @@
 #include "managers/schedule_event_manager.h"
 
 #include "debug.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/global_function.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
 
 ScheduleEventManager* g_scheduleManager = nullptr;
 
@@ -50,11 +52,7 @@ void ScheduleEventManager::Update(float dt) {
 
 void ScheduleEventManager::Fire(const ScheduledEvent& event) {
     lua_State* L = g_luaState;
-    lua_read_field(L, LUA_GLOBALSINDEX, event.callback.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH("can't find global function by name:" + event.callback);
-    }
+    LUA_PUSH_GLOBAL_FUNCTION(L, event.callback, "can't find global function by name:" + event.callback);
     if (!lua_checkstack(L, static_cast<int>(event.params.size()) + 1)) {
         lua_pop(L, 1);
         CRUSH("too many params for hge.schedule event function " + event.callback);

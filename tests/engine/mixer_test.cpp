@@ -23,7 +23,7 @@ engine::SoundBytes Bytes(std::vector<unsigned char> data) {
     return std::make_shared<const std::vector<unsigned char>>(std::move(data));
 }
 
-std::shared_ptr<const engine::SoundData> Decode(std::vector<unsigned char> data) {
+std::shared_ptr<engine::SoundData> Decode(std::vector<unsigned char> data) {
     auto sound = std::make_shared<engine::SoundData>();
     std::string error;
     EXPECT_TRUE(engine::DecodeSound(Bytes(std::move(data)), sound.get(), &error)) << error;
@@ -105,6 +105,37 @@ TEST_F(MixerTest, AnEndedChannelLetsGoOfItsSoundAtOnce) {
     mixer_.SlideTo(channel, 1.0, 50, 0, 2.0f);
     EXPECT_EQ(Mix(20), std::vector<float>(40, 0.0f)) << "an ended channel stays silent";
     EXPECT_FALSE(mixer_.IsPlaying(channel));
+}
+
+// Loading reads only the header; the samples are decoded as channels reach
+// them, once for all the channels of the sound, and sound the same as a
+// sound decoded whole, across a loop's seam too.
+TEST_F(MixerTest, EffectsDecodeAsTheyPlayAndSoundAsDecodedWhole) {
+    const std::vector<unsigned char> file = Ogg(44100, 1, 20000, Sine);
+    const auto whole = Decode(file);
+    auto sound = std::make_shared<engine::SoundData>();
+    std::string error;
+    ASSERT_TRUE(engine::OpenSound(Bytes(file), sound.get(), &error)) << error;
+    EXPECT_EQ(sound->frames, 20000);
+    EXPECT_EQ(sound->Decoded(), 0);
+
+    const HEFFECT effect = mixer_.AddEffect(sound);
+    const HCHANNEL looped = mixer_.PlayEffect(effect, 100, -100, 1.0f, true);   // left only
+    EXPECT_DOUBLE_EQ(mixer_.Length(looped), 20000.0 / 44100);
+    std::vector<float> out = Mix(1000);
+    EXPECT_GE(sound->Decoded(), 1000);
+    EXPECT_LT(sound->Decoded(), 20000) << "only what was played";
+    const HCHANNEL once = mixer_.PlayEffect(effect, 100, 100, 1.0f, false);   // right only
+    const std::vector<float> rest = Mix(20000);
+    out.insert(out.end(), rest.begin(), rest.end());
+    EXPECT_EQ(sound->source, nullptr) << "the decoder goes once all is decoded";
+    EXPECT_FALSE(mixer_.IsPlaying(once));
+    for (long f = 0; f < 21000; f += 97) {
+        EXPECT_EQ(out[2 * f], whole->samples[f % 20000]) << f;
+        if (f >= 1000) {
+            EXPECT_EQ(out[2 * f + 1], whole->samples[f - 1000]) << f;
+        }
+    }
 }
 
 TEST_F(MixerTest, DecodedSamplesMatchTheSource) {

@@ -3,7 +3,15 @@
 #pragma once
 
 #include "expect_failure.h"
-#include "lua_support/lua_support.h"
+#include "lua_support/guard.h"
+#include "common/engine_state.h"
+#include "lua_support/control_lookup.h"
+#include "lua_support/event_listener.h"
+#include "lua_support/fields.h"
+#include "lua_support/hge_table.h"
+#include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

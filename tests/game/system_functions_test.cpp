@@ -5,9 +5,9 @@
 #include "controlled_hge.h"
 #include "larkspur_game.h"
 #include "lua_fixture.h"
-#include "lua_support/developer_mode.h"
+#include "screens/developer_mode.h"
 #include "lua_support/hge_table.h"
-#include "lua_support/user_locale.h"
+#include "common/user_locale.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Generates the sample game's sounds outside the resource media: the sound
 # effects settings, an ambient set with its two sounds, the menu music and
-# two voice lines. Needs sox (Debian packages sox and libsox-fmt-base). The
+# three voice lines. Needs sox (Debian packages sox and libsox-fmt-base). The
 # outputs are committed; run this again only to change them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -52,5 +52,8 @@ s "$tmp/0.wav" "$tmp/1.wav" "$tmp/2.wav" "$tmp/3.wav" -C 0 "$audio/music/menu_th
 # Two voice lines: vowel-like tones of 1.6 and 0.8 seconds.
 s -n -r 11025 -c 1 -b 16 "$audio/voice/replic_welcome.wav" synth 1.6 sawtooth 140-180 lowpass 900 fade 0.05 1.6 0.1 vol 0.5
 s -n -r 11025 -c 1 -b 16 "$audio/voice/replic_goodbye.wav" synth 0.8 sawtooth 180-120 lowpass 800 fade 0.05 0.8 0.1 vol 0.5
+# The star's line, 1.4 seconds, which no resource script lists: the game
+# takes its length from replecs_length.lua, which replicgen measures.
+s -n -r 22050 -c 1 -C 0 "$audio/voice/replic_star.ogg" synth 1.4 sawtooth 220-160 lowpass 900 fade 0.05 1.4 0.1 vol 0.5
 
 echo "Generated the sample game's sounds under assets/audio."

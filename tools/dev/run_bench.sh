@@ -3,10 +3,12 @@
 # drawing benchmark opens a real window, on a virtual display (Xvfb) so that
 # the numbers compare from one machine to the next; arguments go to every
 # benchmark program (e.g. --benchmark_filter=Sprites). ffmpeg is installed for
-# the video benchmark, which compares its decoding with ffmpeg's.
+# the video benchmark, which compares its decoding with ffmpeg's, and sox for
+# the replicgen benchmark, which makes its sounds with sox and compares the
+# tool with soxi.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash tools/dev/deps.sh libbenchmark-dev xvfb xauth libgl1-mesa-dri ffmpeg
+bash tools/dev/deps.sh libbenchmark-dev xvfb xauth libgl1-mesa-dri ffmpeg sox libsox-fmt-base
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPUR_TESTS=OFF -DLARKSPUR_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
 out=$(mktemp -d)

@@ -1,8 +1,9 @@
 -- The main menu: a landscape that passes from dawn through day to night,
 -- with a sun, a bird, a lantern and sparks on it; buttons to the player's
--- profile and the market; a round star button that makes the star blink;
--- water that flows along the bottom.
+-- profile and the market; a round star button that makes the star blink
+-- and say a line; water that flows along the bottom.
 dofile("assets/data/scripts/menu_common.lua")
+dofile("assets/data/scripts/voice_lines.lua")
 
 -- The cross-fade advances every 50 ms by 1/100 of a picture while the menu
 -- is the current screen: 5 seconds from one picture to the next.
@@ -59,7 +60,17 @@ end
 
 g_menu_button_actions.main_to_user = function() MenuCall("fade", "g_user_screen", true) end
 g_menu_button_actions.main_to_market = function() MenuCall("fade", "g_market_screen", true) end
-g_menu_button_actions.main_star_button = function() MenuCall("image_set_blink", "main_star", 2, 2, "show") end
+-- The star's lines, in turn: one the game plays (its length comes from
+-- the sound) and one that no resource script lists (its length comes from
+-- replecs_length.lua).
+MAIN_STAR_LINES = { "replic_welcome", "replic_star_snd" }
+g_main_star_line = 0
+
+g_menu_button_actions.main_star_button = function()
+	MenuCall("image_set_blink", "main_star", 2, 2, "show")
+	g_main_star_line = g_main_star_line % #MAIN_STAR_LINES + 1
+	SayVoiceLine(MAIN_STAR_LINES[g_main_star_line])
+end
 
 
 g_main_screen = {

@@ -1,10 +1,11 @@
 // Filling an entity from its script table.
+#include "helpers/hgevector.h"
+#include "lua_support/fields.h"
+#include "lua_support/text.h"
 #include "managers/entity_manager/strategies.h"
 
 #include "animation_ex.h"
 #include "debug.h"
-#include "lua_support/lua_support.h"
-#include "lua_value_text.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
+#include "helpers/hgerect.h"
+#include "helpers/hgevector.h"
+#include "lua_support/fields.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/stack_guard.h"
 #include "screens/splash_screen.h"
 
 #include "debug.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
-#include "lua_support/lua_support.h"
 #include "managers/cursor_manager.h"
-#include "agame_window.h"
+#include "screen_registry.h"
 #include "screens/menu_screens.h"
 
 namespace {
@@ -36,11 +40,7 @@ SplashScreen::SplashScreen(HGE* hge, const std::string& scriptFile, const std::s
     lua_State* L = g_luaState;
     PushSplashTable(L, tableName);
     // Leaves the stack as it was, also when an item fails.
-    struct Restore {
-        lua_State* L;
-        int top;
-        ~Restore() { lua_settop(L, top); }
-    } restore{L, lua_gettop(L) - 1};
+    const LuaStackGuard restore(L, lua_gettop(L) - 1);
 
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int i = 1; i <= count; ++i) {
@@ -123,7 +123,7 @@ bool SplashScreen::Update(float dt) {
     m_done = true;
     m_hge->System_Log("Splash screen done: fading to %s", m_firstScreenId.c_str());
     AddMenuScreens(m_hge);
-    AGameWindow::Fade(m_firstScreenId, true, "");
+    ScreenRegistry::Fade(m_firstScreenId, true, "");
     if (g_cursorManager != nullptr) g_cursorManager->Hide(false);
     return false;
 }

@@ -1,4 +1,4 @@
-#include "lua_value_text.h"
+#include "lua_support/text.h"
 
 bool lua_value_text(lua_State* L, int index, std::string& text) {
     const int type = lua_type(L, index);
@@ -9,4 +9,15 @@ bool lua_value_text(lua_State* L, int index, std::string& text) {
     text.assign(chars, length);
     lua_pop(L, 1);
     return true;
+}
+
+std::string lua_value_text(lua_State* L, int index) {
+    std::string text;
+    lua_value_text(L, index, text);
+    return text;
+}
+
+int PushText(lua_State* L, const std::string& text) {
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
 }

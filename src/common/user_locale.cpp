@@ -1,4 +1,4 @@
-#include "lua_support/user_locale.h"
+#include "common/user_locale.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,53 +1,20 @@
-#include "lua_support/lua_support.h"
+#include "lua_support/lua_call.h"
 
-#include "agame_window.h"
 #include "common/common.h"
 #include "debug.h"
 #include "engine/system/log_file.h"
-#include "helpers/hgegui.h"
 #include "helpers/trunc_int.h"
-#include "iscreen.h"
-#include "lua_support/hge_table.h"
-#include "managers/schedule_event_manager.h"
+#include "lua_support/global_function.h"
+#include "lua_support/guard.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-lua_State* g_luaState = nullptr;
-std::string g_runningScheduledCallback;
-std::list<std::shared_ptr<LuaEventListener>> g_luaEventListeners;
-
-namespace {
-
-const char* const kUserDataScript = "assets/data/scripts/system/g_user_data.lua";
-
-}  // namespace
-
-int lua_panic(lua_State* L) { throw crush_exception(__FILE__, __LINE__, lua_panic_text(lua_value_text(L, -1))); }
-
-void lua_init() {
-    if (g_luaState != nullptr) CRUSH("second initialize of Lua.");
-    lua_State* L = luaL_newstate();
-    CRUSH_ASSERT(L != NULL, "can't create Lua state.");
-    g_luaState = L;
-    luaL_openlibs(L);
-    lua_atpanic(L, lua_panic);
-    hge_register(L);
-
-    if (luaL_loadfile(L, kUserDataScript) != 0 || lua_protected_call(L, 0, LUA_MULTRET) != 0) {
-        const std::string error = lua_value_text(L, -1);
-        lua_pop(L, 1);
-        CRUSH(std::string("can't find file: '") + kUserDataScript + "'.\n lua error: " + error);
-    }
-    if (g_scheduleManager == nullptr) g_scheduleManager = new ScheduleEventManager();
-}
-
-void lua_shutdown() {
-    if (g_luaState != nullptr) lua_close(g_luaState);
-    g_luaState = nullptr;
-}
+#include <string>
+#include <vector>
 
 void lua_fatal_error(lua_State* L, const char* format, ...) {
     va_list args;
@@ -75,11 +42,7 @@ struct ResultSlot {
 void lua_call_function(const char* name, const char* signature, ...) {
     lua_State* L = g_luaState;
     CRUSH_ASSERT(L != NULL, "Lua is not started.");
-    lua_read_field(L, LUA_GLOBALSINDEX, name);
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH(std::string("Can't find Lua function:'") + name + "'.");
-    }
+    LUA_PUSH_GLOBAL_FUNCTION(L, name, std::string("Can't find Lua function:'") + name + "'.");
 
     va_list args;
     va_start(args, signature);
@@ -139,44 +102,3 @@ void lua_call_function(const char* name, const char* signature, ...) {
     }
 }
 
-std::vector<std::string> lua_api_names_containing(const std::string& text) {
-    std::vector<std::string> names;
-    for (const std::string& entry : hge_function_names()) {
-        std::string name = "hge." + entry;
-        if (name.find(text) != std::string::npos) names.push_back(name);
-    }
-    return names;
-}
-
-hgeGUIObject* lua_find_control(const std::string& id, std::string& screenId) {
-    const std::shared_ptr<IScreen> screen = AGameWindow::GetCurrentScreen();
-    if (!screen) {
-        screenId.clear();
-        return nullptr;
-    }
-    screenId = screen->GetId();
-    hgeGUIContainer* gui = screen->GetGui();
-    return gui ? gui->FindControl(screen->GetControlId(id)) : nullptr;
-}
-
-void lua_control_not_found(const std::string& id, const std::string& screenId) {
-    CRUSH("can't find control with id:'" + id + "'. on screen: '" + screenId + "'.");
-}
-
-void SetCloseWindow(bool close) { g_closeWindow = close; }
-
-std::string HGE_GetStateString(HGE* hge, hgeStringState state) {
-    const char* value = hge->System_GetState(state);
-    return value ? value : "";
-}
-
-bool HGE_GetStateBool(HGE* hge, hgeBoolState state) { return hge->System_GetState(state); }
-
-LuaEventListener::LuaEventListener(const std::string& luaCallback, const std::string& eventName)
-    : Object("Lua listener: " + luaCallback), m_luaCallback(luaCallback), m_eventName(eventName) {
-    CRUSH_ASSERT(m_luaCallback.size() > 0, "empty lua callback.");
-}
-
-void LuaEventListener::OnEvent(Event* event) {
-    lua_call_function(m_luaCallback.c_str(), "ss", event->GetName().c_str(), event->GetText().c_str());
-}

@@ -1,7 +1,7 @@
-#include "lua_support/script_paths.h"
+#include "common/script_paths.h"
 
-#include "agame_window.h"
 #include "common/common.h"
+#include "common/game_settings.h"
 #include "debug.h"
 #include "engine/system/resource_files.h"
 

@@ -1,13 +1,13 @@
-#include "lua_support/developer_mode.h"
+#include "screens/developer_mode.h"
 
-#include "agame_window.h"
 #include "common/ascreen.h"
 #include "gui_common_controls/acontrol.h"
 #include "helpers/hgegui.h"
+#include "screen_registry.h"
 
 void ApplyDeveloperModeToCurrentScreen(bool developerMode) {
     // Held for the walk, so a control's handler cannot drop the screen under it.
-    const std::shared_ptr<IScreen> current = AGameWindow::GetCurrentScreen();
+    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
     auto* screen = dynamic_cast<AScreen*>(current.get());
     if (screen == nullptr || screen->GetGui() == nullptr) return;
     for (const auto& [name, id] : screen->GetControlIds()) {

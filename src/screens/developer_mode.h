@@ -1,5 +1,5 @@
 // The developer mode's one effect on the current screen's controls; the flag
-// itself, g_developerMode, is the game window's.
+// itself is g_developerMode (common/developer_mode_flag.h).
 #pragma once
 
 // Brings the enabled flags of the current screen's controls in line with the

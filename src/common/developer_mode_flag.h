@@ -1,0 +1,4 @@
+// Developer mode: control outlines, editing and the overlay under the mouse.
+#pragma once
+
+extern bool g_developerMode;

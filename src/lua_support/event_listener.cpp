@@ -1,0 +1,15 @@
+#include "lua_support/event_listener.h"
+
+#include "debug.h"
+#include "lua_support/lua_call.h"
+
+std::list<std::shared_ptr<LuaEventListener>> g_luaEventListeners;
+
+LuaEventListener::LuaEventListener(const std::string& luaCallback, const std::string& eventName)
+    : Object("Lua listener: " + luaCallback), m_luaCallback(luaCallback), m_eventName(eventName) {
+    CRUSH_ASSERT(m_luaCallback.size() > 0, "empty lua callback.");
+}
+
+void LuaEventListener::OnEvent(Event* event) {
+    lua_call_function(m_luaCallback.c_str(), "ss", event->GetName().c_str(), event->GetText().c_str());
+}

@@ -1,0 +1,37 @@
+// Readers of one field of the table on the stack top.
+#pragma once
+
+#include "engine/hge.h"
+#include "helpers/hgecolor.h"
+#include "helpers/hgerect.h"
+#include "helpers/hgevector.h"
+
+#include <lua.hpp>
+
+#include <string>
+
+class hgeSprite;
+class hgeAnimation;
+class hgeFont;
+class hgeParticleSystem;
+
+// Readers of one field of the table on the stack top; each leaves the stack
+// as it found it and gives the default for a missing field. The field is
+// read with lua_read_field, so a failing metamethod leaves the stack as well.
+hgeVector lua_get_field_vector(lua_State* L, const char* field, const hgeVector& def);
+hgeBoundingRect lua_get_field_rect(lua_State* L, const char* field, const hgeBoundingRect& def);
+float lua_get_field_float(lua_State* L, const char* field, float def);
+int lua_get_field_int(lua_State* L, const char* field, int def);
+std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def);
+bool lua_get_field_bool(lua_State* L, const char* field, bool def);
+hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def);
+// Resources by name from the resource manager: the empty name gives none
+// (null or 0); a missing field, a value that is not a name, or a name while
+// there is no resource manager yet give the default.
+hgeSprite* lua_get_field_sprite(lua_State* L, const char* field);
+HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def);
+hgeAnimation* lua_get_field_animation(lua_State* L, const char* field);
+hgeFont* lua_get_field_font(lua_State* L, const char* field);
+hgeParticleSystem* lua_get_field_particles(lua_State* L, const char* field, hgeParticleSystem* def);
+// The types of the game state's stack values, top first; "" when empty.
+std::string lua_get_stack();

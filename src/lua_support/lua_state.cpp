@@ -1,0 +1,42 @@
+#include "lua_support/lua_state.h"
+
+#include "debug.h"
+#include "lua_support/guard.h"
+#include "lua_support/hge_table.h"
+#include "lua_support/text.h"
+#include "managers/schedule_event_manager.h"
+
+#include <string>
+
+lua_State* g_luaState = nullptr;
+
+namespace {
+
+const char* const kUserDataScript = "assets/data/scripts/system/g_user_data.lua";
+
+}  // namespace
+
+int lua_panic(lua_State* L) { throw crush_exception(__FILE__, __LINE__, lua_panic_text(lua_value_text(L, -1))); }
+
+void lua_init() {
+    if (g_luaState != nullptr) CRUSH("second initialize of Lua.");
+    lua_State* L = luaL_newstate();
+    CRUSH_ASSERT(L != NULL, "can't create Lua state.");
+    g_luaState = L;
+    luaL_openlibs(L);
+    lua_atpanic(L, lua_panic);
+    hge_register(L);
+
+    if (luaL_loadfile(L, kUserDataScript) != 0 || lua_protected_call(L, 0, LUA_MULTRET) != 0) {
+        const std::string error = lua_value_text(L, -1);
+        lua_pop(L, 1);
+        CRUSH(std::string("can't find file: '") + kUserDataScript + "'.\n lua error: " + error);
+    }
+    if (g_scheduleManager == nullptr) g_scheduleManager = new ScheduleEventManager();
+}
+
+void lua_shutdown() {
+    if (g_luaState != nullptr) lua_close(g_luaState);
+    g_luaState = nullptr;
+}
+

@@ -1,0 +1,179 @@
+// replicgen over folder trees made for each test: the file it writes, byte
+// for byte, the order and keys of its entries, sounds it cannot measure,
+// names that need escaping in Lua, folder links, and output it cannot write.
+#include "replicgen_folder.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+#include <unistd.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using replicgen_test::ToolFolder;
+using testing_support::Exists;
+using testing_support::ListFolder;
+using testing_support::WriteFile;
+
+using Lines = std::vector<std::string>;
+
+const char kHeader[] = "-- this file is auto generated do not modify it by hand\r\ng_replics_length = {\r\n";
+const char kFooter[] =
+    "} -- end of g_replics_length\r\n"
+    "\r\n"
+    "function GetReplicLength(effectName)\r\n"
+    "\treturn g_replics_length[effectName]\r\n"
+    "end\r\n";
+
+TEST(Replicgen, WritesTheFileOfLengthsByteForByteIntoTheCurrentFolder) {
+    ToolFolder tool;
+    tool.Sound("voices/hello.ogg", 10000);   // 1.25 s at 8 kHz
+    tool.Sound("rain.ogg", 20000);
+    const auto run = tool.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(tool.Written(), std::string(kHeader) +
+                                  "[\"hello_snd\"] = 1.25,\r\n"
+                                  "[\"rain_snd\"] = 2.5,\r\n" +
+                                  kFooter);
+    EXPECT_FALSE(Exists(tool.Program() + "/replecs_length.lua"));
+    EXPECT_EQ(run.output, "");
+}
+
+TEST(Replicgen, TreeWithoutOggFilesGivesNoEntries) {
+    ToolFolder tool;
+    WriteFile(tool.Program() + "/voice/line.wav", "RIFF");
+    WriteFile(tool.Program() + "/notes.ogg.txt", "");
+    const auto run = tool.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(tool.Written(), std::string(kHeader) + kFooter);
+}
+
+TEST(Replicgen, SubFoldersComeFirstDepthFirstAndEveryFileKeepsItsName) {
+    ToolFolder tool;
+    tool.Sound("b/inner/deep.ogg", 4000);
+    tool.Sound("b/same.ogg", 8000);
+    tool.Sound("a/same.ogg", 2000);   // the same name twice: two entries
+    tool.Sound("LOUD.OGG", 8001);     // upper case as listed; 6 significant digits
+    tool.Sound("zeta.ogg", 20000);
+    WriteFile(tool.Program() + "/clip.wav", "RIFF");
+    const auto run = tool.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(tool.Entries(), (Lines{
+                                  "[\"same_snd\"] = 0.25,",
+                                  "[\"deep_snd\"] = 0.5,",
+                                  "[\"same_snd\"] = 1,",
+                                  "[\"LOUD_snd\"] = 1.00013,",
+                                  "[\"zeta_snd\"] = 2.5,",
+                              }));
+}
+
+TEST(Replicgen, SoundThatDoesNotLoadIsWrittenWithZeroAndReported) {
+    ToolFolder tool;
+    WriteFile(tool.Program() + "/broken.ogg", "OggS but nothing more");
+    WriteFile(tool.Program() + "/empty.ogg", "");
+    tool.Sound("good.ogg", 12000);
+    const auto run = tool.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(tool.Entries(), (Lines{"[\"broken_snd\"] = 0,", "[\"empty_snd\"] = 0,", "[\"good_snd\"] = 1.5,"}));
+    EXPECT_EQ(run.output, "error: can't load file: " + tool.Program() + "/broken.ogg\n" +
+                              "error: can't load file: " + tool.Program() + "/empty.ogg\n");
+}
+
+// Names that a bare Lua literal would break: the file still loads, and each
+// key is the name's own text. (A '\\' in a name is a folder separator to the
+// engine, so such a file is not found and measures 0.)
+TEST(Replicgen, NamesAreEscapedSoTheFileLoadsInLua) {
+    ToolFolder tool;
+    const struct {
+        std::string name;
+        double length;
+    } cases[] = {{"say \"hi\"", 1}, {"two\nlines", 2}, {"cr\rhere", 3}, {"back\\slash", 0}, {"end\\", 0}};
+    for (const auto& c : cases) tool.Sound(c.name + ".ogg", 8000 * long(c.length ? c.length : 1));
+    const auto run = tool.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string text = tool.Written();
+
+    lua_State* L = luaL_newstate();
+    ASSERT_EQ(luaL_loadbuffer(L, text.data(), text.size(), "replecs_length.lua") || lua_pcall(L, 0, 0, 0), 0)
+        << lua_tostring(L, -1) << "\n" << text;
+    int entries = 0;
+    lua_getglobal(L, "g_replics_length");
+    for (lua_pushnil(L); lua_next(L, -2) != 0; lua_pop(L, 1)) ++entries;
+    lua_pop(L, 1);
+    EXPECT_EQ(entries, int(std::size(cases))) << text;
+    for (const auto& c : cases) {
+        lua_getglobal(L, "GetReplicLength");
+        const std::string key = c.name + "_snd";
+        lua_pushlstring(L, key.data(), key.size());
+        ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
+        EXPECT_EQ(lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1.0, c.length) << key;
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+}
+
+// A link that leads back up the tree ends the walk there; a link to a
+// folder elsewhere is walked like a folder of its own.
+TEST(Replicgen, LinkedFoldersAreWalkedOnceSoALoopEnds) {
+    ToolFolder tool;
+    tool.Sound("top.ogg", 8000);
+    testing_support::MakeDirs(tool.Program() + "/loop");
+    ASSERT_EQ(::symlink(tool.Program().c_str(), (tool.Program() + "/loop/again").c_str()), 0);
+    ASSERT_EQ(::symlink("..", (tool.Program() + "/loop/parent").c_str()), 0);
+    WriteFile(tool.Temp("elsewhere/far.ogg"), ToolFolder::SoundBytes(4000));
+    ASSERT_EQ(::symlink(tool.Temp("elsewhere").c_str(), (tool.Program() + "/shared").c_str()), 0);
+    const auto run = tool.Run();
+    ASSERT_FALSE(run.timed_out);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(tool.Entries(), (Lines{"[\"far_snd\"] = 0.5,", "[\"top_snd\"] = 1,"}));
+}
+
+// Every sound is let go once measured, so a large tree is measured whole.
+TEST(Replicgen, HundredsOfSoundsAreAllMeasured) {
+    ToolFolder tool;
+    for (int i = 0; i < 300; ++i) {
+        tool.Sound("f" + std::to_string(i % 7) + "/g" + std::to_string(i % 3) + "/s" + std::to_string(i) + ".ogg",
+                   2000);
+    }
+    const auto run = tool.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const Lines entries = tool.Entries();
+    ASSERT_EQ(entries.size(), 300u);
+    for (const std::string& entry : entries) EXPECT_EQ(entry.substr(entry.size() - 7), "= 0.25,") << entry;
+}
+
+TEST(Replicgen, FolderThatCannotBeWrittenGetsNoFileAndALine) {
+    ToolFolder tool;
+    tool.Sound("a.ogg", 8000);
+    // The working folder is gone by the time the tool writes (root may write
+    // into any folder that exists).
+    testing_support::MakeDirs(tool.Temp("gone"));
+    const auto run = tool.RunShell("cd '" + tool.Temp("gone") + "' && rmdir \"$PWD\" && exec \"$TOOL\"");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "can't open output file: replecs_length.lua\n");
+    EXPECT_FALSE(Exists(tool.Program() + "/replecs_length.lua"));
+    EXPECT_FALSE(Exists(tool.Out() + "/replecs_length.lua"));
+}
+
+// A write that fails half-way (here: the file-size limit, 1 KB, is reached)
+// leaves the earlier file as it was, and nothing beside it.
+TEST(Replicgen, WriteThatFailsHalfWayKeepsTheEarlierFile) {
+    ToolFolder tool;
+    for (int i = 0; i < 80; ++i) tool.Sound("s" + std::to_string(i) + ".ogg", 2000);
+    WriteFile(tool.Out() + "/replecs_length.lua", "-- the earlier file\n");
+    const auto run = tool.RunShell("trap '' XFSZ; ulimit -f 2; exec \"$TOOL\"");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "can't write output file: replecs_length.lua\n");
+    EXPECT_EQ(tool.Written(), "-- the earlier file\n");
+    EXPECT_EQ(ListFolder(tool.Out()), (Lines{"replecs_length.lua"}));
+
+    // Without the limit it is replaced.
+    ASSERT_EQ(tool.Run().exit_code, 0);
+    EXPECT_EQ(tool.Entries().size(), 80u);
+    EXPECT_EQ(ListFolder(tool.Out()), (Lines{"replecs_length.lua"}));
+}
+
+}  // namespace
