@@ -1,5 +1,6 @@
 // WAV files, through our RIFF reader: any bytes are refused with a reason,
-// or decode whole and as a stream to the same samples, each within -1..1.
+// or decode whole, bit by bit and as a stream to the same samples, each
+// within -1..1.
 #include "engine/audio/sound_data.h"
 #include "engine/audio/wav_source.h"
 
@@ -36,5 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stream->Rewind();
     }
     if (decoded && whole.samples != samples) std::abort();
+    // Decoded as an effect is first played: a little, then on to the end.
+    engine::SoundData lazy;
+    if (engine::OpenSound(bytes, &lazy, &error)) {
+        lazy.DecodeThrough(0);
+        lazy.DecodeThrough(lazy.frames / 2);
+        lazy.DecodeThrough(lazy.frames);
+        if (lazy.source || lazy.samples != samples) std::abort();
+    }
     return 0;
 }
