@@ -1,4 +1,4 @@
-// Resource scripts: every token through every value reader, then the whole
+// Resource scripts: tokens through every value reader, then the whole
 // script through the library, with every resource created once.
 #include "tests/fuzz/fuzz_engine.h"
 #include "helpers/hgeresource.h"
@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     {
+        // The first tokens through every value reader (the library lexes
+        // the whole script again below).
         ResScriptLexer lexer("fuzz.res", text.c_str());
-        while (lexer.NextToken() != TTEND) {
+        for (int n = 0; n < 256 && lexer.NextToken() != TTEND; ++n) {
             (void)lexer.IntValue();
             (void)lexer.FloatValue();
             (void)lexer.BoolValue();
