@@ -4,6 +4,8 @@
 #include "common/fade.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
+#include "gui_common_controls/console.h"
+#include "helpers/hgegui.h"
 #include "iscreen.h"
 #include "lua_support/lua_call.h"
 #include "managers/cursor_manager.h"
@@ -21,12 +23,15 @@ namespace {
 const char* const kIconResource = "104";
 }  // namespace
 
-AGameWindow::AGameWindow(HGE* hge, const std::string& name) : Object(name) {
+AGameWindow::AGameWindow(HGE* hge, const std::string& name)
+    : Object(name), m_windowGui(std::make_unique<hgeGUIContainer>()) {
     ++counter;
     CRUSH_ASSERT(counter == 1, "second initialization of AGameWindow.");
     CRUSH_ASSERT(hge != NULL, "Null pointer: hge - initialization of AGameWindow.");
     ms_hge = hge;
     ms_gameWindow = this;
+    m_console = new Console();
+    m_windowGui->AddControl(m_console);
 }
 
 AGameWindow::~AGameWindow() {
@@ -53,6 +58,16 @@ void AGameWindow::HandleHotkeys() {
             lua_call_function(hotkey.handler, "");
             return;
         }
+    }
+}
+
+void AGameWindow::HandleConsoleKey() {
+    Console* console = ms_gameWindow != nullptr ? ms_gameWindow->GetConsole() : nullptr;
+    if (console == nullptr) return;
+    if (ms_hge->Input_KeyUp(HGEK_GRAVE)) {
+        console->SetOpen(!console->IsOpen() && g_developerMode);
+    } else if (console->IsOpen() && !g_developerMode) {
+        console->SetOpen(false);
     }
 }
 
@@ -127,6 +142,14 @@ bool AGameWindow::FrameFunc() {
     CRUSH_ASSERT(deltaTime != 0.f, "error");
     if (g_cursorManager != nullptr) g_cursorManager->Update(deltaTime);
     HandleHotkeys();
+    HandleConsoleKey();
+    Console* console = window->GetConsole();
+    if (console != nullptr && console->IsOpen()) {
+        // The console takes the frame's keys; the screen sees no input.
+        window->m_windowGui->SetFocusControl(console->id);
+        window->m_windowGui->Tick(deltaTime);
+        DrainInputEvents();
+    }
     return window->Frame(deltaTime);
 }
 

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+class Console;
+class hgeGUIContainer;
+
 // The window is also the screen registry's face, so AGameWindow::AddScreen
 // and the like stay one name for the whole game.
 class AGameWindow : public Object, public ScreenRegistry {
@@ -34,12 +37,20 @@ public:
     virtual bool GfxRestore() = 0;
     virtual bool QueryExit() = 0;
 
+    // The developer console, kept in the window's own GUI container apart
+    // from the screens'.
+    Console* GetConsole() const { return m_console; }
+    hgeGUIContainer* GetWindowGui() const { return m_windowGui.get(); }
+
     // Calls the script handler of the first of Escape and F1 to F12 released
     // in this frame; nothing when the console key was released or on the
     // splash screen.
     static void HandleHotkeys();
     // Drops every input event pending in the engine.
     static void DrainInputEvents();
+    // The console key (grave) opens the console in developer mode and
+    // closes it; it closes by itself when developer mode ends.
+    static void HandleConsoleKey();
 
     static HGE* ms_hge;
     static AGameWindow* ms_gameWindow;
@@ -55,5 +66,9 @@ protected:
     static bool FocusLostFunc();
     static bool FocusGainFunc();
     static bool GfxRestoreFunc();
+
+private:
+    std::unique_ptr<hgeGUIContainer> m_windowGui;
+    Console* m_console = nullptr;  // owned by m_windowGui
 };
 

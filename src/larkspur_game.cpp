@@ -5,6 +5,9 @@
 #include "common/fade.h"
 #include "debug.h"
 #include "engine/platform/platform.h"
+#include "gui_common_controls/console.h"
+#include "gui_common_controls/console_output.h"
+#include "helpers/hgegui.h"
 #include "iscreen.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
@@ -53,6 +56,9 @@ bool Game::Init() {
     AttachPack();
     CreateParticleManagers();
     lua_init();
+    // What the scripts print shows in the console as well.
+    ConsoleInstallPrint(g_luaState);
+    if (GetConsole() != nullptr) GetConsole()->FitToScreen();
     CreateAudioManager();
     CheckSettingsVersion();
 
@@ -180,6 +186,7 @@ bool Game::Render() {
     m_hge->Gfx_BeginScene();
     m_hge->Gfx_Clear(0);
     screen->Render();
+    if (GetConsole() != nullptr && GetConsole()->IsOpen()) GetWindowGui()->Draw();
     g_cursorManager->Render();
     m_hge->Gfx_EndScene();
     return false;

@@ -28,9 +28,6 @@
 
 namespace {
 
-// Command ids from the GUI below this one are the screen's to handle.
-const int kFirstPlainControlId = 1024;
-
 DWORD BlackWithAlpha(float alpha) { return hgeFloatColor(0.0f, 0.0f, 0.0f, alpha).ToARGB(); }
 
 }  // namespace
@@ -156,7 +153,7 @@ bool AScreen::Update(float dt) {
     if (g_scheduleManager != nullptr) g_scheduleManager->Update(dt);
     if (m_background) m_background->Update(dt);
     const int id = m_gui.Tick(dt);
-    if (id != -1 && id != 0 && id < kFirstPlainControlId && !HandleCommand(id)) {
+    if (id != -1 && id != 0 && id < kFirstAutomaticControlId && !HandleCommand(id)) {
         AControl* control = dynamic_cast<AControl*>(m_gui.FindControl(id));
         if (control == nullptr) CRUSH("ERROR: cast class exception. control id '" + ToString(id));
         m_hge->System_Log("WARNING: not handled click on control with id: %s, %d. on screen id: %s",

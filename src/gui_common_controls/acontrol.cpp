@@ -30,12 +30,10 @@ void MoveEntity(Entity& entity, float dx, float dy) {
     entity.SetPosition(position.x + dx, position.y + dy);
 }
 
-// Hidden controls stand this far to the right of their place.
-const float kMoveOutDistance = 10000.0f;
 // The size of the developer-mode resizing grip at the bottom-right corner.
 const float kGrip = 5.0f;
 
-int g_nextControlId = 1024;
+int g_nextControlId = kFirstAutomaticControlId;
 
 }  // namespace
 
@@ -48,7 +46,9 @@ bool PushScriptFunction(const std::string& name, const std::string& failurePrefi
     return true;
 }
 
-hgeSprite* CopySprite(const hgeSprite* sprite) { return sprite ? new hgeSprite(*sprite) : nullptr; }
+std::unique_ptr<hgeSprite> CopySprite(const hgeSprite* sprite) {
+    return sprite ? std::make_unique<hgeSprite>(*sprite) : nullptr;
+}
 
 DWORD WhiteWithAlpha(float alpha) { return hgeFloatColor(1.0f, 1.0f, 1.0f, alpha).ToARGB(); }
 

@@ -22,6 +22,12 @@ class Entity;
 class Hint;
 class hgeSprite;
 
+// Hidden controls stand this far to the right of their place.
+constexpr float kMoveOutDistance = 10000.0f;
+// The ids of controls without one of their own count up from here; the GUI's
+// command ids below it are the screens' own.
+constexpr int kFirstAutomaticControlId = 1024;
+
 class AControl : public hgeGUIObject, public IObject, public IEventListener {
 public:
     // An id of 0 or -1 takes the next number of the process-wide counter.
@@ -64,7 +70,8 @@ public:
     const hgeBoundingRect& GetOffset() const { return m_offset; }
     const std::vector<std::shared_ptr<Entity>>& GetGraphicsEntities() const { return m_entities; }
     std::shared_ptr<Entity> FindGraphicsEntity(const std::string& name) const;
-    bool IsMovedOut() const { return rect.x1 > 5000.0f; }
+    // Half the distance tells a moved-out control from one placed far right.
+    bool IsMovedOut() const { return rect.x1 > kMoveOutDistance / 2; }
     void MoveOut();
     void MoveBack();
 
@@ -72,6 +79,8 @@ public:
     static int NextAutomaticId();
 
 protected:
+    // The name of a control that no script table names.
+    void SetControlName(const std::string& name) { m_name = name; }
     // Kinds that take part in input.
     void SetInteractive() {
         bStatic = false;
@@ -143,8 +152,8 @@ private:
 // global that is no function raises `failurePrefix` + name (+ `suffix`).
 // False, pushing nothing, while Lua is closed.
 bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix = "");
-// A copy owned by the caller; null for null.
-hgeSprite* CopySprite(const hgeSprite* sprite);
+// A copy for the caller to own; null for null.
+std::unique_ptr<hgeSprite> CopySprite(const hgeSprite* sprite);
 // White with that alpha, each channel times 255 truncated.
 DWORD WhiteWithAlpha(float alpha);
 // The panel of dialogs and hints: the sprite pictures the left half of a

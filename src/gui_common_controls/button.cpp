@@ -23,9 +23,7 @@ const char* const kMissingFunction = "can't find global function by name:";
 
 Button::Button() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
 
-Button::~Button() {
-    for (hgeSprite* sprite : {m_up, m_over, m_down, m_disable, m_hit}) delete sprite;
-}
+Button::~Button() = default;
 
 void Button::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     if (!lua_istable(L, -1)) CRUSH("not table on top of stack.");
@@ -72,7 +70,7 @@ void Button::SetState(int state) {
 
 void Button::Draw() {
     if (m_state == kHidden || !bVisible) return;
-    hgeSprite* const pictures[] = {m_up, m_over, m_down, m_disable};
+    hgeSprite* const pictures[] = {m_up.get(), m_over.get(), m_down.get(), m_disable.get()};
     const hgeBoundingRect& offset = GetOffset();
     if (hgeSprite* picture = pictures[m_state]) {
         picture->SetTint(colour);
@@ -90,7 +88,7 @@ void Button::Draw() {
 }
 
 bool Button::IsMaskedAt(float x, float y) const {
-    return m_hit != nullptr && IsSpritePixelTransparent(m_hit, hgeVector(0, 0), hgeVector(x, y));
+    return m_hit != nullptr && IsSpritePixelTransparent(m_hit.get(), hgeVector(0, 0), hgeVector(x, y));
 }
 
 bool Button::IsMaskedUnderMouse() const {

@@ -3,6 +3,8 @@
 // hit mask.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeFont;
@@ -48,11 +50,11 @@ private:
     void CallMouseMove(float x, float y);
     void CallButtonHandler(const std::string& handler, int mouseButton, bool down);
 
-    hgeSprite* m_up = nullptr;
-    hgeSprite* m_over = nullptr;
-    hgeSprite* m_down = nullptr;
-    hgeSprite* m_disable = nullptr;
-    hgeSprite* m_hit = nullptr;
+    std::unique_ptr<hgeSprite> m_up;
+    std::unique_ptr<hgeSprite> m_over;
+    std::unique_ptr<hgeSprite> m_down;
+    std::unique_ptr<hgeSprite> m_disable;
+    std::unique_ptr<hgeSprite> m_hit;
     std::string m_onClick;
     std::string m_onDown;
     std::string m_handler;

@@ -10,10 +10,7 @@
 
 Check::Check() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
 
-Check::~Check() {
-    delete m_back;
-    delete m_pin;
-}
+Check::~Check() = default;
 
 void Check::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
@@ -27,7 +24,7 @@ void Check::Load(lua_State* L, const std::string& screenName, IControlHost* scre
 
 void Check::Draw() {
     const hgeBoundingRect& o = GetOffset();
-    for (hgeSprite* sprite : {m_back, m_value ? m_pin : nullptr}) {
+    for (hgeSprite* sprite : {m_back.get(), m_value ? m_pin.get() : nullptr}) {
         if (sprite == nullptr) continue;
         sprite->SetTint(colour);
         sprite->DrawStretched(rect.x1 + o.x1, rect.y1 + o.y1, rect.x2 + o.x2, rect.y2 + o.y2);

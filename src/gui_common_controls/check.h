@@ -2,6 +2,8 @@
 // by clicking.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeSprite;
@@ -20,8 +22,8 @@ public:
     bool GetValue() const { return m_value; }
 
 private:
-    hgeSprite* m_back = nullptr;
-    hgeSprite* m_pin = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
+    std::unique_ptr<hgeSprite> m_pin;
     bool m_value = false;
     std::string m_onClick;
     std::string m_handler;

@@ -94,7 +94,6 @@ Dialog::~Dialog() {
     if (const std::shared_ptr<IDialogQueue> queue = m_ownQueue.lock()) {
         if (queue->IsInQueue(this)) queue->Remove(this);
     }
-    delete m_back;
 }
 
 void Dialog::LoadEventNames(lua_State* L, const char* field, std::vector<std::string>& names) {
@@ -110,7 +109,6 @@ void Dialog::LoadEventNames(lua_State* L, const char* field, std::vector<std::st
 void Dialog::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     if (screen != nullptr) m_ownQueue = screen->GetDialogQueueHandle();
-    delete m_back;
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
     m_showSound = lua_get_field_effect(L, "on_show_snd", 0);
     m_hideSound = lua_get_field_effect(L, "on_hide_snd", 0);

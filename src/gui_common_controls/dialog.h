@@ -82,7 +82,7 @@ private:
     // Reads an array of event names and subscribes to each.
     void LoadEventNames(lua_State* L, const char* field, std::vector<std::string>& names);
 
-    hgeSprite* m_back = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
     HEFFECT m_showSound = 0;
     HEFFECT m_hideSound = 0;
     HEFFECT m_shakeSound = 0;

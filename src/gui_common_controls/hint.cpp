@@ -13,11 +13,10 @@ const float kFade = 0.5f;
 
 Hint::Hint() : AControl(0, 0, 0, 256, 256) { bVisible = false; }
 
-Hint::~Hint() { delete m_back; }
+Hint::~Hint() = default;
 
 void Hint::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
-    delete m_back;
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
     m_showSound = lua_get_field_effect(L, "on_show_snd", 0);
     m_hideSound = lua_get_field_effect(L, "on_hide_snd", 0);

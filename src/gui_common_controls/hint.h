@@ -3,6 +3,8 @@
 // the mouse leaves or the owner is hidden.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeSprite;
@@ -28,7 +30,7 @@ public:
 private:
     int m_state = kHidden;
     float m_timer = 0.0f;
-    hgeSprite* m_back = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
     HEFFECT m_showSound = 0;
     HEFFECT m_hideSound = 0;
     float m_delay = 0.0f;

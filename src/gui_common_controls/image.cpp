@@ -16,9 +16,8 @@ namespace {
 const float kPi = 3.1415927410125732f;
 const float kTwoPi = 6.2831854820251465f;
 
-hgeSprite* SpriteByName(const std::string& name) {
-    const hgeSprite* found = g_resourceManager ? g_resourceManager->GetSprite(name) : nullptr;
-    return found ? new hgeSprite(*found) : nullptr;
+std::unique_ptr<hgeSprite> SpriteByName(const std::string& name) {
+    return CopySprite(g_resourceManager ? g_resourceManager->GetSprite(name) : nullptr);
 }
 
 float Fraction(float value) { return value - std::floor(value); }
@@ -29,32 +28,29 @@ bool IsZero(const hgeVector& v) { return v.x == 0.0f && v.y == 0.0f; }
 
 Image::Image(const std::string& name, int id, const hgeBoundingRect& area, const hgeSprite* sprite)
     : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1),
-      m_sprite(sprite ? new hgeSprite(*sprite) : nullptr) {
+      m_sprite(CopySprite(sprite)) {
     (void)name;
 }
 
-Image::~Image() { delete m_sprite; }
+Image::~Image() = default;
 
 void Image::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "image");
-    delete m_sprite;
-    m_sprite = nullptr;
+    m_sprite.reset();
     m_spriteName = lua_get_field_string(L, "sprite", "");
-    if (const hgeSprite* found = lua_get_field_sprite(L, "sprite")) m_sprite = new hgeSprite(*found);
+    m_sprite = CopySprite(lua_get_field_sprite(L, "sprite"));
     LoadEventBlock(L, m_handler);
     LoadChildren(L, screen);
 }
 
 void Image::SetSprite(const std::string& name) {
     m_spriteName = name;
-    delete m_sprite;
     m_sprite = name.empty() ? nullptr : SpriteByName(name);
 }
 
 void Image::ReplaceSprite(const hgeSprite* sprite) {
-    delete m_sprite;
-    m_sprite = sprite ? new hgeSprite(*sprite) : nullptr;
+    m_sprite = CopySprite(sprite);
 }
 
 void Image::Draw() {
@@ -155,6 +151,5 @@ void Image::OnEvent(Event* event) {
     std::string name;
     if (!CallTextEventHandler(event, m_handler, name)) return;
     m_spriteName = name;
-    delete m_sprite;
     m_sprite = SpriteByName(name);
 }

@@ -2,6 +2,8 @@
 // can blink a number of times and scroll its texture inside the rectangle.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeSprite;
@@ -39,7 +41,7 @@ private:
     void UpdateScroll(float dt);
 
     std::string m_spriteName;
-    hgeSprite* m_sprite = nullptr;
+    std::unique_ptr<hgeSprite> m_sprite;
     std::string m_handler;
     float m_blinkDuration = 0.0f;
     float m_blinkTime = -1.0f;

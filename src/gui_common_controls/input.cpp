@@ -22,17 +22,12 @@ Input::Input(const std::string& name, int id, const hgeBoundingRect& area, const
     SetInteractive();
 }
 
-Input::~Input() {
-    delete m_back;
-    delete m_focus;
-}
+Input::~Input() = default;
 
 void Input::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "input");
-    delete m_back;
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
-    delete m_focus;
     m_focus = CopySprite(lua_get_field_sprite(L, "focus_sprite"));
     m_font = lua_get_field_font(L, "font");
     if (m_font == nullptr) m_font = g_systemFont;
@@ -103,7 +98,7 @@ std::string Input::ShownText() const {
 
 void Input::Draw() {
     const hgeBoundingRect& o = GetOffset();
-    hgeSprite* picture = m_focused && m_focus != nullptr ? m_focus : m_back;
+    hgeSprite* picture = m_focused && m_focus != nullptr ? m_focus.get() : m_back.get();
     if (picture != nullptr) {
         picture->SetTint(colour, -1);
         picture->DrawStretched(rect.x1 + o.x1, rect.y1 + o.y1, rect.x2 + o.x2, rect.y2 + o.y2);

@@ -4,6 +4,8 @@
 // text on every key.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeFont;
@@ -35,8 +37,8 @@ private:
     void PlayKeySound();
     void CallKeyCallback(int key);
 
-    hgeSprite* m_back = nullptr;
-    hgeSprite* m_focus = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
+    std::unique_ptr<hgeSprite> m_focus;
     hgeFont* m_font = nullptr;
     std::string m_text;
     int m_sizeLimit = 64;

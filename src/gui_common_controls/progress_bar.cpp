@@ -15,18 +15,14 @@ namespace {
 float Clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
 // Replaces the owned copy when the table names a known particle system.
-void LoadParticles(lua_State* L, const char* field, hgeParticleSystem*& owned) {
+void LoadParticles(lua_State* L, const char* field, std::unique_ptr<hgeParticleSystem>& owned) {
     if (hgeParticleSystem* found = lua_get_field_particles(L, field, nullptr)) {
-        delete owned;
-        owned = new hgeParticleSystem(*found);
+        owned = std::make_unique<hgeParticleSystem>(*found);
     }
 }
 
-void LoadSprite(lua_State* L, const char* field, hgeSprite*& owned) {
-    if (const hgeSprite* found = lua_get_field_sprite(L, field)) {
-        delete owned;
-        owned = new hgeSprite(*found);
-    }
+void LoadSprite(lua_State* L, const char* field, std::unique_ptr<hgeSprite>& owned) {
+    if (const hgeSprite* found = lua_get_field_sprite(L, field)) owned = CopySprite(found);
 }
 
 }  // namespace
@@ -41,13 +37,7 @@ ProgressBar::ProgressBar(const std::string& name, const hgeBoundingRect& area, c
     (void)name;  // the name comes from the script table
 }
 
-ProgressBar::~ProgressBar() {
-    delete m_back;
-    delete m_middle;
-    delete m_front;
-    delete m_particles;
-    delete m_fillParticles;
-}
+ProgressBar::~ProgressBar() = default;
 
 void ProgressBar::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);

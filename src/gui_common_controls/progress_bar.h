@@ -3,6 +3,8 @@
 // edge, a sound while it moves and a script call when it fills up.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeParticleSystem;
@@ -38,12 +40,12 @@ private:
     int m_state = 0;
     float m_value = 0.0f;
     float m_target = 0.0f;
-    hgeSprite* m_back = nullptr;
-    hgeSprite* m_middle = nullptr;
-    hgeSprite* m_front = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
+    std::unique_ptr<hgeSprite> m_middle;
+    std::unique_ptr<hgeSprite> m_front;
     std::string m_handler;
-    hgeParticleSystem* m_particles = nullptr;
-    hgeParticleSystem* m_fillParticles = nullptr;
+    std::unique_ptr<hgeParticleSystem> m_particles;
+    std::unique_ptr<hgeParticleSystem> m_fillParticles;
     HEFFECT m_sound = 0;
     float m_soundTimer = 0.0f;
     std::string m_onGotMax;

@@ -18,10 +18,7 @@ float Clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
 Slider::Slider() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
 
-Slider::~Slider() {
-    delete m_back;
-    delete m_knob;
-}
+Slider::~Slider() = default;
 
 void Slider::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);

@@ -2,6 +2,8 @@
 // from 0 to 1 that the player drags.
 #pragma once
 
+#include <memory>
+
 #include "gui_common_controls/acontrol.h"
 
 class hgeSprite;
@@ -24,8 +26,8 @@ public:
 private:
     void CallScript(const std::string& name);
 
-    hgeSprite* m_back = nullptr;
-    hgeSprite* m_knob = nullptr;
+    std::unique_ptr<hgeSprite> m_back;
+    std::unique_ptr<hgeSprite> m_knob;
     float m_value = 0.0f;
     bool m_dragging = false;
     std::string m_onMove;

@@ -43,8 +43,7 @@ void Video::Play(const std::string& fileName) {
 void Video::Stop() {
     if (m_state != 1) return;
     m_reader.Close();
-    delete m_sprite;
-    m_sprite = nullptr;
+    m_sprite.reset();
     if (m_texture != 0) g_hge->Texture_Free(m_texture);
     m_texture = 0;
     m_state = 0;
@@ -91,8 +90,8 @@ void Video::ShowFrame() {
         }
         // The picture inside the coded frame, which is padded to whole blocks.
         const theora_info& info = m_reader.Info();
-        m_sprite = new hgeSprite(m_texture, static_cast<float>(info.offset_x), static_cast<float>(info.offset_y),
-                                 static_cast<float>(info.frame_width), static_cast<float>(info.frame_height));
+        m_sprite = std::make_unique<hgeSprite>(m_texture, static_cast<float>(info.offset_x), static_cast<float>(info.offset_y),
+                                                 static_cast<float>(info.frame_width), static_cast<float>(info.frame_height));
         m_sprite->SetMirror(m_flipX, m_flipY, false);
     }
     ++m_frameCount;

@@ -5,6 +5,8 @@
 // the file does.
 #pragma once
 
+#include <memory>
+
 #include "engine/hge.h"
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/video_reader.h"
@@ -29,7 +31,7 @@ public:
     void SetFlipY(bool flip) { m_flipY = flip; }
     // The frames shown since the last Play.
     int GetFrameCount() const { return m_frameCount; }
-    const hgeSprite* GetFrameSprite() const { return m_sprite; }
+    const hgeSprite* GetFrameSprite() const { return m_sprite.get(); }
     HTEXTURE GetTexture() const { return m_texture; }
 
 private:
@@ -45,7 +47,7 @@ private:
     float m_frameTimer = 0.0f;
     bool m_flipX = false;
     bool m_flipY = false;
-    hgeSprite* m_sprite = nullptr;
+    std::unique_ptr<hgeSprite> m_sprite;
     std::string m_finishCallback;
     VideoReader m_reader;
     // A Play that failed calls the finish function at the next Tick.

@@ -22,12 +22,13 @@
 #include "iscreen.h"
 #include "lua_support/args.h"
 #include "lua_support/control_lookup.h"
-#include "lua_support/hge_functions.h"
+#include "lua_support/hge_table.h"
 #include "lua_support/text.h"
 #include "managers/entity_manager.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
 
+#include <iterator>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -310,4 +311,49 @@ int video_stop(lua_State* L) {
     return 0;
 }
 
+// This area's functions of the table "hge", with their index in the table.
+constexpr HgeEntry kEntries[] = {
+    {62, HGE_FUNCTION(control_set_focus)},
+    {63, HGE_FUNCTION(control_set_position)},
+    {64, HGE_FUNCTION(control_get_position)},
+    {65, HGE_FUNCTION(control_get_rect)},
+    {66, HGE_FUNCTION(control_set_rect)},
+    {67, HGE_FUNCTION(control_ge_set_scale)},
+    {68, HGE_FUNCTION(control_set_visible)},
+    {69, HGE_FUNCTION(control_get_visible)},
+    {70, HGE_FUNCTION(control_get_color)},
+    {71, HGE_FUNCTION(control_set_color)},
+    {72, HGE_FUNCTION(control_set_hide)},
+    {73, HGE_FUNCTION(control_get_hide)},
+    {74, HGE_FUNCTION(control_get_param)},
+    {75, HGE_FUNCTION(control_set_param)},
+    {76, HGE_FUNCTION(button_set_state)},
+    {77, HGE_FUNCTION(button_get_state)},
+    {78, HGE_FUNCTION(button_set_text)},
+    {79, HGE_FUNCTION(image_get_sprite)},
+    {80, HGE_FUNCTION(image_set_sprite)},
+    {81, HGE_FUNCTION(image_set_blink)},
+    {82, HGE_FUNCTION(image_start_scroll)},
+    {83, HGE_FUNCTION(label_get_string)},
+    {84, HGE_FUNCTION(label_set_string)},
+    {85, HGE_FUNCTION(label_get_state)},
+    {86, HGE_FUNCTION(label_start_typing)},
+    {87, HGE_FUNCTION(label_set_font)},
+    {88, HGE_FUNCTION(label_set_align)},
+    {89, HGE_FUNCTION(input_get_string)},
+    {90, HGE_FUNCTION(input_set_string)},
+    {91, HGE_FUNCTION(check_get_value)},
+    {92, HGE_FUNCTION(check_set_value)},
+    {93, HGE_FUNCTION(slider_get_value)},
+    {94, HGE_FUNCTION(slider_set_value)},
+    {95, HGE_FUNCTION(progress_get_value)},
+    {96, HGE_FUNCTION(progress_set_value)},
+    {97, HGE_FUNCTION(number_set_value)},
+    {100, HGE_FUNCTION(video_play)},
+    {101, HGE_FUNCTION(video_stop)},
+};
+static_assert(HgeEntriesValid(kEntries), "an entry's index is out of the table, not its name's, or taken twice");
+
 }  // namespace hge_api
+
+HgeArea hge_control_area() { return {hge_api::kEntries, std::size(hge_api::kEntries)}; }

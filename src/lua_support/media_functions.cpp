@@ -8,7 +8,7 @@
 #include "helpers/hgesprite.h"
 #include "lua_support/args.h"
 #include "lua_support/control_lookup.h"
-#include "lua_support/hge_functions.h"
+#include "lua_support/hge_table.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
@@ -18,6 +18,7 @@
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -218,4 +219,42 @@ int switch_resources(lua_State* L) {
     return 0;
 }
 
+// This area's functions of the table "hge", with their index in the table.
+constexpr HgeEntry kEntries[] = {
+    {13, HGE_FUNCTION(set_music_volume)},
+    {14, HGE_FUNCTION(get_music_volume)},
+    {15, HGE_FUNCTION(set_sound_volume)},
+    {16, HGE_FUNCTION(get_sound_volume)},
+    {17, HGE_FUNCTION(set_stream_volume)},
+    {18, HGE_FUNCTION(get_stream_volume)},
+    {19, HGE_FUNCTION(set_charecters_volume)},
+    {20, HGE_FUNCTION(cursor_hide)},
+    {21, HGE_FUNCTION(cursor_add)},
+    {22, HGE_FUNCTION(cursor_select)},
+    {23, HGE_FUNCTION(cursor_show_system)},
+    {24, HGE_FUNCTION(cursor_disable_buttons)},
+    {44, HGE_FUNCTION(load_res_group)},
+    {45, HGE_FUNCTION(free_res_group)},
+    {46, HGE_FUNCTION(music_play)},
+    {47, HGE_FUNCTION(music_get_name)},
+    {48, HGE_FUNCTION(music_stop)},
+    {49, HGE_FUNCTION(music_fade_out)},
+    {50, HGE_FUNCTION(ambient_load)},
+    {51, HGE_FUNCTION(ambient_play)},
+    {52, HGE_FUNCTION(ambient_unload)},
+    {53, HGE_FUNCTION(effect_play)},
+    {54, HGE_FUNCTION(effect_play_get_length)},
+    {55, HGE_FUNCTION(effect_play_replic)},
+    {56, HGE_FUNCTION(effect_fadeout_replic)},
+    {57, HGE_FUNCTION(effect_stop_replic)},
+    {61, HGE_FUNCTION(sprite_get_rect)},
+    {108, HGE_FUNCTION(fire_particles)},
+    {109, HGE_FUNCTION(fire_particles_magic)},
+    {110, HGE_FUNCTION(fire_particles_for_control)},
+    {112, HGE_FUNCTION(switch_resources)},
+};
+static_assert(HgeEntriesValid(kEntries), "an entry's index is out of the table, not its name's, or taken twice");
+
 }  // namespace hge_api
+
+HgeArea hge_media_area() { return {hge_api::kEntries, std::size(hge_api::kEntries)}; }

@@ -14,12 +14,13 @@
 #include "iscreen.h"
 #include "lua_support/args.h"
 #include "lua_support/control_lookup.h"
-#include "lua_support/hge_functions.h"
+#include "lua_support/hge_table.h"
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
 #include "screens/menu_screens.h"
 
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -211,4 +212,32 @@ int delete_current_episode_screens(lua_State*) {
     return 0;
 }
 
+// This area's functions of the table "hge", with their index in the table.
+constexpr HgeEntry kEntries[] = {
+    {29, HGE_FUNCTION(fade)},
+    {30, HGE_FUNCTION(pop_prev_screen_id)},
+    {31, HGE_FUNCTION(get_prev_screen_id)},
+    {32, HGE_FUNCTION(push_prev_screen_id)},
+    {33, HGE_FUNCTION(get_current_screen_id)},
+    {34, HGE_FUNCTION(get_screen_data_by_id)},
+    {35, HGE_FUNCTION(dialog_queue_state)},
+    {36, HGE_FUNCTION(delete_screen_by_id)},
+    {37, HGE_FUNCTION(set_screen_by_id)},
+    {38, HGE_FUNCTION(leave_current_screen)},
+    {39, HGE_FUNCTION(save_gui)},
+    {41, HGE_FUNCTION(set_screen_back)},
+    {42, HGE_FUNCTION(set_screen_inter_index)},
+    {43, HGE_FUNCTION(screen_call_on_user_click)},
+    {98, HGE_FUNCTION(dialog_get_state)},
+    {99, HGE_FUNCTION(is_any_dialog_on_screen)},
+    {102, HGE_FUNCTION(load_screen)},
+    {103, HGE_FUNCTION(is_loaded_screen)},
+    {104, HGE_FUNCTION(sync_screen)},
+    {105, HGE_FUNCTION(delete_current_episode_screens)},
+    {119, HGE_FUNCTION(debug_print_visible_dialogs)},
+};
+static_assert(HgeEntriesValid(kEntries), "an entry's index is out of the table, not its name's, or taken twice");
+
 }  // namespace hge_api
+
+HgeArea hge_screen_area() { return {hge_api::kEntries, std::size(hge_api::kEntries)}; }

@@ -11,11 +11,12 @@
 #include "engine/system/ini_file.h"
 #include "lua_support/args.h"
 #include "lua_support/event_listener.h"
-#include "lua_support/hge_functions.h"
+#include "lua_support/hge_table.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
 #include "screens/developer_mode.h"
 
+#include <iterator>
 #include <algorithm>
 #include <strings.h>
 
@@ -297,4 +298,37 @@ int enum_files(lua_State* L) {
     return 1;
 }
 
+// This area's functions of the table "hge", with their index in the table.
+constexpr HgeEntry kEntries[] = {
+    {7, HGE_FUNCTION(system_launch)},
+    {8, HGE_FUNCTION(set_title)},
+    {9, HGE_FUNCTION(get_title)},
+    {10, HGE_FUNCTION(get_fps)},
+    {11, HGE_FUNCTION(set_fullscreen)},
+    {12, HGE_FUNCTION(is_fullscreen)},
+    {25, HGE_FUNCTION(log)},
+    {26, HGE_FUNCTION(fire_event)},
+    {27, HGE_FUNCTION(add_event_listener)},
+    {28, HGE_FUNCTION(remove_event_listener)},
+    {40, HGE_FUNCTION(screenshot)},
+    {58, HGE_FUNCTION(ini_get_string)},
+    {59, HGE_FUNCTION(ini_set_string)},
+    {60, HGE_FUNCTION(get_path_to_user_data)},
+    {111, HGE_FUNCTION(close_window)},
+    {113, HGE_FUNCTION(set_developer_mode)},
+    {114, HGE_FUNCTION(schedule)},
+    {115, HGE_FUNCTION(cancel)},
+    {116, HGE_FUNCTION(cancel_all)},
+    {117, HGE_FUNCTION(crypt_file)},
+    {118, HGE_FUNCTION(mouse_is_left_hand)},
+    {120, HGE_FUNCTION(get_full_screen_size)},
+    {121, HGE_FUNCTION(get_user_local_info)},
+    {122, HGE_FUNCTION(get_key_state)},
+    {123, HGE_FUNCTION(get_build_settings)},
+    {124, HGE_FUNCTION(enum_files)},
+};
+static_assert(HgeEntriesValid(kEntries), "an entry's index is out of the table, not its name's, or taken twice");
+
 }  // namespace hge_api
+
+HgeArea hge_system_area() { return {hge_api::kEntries, std::size(hge_api::kEntries)}; }

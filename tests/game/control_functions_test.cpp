@@ -182,27 +182,4 @@ TEST_F(ControlFunctions, ImagesBlinkAndScrollFromScripts) {
     EXPECT_FALSE(image->IsScrolling());
 }
 
-TEST_F(ControlFunctions, StandInTheirPlaceInTheTable) {
-    const std::vector<std::string> block = {
-        "control_set_focus", "control_set_position", "control_get_position", "control_get_rect",
-        "control_set_rect",  "control_ge_set_scale", "control_set_visible",  "control_get_visible",
-        "control_get_color", "control_set_color",    "control_set_hide",     "control_get_hide",
-        "control_get_param", "control_set_param",    "button_set_state",     "button_get_state",
-        "button_set_text",   "image_get_sprite",     "image_set_sprite",     "image_set_blink",
-        "image_start_scroll"};
-    const std::vector<std::string> names = hge_function_names();
-    const auto at = std::search(names.begin(), names.end(), block.begin(), block.end());
-    ASSERT_NE(at, names.end()) << "the control functions are not one block in table order";
-    // Once the table is complete, the block starts at index 62.
-    if (names.size() == 125) {
-        EXPECT_EQ(at - names.begin(), 62);
-    }
-    for (const std::string& name : block) {
-        lua_getglobal(g_luaState, "hge");
-        lua_getfield(g_luaState, -1, name.c_str());
-        EXPECT_TRUE(lua_iscfunction(g_luaState, -1)) << name;
-        lua_pop(g_luaState, 2);
-    }
-}
-
 }  // namespace

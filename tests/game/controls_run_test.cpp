@@ -66,7 +66,7 @@ TEST(ControlsRun, UserScreenTakesANameTheVolumesAndShowsItsHints) {
         "user name user_name Tova  Tova ",
         "user name user_name Tova\xE9  Tova\xE9 ",
         "user name user_name Tova\xE9" "7 HGEK_7 Tova\xE9 ",   // the returned text becomes the field's
-        "user name user_secret x HGEK_X x ",
+        "user secret user_secret 1 ",
         "user music move 0.75 ",
         "user music volume 75 ",
         "user sound true 100 ",

@@ -6,6 +6,8 @@
 #include "debug.h"
 #include "event_system.h"
 #include "expect_failure.h"
+#include "gui_common_controls/console.h"
+#include "helpers/hgegui.h"
 #include "fake_screen.h"
 #include "helpers/hgeanimation.h"
 #include "larkspur_game.h"
@@ -269,6 +271,47 @@ TEST_F(GameWindow, DrainInputEventsDropsEveryPendingEvent) {
     hge_->pendingEvents.assign(3, event);
     AGameWindow::DrainInputEvents();
     EXPECT_TRUE(hge_->pendingEvents.empty());
+}
+
+TEST_F(GameWindow, ConsoleKeyOpensTheConsoleInDeveloperModeOnly) {
+    Console* console = game_->GetConsole();
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(game_->GetWindowGui()->FindControl(console->id), console);
+    EXPECT_NE(console->GetInputLineOffset(), 128.0f);   // Init fitted it
+    EXPECT_FALSE(console->IsOpen());
+    const bool developer = g_developerMode;
+
+    hge_->keysUp = {HGEK_GRAVE};
+    g_developerMode = false;
+    Callbacks::CallFrame();
+    EXPECT_FALSE(console->IsOpen());
+    g_developerMode = true;
+    Callbacks::CallFrame();
+    EXPECT_TRUE(console->IsOpen());
+
+    // Open, it has the window GUI's focus, the frame's input events are
+    // dropped and the function keys still work.
+    hgeInputEvent event{};
+    event.type = INPUT_KEYDOWN;
+    hge_->pendingEvents.assign(2, event);
+    hge_->keysUp = {HGEK_F3};
+    Callbacks::CallFrame();
+    EXPECT_TRUE(console->IsOpen());
+    EXPECT_EQ(game_->GetWindowGui()->FocusedControlId(), console->id);
+    EXPECT_TRUE(hge_->pendingEvents.empty());
+    EXPECT_EQ(Calls(), "f3 ");
+
+    hge_->keysUp = {HGEK_GRAVE};
+    Callbacks::CallFrame();
+    EXPECT_FALSE(console->IsOpen());
+    Callbacks::CallFrame();
+    EXPECT_TRUE(console->IsOpen());
+    // Leaving developer mode closes it.
+    hge_->keysUp.clear();
+    g_developerMode = false;
+    Callbacks::CallFrame();
+    EXPECT_FALSE(console->IsOpen());
+    g_developerMode = developer;
 }
 
 }  // namespace

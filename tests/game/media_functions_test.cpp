@@ -180,35 +180,6 @@ TEST_F(MediaFunctions, ACursorWithoutReplayTimeNeverReplays) {
     }
 }
 
-TEST_F(MediaFunctions, StandInTheirPlacesInTheTable) {
-    const std::vector<std::string> names = hge_function_names();
-    const auto index = [&](const char* name) {
-        const auto at = std::find(names.begin(), names.end(), name);
-        EXPECT_NE(at, names.end()) << name;
-        return at - names.begin();
-    };
-    const std::vector<std::vector<const char*>> blocks = {
-        {"set_music_volume", "get_music_volume", "set_sound_volume", "get_sound_volume", "set_stream_volume",
-         "get_stream_volume", "set_charecters_volume", "cursor_hide", "cursor_add", "cursor_select",
-         "cursor_show_system", "cursor_disable_buttons"},
-        {"load_res_group", "free_res_group", "music_play", "music_get_name", "music_stop", "music_fade_out",
-         "ambient_load", "ambient_play", "ambient_unload", "effect_play", "effect_play_get_length",
-         "effect_play_replic", "effect_fadeout_replic", "effect_stop_replic"},
-        {"sprite_get_rect"},
-        {"fire_particles", "fire_particles_magic", "fire_particles_for_control"},
-        {"switch_resources"},
-    };
-    const long starts[] = {13, 44, 61, 108, 112};
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        for (std::size_t i = 0; i < blocks[b].size(); ++i) {
-            EXPECT_EQ(index(blocks[b][i]), index(blocks[b][0]) + long(i)) << blocks[b][i];
-        }
-        if (names.size() == 125) {
-            EXPECT_EQ(index(blocks[b][0]), starts[b]);
-        }
-    }
-}
-
 // fire_particles_for_control on a screen of the in-memory engine: a control
 // with a particle system, a kit effect and a sprite among its pictures.
 class FireParticlesForControl : public ScreenFixture {

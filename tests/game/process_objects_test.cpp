@@ -8,6 +8,7 @@
 #include "lua_support/event_listener.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/trophy_objects.h"
 #include "managers/resourse_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
@@ -48,6 +49,14 @@ std::string ObjectsNotAtStart() {
     check(g_player == nullptr, "g_player");
     check(g_resourceManager == nullptr, "g_resourceManager");
     check(g_scheduleManager == nullptr, "g_scheduleManager");
+    check(g_hallOfFameData.GetLogin().empty() && g_hallOfFameData.GetPasswordDigest().empty() &&
+              g_hallOfFameData.GetGameId().empty() && g_hallOfFameData.GetExtra().empty() &&
+              g_hallOfFameData.GetTrophies().empty(),
+          "hall-of-fame data");
+    check(g_trophySender.GetState() == TrophySender::kArmed && g_trophySender.GetResultCode() == 0 &&
+              g_trophySender.GetResultUrl().empty(),
+          "trophy sender");
+    check(g_serverTimeOut == 5, "g_serverTimeOut");
     return wrong;
 }
 

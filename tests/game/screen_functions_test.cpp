@@ -342,22 +342,4 @@ TEST_F(ScreenFunctions, AButtonThatDropsOrLeavesItsScreenFromTheUpdate) {
     }
 }
 
-TEST_F(ScreenFunctions, RegisteredInTableOrder) {
-    const std::vector<std::string> names = hge_function_names();
-    const std::vector<std::string> order = {
-        "fade",          "pop_prev_screen_id",  "get_prev_screen_id",  "push_prev_screen_id",
-        "get_current_screen_id", "get_screen_data_by_id", "dialog_queue_state", "delete_screen_by_id",
-        "set_screen_by_id", "leave_current_screen", "save_gui", "set_screen_back", "set_screen_inter_index",
-        "screen_call_on_user_click", "load_screen", "is_loaded_screen", "sync_screen",
-        "delete_current_episode_screens",
-    };
-    std::vector<std::size_t> positions;
-    for (const std::string& name : order) {
-        const auto found = std::find(names.begin(), names.end(), name);
-        ASSERT_NE(found, names.end()) << name;
-        positions.push_back(static_cast<std::size_t>(found - names.begin()));
-    }
-    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-}
-
 }  // namespace

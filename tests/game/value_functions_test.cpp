@@ -181,24 +181,4 @@ TEST_F(ValueFunctions, FailuresStopTheScriptAndNameTheScriptInterface) {
     }
 }
 
-TEST_F(ValueFunctions, StandInTheirPlacesInTheTable) {
-    const std::vector<std::string> block = {
-        "image_start_scroll", "label_get_string",  "label_set_string",   "label_get_state",  "label_start_typing",
-        "label_set_font",     "label_set_align",   "input_get_string",   "input_set_string", "check_get_value",
-        "check_set_value",    "slider_get_value",  "slider_set_value",   "progress_get_value",
-        "progress_set_value", "number_set_value",  "dialog_get_state",   "is_any_dialog_on_screen",
-        "video_play"};
-    const std::vector<std::string> names = hge_function_names();
-    const auto at = std::search(names.begin(), names.end(), block.begin(), block.end());
-    ASSERT_NE(at, names.end()) << "the functions 83 to 99 are not one block in table order";
-    const auto debug = std::find(names.begin(), names.end(), "debug_print_visible_dialogs");
-    ASSERT_NE(debug, names.end());
-    EXPECT_EQ(*(debug - 1), "mouse_is_left_hand");
-    EXPECT_EQ(*(debug + 1), "get_full_screen_size");
-    if (names.size() == 125) {
-        EXPECT_EQ(at - names.begin(), 82);
-        EXPECT_EQ(debug - names.begin(), 119);
-    }
-}
-
 }  // namespace

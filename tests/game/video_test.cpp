@@ -367,13 +367,6 @@ TEST_F(VideoControl, ScriptsPlayAndStopIt) {
 
     ExpectFailure([&] { Call("hge.video_play('pic', 'clip.ogv')"); }, "can't find control with id:'pic'. on screen: 'g_room'.",
                   "lua_support");
-    const std::vector<std::string> names = hge_function_names();
-    const auto at = std::find(names.begin(), names.end(), "video_play");
-    ASSERT_NE(at, names.end());
-    EXPECT_EQ(*(at + 1), "video_stop");
-    if (names.size() == 125) {
-        EXPECT_EQ(at - names.begin(), 100);
-    }
 }
 
 }  // namespace

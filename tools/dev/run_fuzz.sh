@@ -29,6 +29,7 @@ declare -A seeds=(
   [fuzz_input_script]="tests/fuzz/seeds/input_script"
   [fuzz_windows_1252]="tests/fuzz/seeds/utf8"
   [fuzz_pack]="tests/fuzz/seeds/pack"
+  [fuzz_trophy_reply]="tests/fuzz/seeds/trophy_reply"
 )
 targets=$(printf '%s\n' "${!seeds[@]}" | sort)
 # shellcheck disable=SC2086

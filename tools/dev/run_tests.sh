@@ -5,7 +5,7 @@
 # ones on a virtual display).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash tools/dev/deps.sh libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang
+bash tools/dev/deps.sh libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang xclip
 jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARKSPUR_SANITIZE=ON -DLARKSPUR_BENCH=ON
 cmake --build build-test -j "$jobs"

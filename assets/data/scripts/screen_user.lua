@@ -2,9 +2,11 @@
 -- itself out, the progress so far, and a way on to the market, and back.
 -- Everything the controls report is written to the log ("user ...").
 dofile("assets/data/scripts/menu_common.lua")
+dofile("assets/data/scripts/trophies.lua")
 
 g_menu_button_actions.user_to_market = function() MenuCall("fade", "g_market_screen", true) end
 g_menu_button_actions.user_back = MenuBack
+g_menu_button_actions.user_send_trophies = UserSendTrophies
 
 -- A menu button with a hint beside it that shows when the mouse rests on
 -- it (a child's rectangle is taken from its parent's corner).
@@ -28,6 +30,12 @@ function UserNameKey(name, text, key)
 	local kept = string.gsub(text, "%d", "")
 	hge.log("user name", name, text, key, kept)
 	return kept
+end
+
+-- The password field: only how long it is goes to the log, never the text.
+function UserSecretKey(name, text, key)
+	hge.log("user secret", name, #text)
+	return text
 end
 
 function UserMusicMoved(value)
@@ -90,7 +98,7 @@ g_user_screen = {
 		  on_key_click = "UserNameKey", on_key_click_snd = "menu_hover" },
 		{ kind = "input", id = "user_secret", rect = { 362, 200, 300, 36 }, back_sprite = "menu_input_back",
 		  focus_sprite = "menu_input_focus", font = "system_font", size_max = 8, is_password = true,
-		  on_key_click = "UserNameKey" },
+		  on_key_click = "UserSecretKey" },
 		{ kind = "slider", id = "user_music", rect = { 362, 260, 256, 16 }, back_sprite = "menu_slider_back",
 		  curret_sprite = "menu_slider_knob", on_move = "UserMusicMoved", on_release = "UserMusicReleased" },
 		{ kind = "check", id = "user_sound", rect = { 362, 300, 28, 28 }, back_sprite = "menu_check_back",
@@ -98,6 +106,8 @@ g_user_screen = {
 		{ kind = "progress", id = "user_progress", rect = { 362, 350, 256, 20 }, back_sprite = "menu_progress_back",
 		  middle_sprite = "menu_progress_fill", time_to_fill = 2000, got_max_call_back = "UserProgressFull" },
 		{ kind = "number", id = "user_coins", rect = { 362, 390, 100, 30 }, font = "title_font", max_time = 1500 },
+		MenuButton("user_send_trophies", 392, 450, "Send trophies", { 392, 768 }),
+		{ kind = "label", id = "user_trophy_result", rect = { 650, 466, 360, 30 }, font = "system_font", text = "" },
 		HintedButton("user_to_market", 392, 540, "Market", { 392, 768 }, "Buy and sell"),
 		HintedButton("user_back", 392, 620, "Back", { 392, 768 }, "To the main menu"),
 	},

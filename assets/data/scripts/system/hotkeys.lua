@@ -19,3 +19,12 @@ end
 -- F12 on any screen: a snapshot of the window, under the next free name
 -- shot001.bmp, shot002.bmp, ... in the program's folder.
 g_hotkey_actions.f12 = function() hge.screenshot() end
+
+-- F10 turns developer mode on and off: control frames and editing, and the
+-- Lua console on the grave key (`).
+g_developer_mode = false
+g_hotkey_actions.f10 = function()
+    g_developer_mode = not g_developer_mode
+    hge.set_developer_mode(g_developer_mode)
+    hge.log("developer mode", g_developer_mode)
+end

@@ -1,0 +1,20 @@
+// What the game writes for the developer to read: the console's echoes,
+// error texts and completion lists and whatever the scripts print. Each
+// text goes to the standard output and into a buffer that keeps the most
+// recent output, which the console shows.
+#pragma once
+
+#include <lua.hpp>
+
+#include <string>
+
+// Writes the text to the standard output and keeps it.
+void ConsoleWrite(const std::string& text);
+// The kept text: the most recent output, whole lines where it was cut.
+const std::string& ConsoleOutputText();
+void ConsoleOutputClear();
+
+// Replaces the state's global print with one that writes what Lua's print
+// writes (each value through tostring, tabs between, a line end) through
+// ConsoleWrite.
+void ConsoleInstallPrint(lua_State* L);

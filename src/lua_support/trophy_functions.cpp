@@ -1,0 +1,78 @@
+// The table "hge": the hall-of-fame record and its send to the server.
+#include "lua_support/args.h"
+#include "lua_support/hge_table.h"
+#include "lua_support/trophy_objects.h"
+#include "trophies/password_digest.h"
+#include "trophies/server_reply.h"
+
+#include <iterator>
+
+// Constructed in this order and destroyed in the reverse one: the sender may
+// still write to the logger while it waits for its worker.
+Logger g_trophyLogger;
+HallOfFameData g_hallOfFameData;
+TrophySender g_trophySender;
+int g_serverTimeOut = 5;
+
+namespace hge_api {
+
+int set_time_out_for_server(lua_State* L) {
+    const int seconds = ArgRounded(L, 1);
+    if (seconds > 0) g_serverTimeOut = seconds;
+    return 0;
+}
+
+int hall_of_fame_data_clear(lua_State*) {
+    g_hallOfFameData.Clear();
+    return 0;
+}
+
+int hall_of_fame_data_init_login(lua_State* L) {
+    g_hallOfFameData.InitLogin(ArgText(L, 1), MakePasswordDigest(ArgText(L, 2)), ArgText(L, 3), ArgText(L, 4));
+    return 0;
+}
+
+// A cost that is no number raises the record's standard runtime error, which
+// reaches the script as an error that pcall can catch.
+int hall_of_fame_data_add_trophy(lua_State* L) {
+    g_hallOfFameData.AddTrophy(ArgText(L, 1), ArgText(L, 2), ArgText(L, 3), ArgText(L, 4), ArgText(L, 5),
+                               ArgText(L, 6));
+    return 0;
+}
+
+int async_send_data_to_server(lua_State* L) {
+    g_trophySender.SendAsync(g_hallOfFameData, ArgText(L, 1), ArgText(L, 2), &g_trophyLogger,
+                             static_cast<float>(g_serverTimeOut));
+    return 0;
+}
+
+int is_server_respond(lua_State* L) {
+    if (g_trophySender.GetState() != TrophySender::kFinished) {
+        lua_pushboolean(L, false);
+        lua_pushstring(L, "");
+        lua_pushstring(L, "");
+        return 3;
+    }
+    // The sender reports every answer outside the known codes as a system
+    // error; no answer of a server ends the game.
+    const char* name = ResultCodeName(g_trophySender.GetResultCode());
+    lua_pushboolean(L, true);
+    lua_pushstring(L, name != nullptr ? name : ResultCodeName(kTrophySystemError));
+    lua_pushstring(L, g_trophySender.GetResultUrl().c_str());
+    return 3;
+}
+
+// This area's functions of the table "hge", with their index in the table.
+constexpr HgeEntry kTrophyEntries[] = {
+    {1, HGE_FUNCTION(set_time_out_for_server)},
+    {2, HGE_FUNCTION(hall_of_fame_data_clear)},
+    {3, HGE_FUNCTION(hall_of_fame_data_init_login)},
+    {4, HGE_FUNCTION(hall_of_fame_data_add_trophy)},
+    {5, HGE_FUNCTION(async_send_data_to_server)},
+    {6, HGE_FUNCTION(is_server_respond)},
+};
+static_assert(HgeEntriesValid(kTrophyEntries), "an entry's index is out of the table, not its name's, or taken twice");
+
+}  // namespace hge_api
+
+HgeArea hge_trophy_area() { return {hge_api::kTrophyEntries, std::size(hge_api::kTrophyEntries)}; }

@@ -1,0 +1,30 @@
+// The trophy server's reply and the request body's scrambling: any reply
+// reads to a code and a link that came from it, and any text that scrambles
+// reads back whole.
+#include "trophies/scramble.h"
+#include "trophies/server_reply.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+
+    const ServerReply reply = ReadServerReply(input);
+    if (reply.url.size() > 259 || input.find(reply.url) == std::string::npos) std::abort();
+    if (!reply.hasCode && (reply.code != 0 || !reply.url.empty())) std::abort();
+    (void)ResultCodeForStatus(static_cast<int>(size));
+
+    std::string text = input;
+    if (ScrambleText(text)) {
+        if (text.find('\n') != std::string::npos || text.find('\t') != std::string::npos) std::abort();
+        if (!UnscrambleText(text) || text != input) std::abort();
+    } else if (text != input) {
+        std::abort();
+    }
+    // Whatever the server is sent, reading it back never goes wrong.
+    std::string any = input;
+    if (!UnscrambleText(any) && any != input) std::abort();
+    return 0;
+}

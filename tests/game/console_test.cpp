@@ -1,0 +1,247 @@
+// The developer console on its own: fitting, output, running lines, history,
+// completion, editing keys, paste and drawing, through the in-memory engine.
+#include "gui_common_controls/console.h"
+#include "gui_common_controls/console_output.h"
+#include "helpers/hgefont.h"
+#include "screen_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace {
+
+class ConsoleTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        // A font of 10 x 20 glyphs for every printable character but the quote.
+        std::string font = "[HGEFONT]\nBitmap=font.png\n";
+        for (int c = 0x20; c < 0x7F; ++c) {
+            if (c == '"') continue;
+            font += "Char=\"" + std::string(1, static_cast<char>(c)) + "\",0,0,10,20,0,0\n";
+        }
+        engine().files["console.fnt"] = font;
+        engine().images["font.png"] = {128, 64};
+        engine().screenWidth = 1024;
+        engine().screenHeight = 768;
+        savedFont_ = g_systemFont;
+        g_systemFont = new hgeFont("console.fnt");
+        ConsoleInstallPrint(g_luaState);
+        ConsoleOutputClear();
+        console_ = std::make_unique<Console>();
+        console_->FitToScreen();
+    }
+    void TearDown() override {
+        console_.reset();
+        delete g_systemFont;
+        g_systemFont = savedFont_;
+        engine().held.clear();
+        ScreenFixture::TearDown();
+    }
+    // Letters, digits and the space come with their own keys, the rest as
+    // the packet key, as the engine gives characters without a key.
+    void Type(const std::string& text) {
+        for (char c : text) {
+            const int key = std::isalnum(static_cast<unsigned char>(c)) || c == ' '
+                                ? std::toupper(static_cast<unsigned char>(c))
+                                : 0xE7;
+            console_->OnKey(key, c);
+        }
+    }
+    void Enter(const std::string& line) {
+        Type(line);
+        console_->OnKey(HGEK_ENTER, '\r');
+    }
+    // The output lines that hold text.
+    std::string Shown() const {
+        const std::string& output = console_->GetOutput();
+        const std::size_t first = output.find_first_not_of('\n');
+        return first == std::string::npos ? "" : output.substr(first);
+    }
+    std::unique_ptr<Console> console_;
+    hgeFont* savedFont_ = nullptr;
+};
+
+TEST_F(ConsoleTest, FitsTheTopHalfOfTheScreen) {
+    EXPECT_EQ(console_->rect.x1, 0.0f);
+    EXPECT_EQ(console_->rect.y1, 0.0f);
+    EXPECT_EQ(console_->rect.x2, 1024.0f);
+    EXPECT_EQ(console_->rect.y2, 384.0f);
+    EXPECT_EQ(console_->GetInputLineOffset(), 364.0f);
+    EXPECT_EQ(console_->GetLineCount(), 18);
+    EXPECT_EQ(console_->GetOutput(), std::string(18, '\n'));
+    EXPECT_TRUE(console_->GetName() == "console");
+}
+
+TEST_F(ConsoleTest, OutputShowsExactlyTheLinesThatFit) {
+    const std::string many = "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np\nq\nr\ns\nt\n";  // 20 lines
+    console_->SetOutput(many);
+    EXPECT_EQ(console_->GetOutput(), many.substr(4));  // the last 18
+    console_->SetOutput("x\ny\n");
+    EXPECT_EQ(console_->GetOutput(), std::string(16, '\n') + "x\ny\n");
+    const std::string exact = many.substr(4);
+    console_->SetOutput(exact);
+    EXPECT_EQ(console_->GetOutput(), exact);
+}
+
+TEST_F(ConsoleTest, RunsLinesAndShowsTheirOutputAndErrors) {
+    Enter("print(1+1)");
+    EXPECT_EQ(Shown(), "print(1+1)\n2\n");
+    EXPECT_EQ(console_->GetInput(), "");
+    EXPECT_EQ(console_->GetCursor(), 0);
+    Enter("print(1+1)");
+    EXPECT_EQ(console_->GetHistory(), std::vector<std::string>{"print(1+1)"});
+
+    Enter("print('a', nil, true)");
+    EXPECT_NE(Shown().find("print('a', nil, true)\na\tnil\ttrue\n"), std::string::npos);
+    Enter("x =");
+    EXPECT_NE(Shown().find("x =\n[string \"x =\"]:1: unexpected symbol near '<eof>'\n"), std::string::npos) << Shown();
+    Enter("error({})");
+    EXPECT_NE(Shown().find("(error object is a table value)\n"), std::string::npos);
+    EXPECT_EQ(lua_get_stack(), "");
+}
+
+TEST_F(ConsoleTest, TheGamesFailureIsShownAndLoggedAndTheGameGoesOn) {
+    RegisterThrowingFunction();
+    engine().log.clear();
+    Enter("hge.throw_failure()");
+    EXPECT_NE(Shown().find("hge.throw_failure()\nthrown by an hge function\n"), std::string::npos) << Shown();
+    ASSERT_EQ(engine().log.size(), 1u);
+    EXPECT_EQ(engine().log[0], "Console: thrown by an hge function\n");
+    // A script that catches it itself goes on as before.
+    Enter("print(pcall(hge.throw_failure))");
+    EXPECT_NE(Shown().find("false\tthrown by an hge function\n"), std::string::npos) << Shown();
+    EXPECT_EQ(lua_get_stack(), "");
+}
+
+TEST_F(ConsoleTest, CompletesOverTheTableNamesInOrder) {
+    Type("get_ti");
+    console_->OnKey(HGEK_TAB, '\t');
+    EXPECT_EQ(console_->GetInput(), "hge.get_title");
+    EXPECT_EQ(console_->GetCursor(), 13);
+
+    console_->OnKey(HGEK_ENTER, '\r');
+    ConsoleOutputClear();
+    Type("stream_vol");
+    console_->OnKey(HGEK_ESCAPE, 27);
+    EXPECT_EQ(console_->GetInput(), "stream_vol");
+    EXPECT_EQ(Shown(), "hge.set_stream_volume\nhge.get_stream_volume\n\n");
+
+    console_->OnKey(HGEK_HOME, 0);
+    Type("zz");
+    console_->OnKey(HGEK_TAB, '\t');
+    EXPECT_EQ(console_->GetInput(), "zzstream_vol");
+}
+
+TEST_F(ConsoleTest, HistoryWalksAndWraps) {
+    console_->OnKey(HGEK_UP, 0);
+    EXPECT_EQ(console_->GetInput(), "");
+    Enter("a=1");
+    console_->OnKey(HGEK_UP, 0);
+    EXPECT_EQ(console_->GetInput(), "a=1");
+    console_->OnKey(HGEK_UP, 0);
+    EXPECT_EQ(console_->GetInput(), "a=1");  // one entry wraps to itself
+    console_->OnKey(HGEK_ENTER, '\r');
+    Enter("b=2");
+    Enter("c=3");
+    std::string walked;
+    for (int i = 0; i < 4; ++i) {
+        console_->OnKey(HGEK_UP, 0);
+        walked += console_->GetInput() + " ";
+    }
+    EXPECT_EQ(walked, "c=3 b=2 a=1 c=3 ");
+    walked.clear();
+    for (int i = 0; i < 3; ++i) {
+        console_->OnKey(HGEK_DOWN, 0);
+        walked += console_->GetInput() + " ";
+    }
+    EXPECT_EQ(walked, "b=2 c=3 a=1 ");
+    EXPECT_EQ(console_->GetCursor(), 3);
+}
+
+TEST_F(ConsoleTest, EditingKeys) {
+    Type("abcd");
+    console_->OnKey(HGEK_LEFT, 0);
+    console_->OnKey(HGEK_LEFT, 0);
+    EXPECT_TRUE(console_->OnKey(HGEK_BACKSPACE, 8));   // erases b
+    console_->OnKey(HGEK_DELETE, 0);                   // erases c
+    EXPECT_EQ(console_->GetInput(), "ad");
+    EXPECT_EQ(console_->GetCursor(), 1);
+    console_->OnKey(HGEK_END, 0);
+    console_->OnKey(HGEK_RIGHT, 0);
+    console_->OnKey(HGEK_DELETE, 0);
+    EXPECT_EQ(console_->GetCursor(), 2);
+    console_->OnKey(HGEK_HOME, 0);
+    console_->OnKey(HGEK_LEFT, 0);
+    EXPECT_FALSE(console_->OnKey(HGEK_BACKSPACE, 8));
+    EXPECT_TRUE(console_->OnKey(HGEK_X, 'x'));
+    EXPECT_FALSE(console_->OnKey(HGEK_GRAVE, '`'));
+    EXPECT_FALSE(console_->OnKey(HGEK_SHIFT, 0));
+    EXPECT_EQ(console_->GetInput(), "xad");
+
+    console_->OnKey(HGEK_END, 0);
+    Type(std::string(300, 'q'));
+    EXPECT_EQ(console_->GetInput().size(), 256u);
+}
+
+TEST_F(ConsoleTest, PastesOneLineOfTheClipboard) {
+    std::string clipboard;
+    bool available = true;
+    console_->SetClipboardReader([&](std::string* text) {
+        *text = clipboard;
+        return available;
+    });
+    auto paste = [&](const std::string& text) {
+        clipboard = text;
+        engine().held = {HGEK_CTRL};
+        const bool taken = console_->OnKey(HGEK_V, 0x16);
+        engine().held.clear();
+        return taken;
+    };
+    Type("x=");
+    EXPECT_TRUE(paste("abc\r\nsecond line"));
+    EXPECT_EQ(console_->GetInput(), "x=abc");
+    EXPECT_EQ(console_->GetCursor(), 5);
+    console_->OnKey(HGEK_HOME, 0);
+    EXPECT_TRUE(paste("1\n2"));
+    EXPECT_EQ(console_->GetInput(), "1x=abc");
+    EXPECT_TRUE(paste("\nnothing before the line feed"));
+    EXPECT_TRUE(paste("a\r\r\n"));
+    EXPECT_EQ(console_->GetInput(), "1a\rx=abc");
+    available = false;
+    EXPECT_FALSE(paste("unused"));
+    EXPECT_EQ(console_->GetInput(), "1a\rx=abc");
+
+    console_->OnKey(HGEK_ENTER, '\r');
+    available = true;
+    EXPECT_TRUE(paste(std::string(300, 'p')));
+    EXPECT_EQ(console_->GetInput().size(), 300u);
+    // V without Ctrl is a letter.
+    console_->OnKey(HGEK_ENTER, '\r');
+    console_->OnKey(HGEK_V, 'v');
+    EXPECT_EQ(console_->GetInput(), "v");
+}
+
+TEST_F(ConsoleTest, DrawsABlackPanelTheTextAndTheCaret) {
+    Enter("print(7)");
+    Type("abc");
+    console_->OnKey(HGEK_LEFT, 0);
+    g_systemFont->SetTint(0xFF123456);
+    engine().TakeQuads();
+    console_->Draw();
+    const std::vector<hgeQuad> quads = engine().TakeQuads();
+    ASSERT_GE(quads.size(), 2u);
+    EXPECT_EQ(quads[0].tex, 0u);
+    EXPECT_EQ(quads[0].v[0].col, 0xFF000000u);
+    EXPECT_EQ(quads[0].v[0].x, 0.0f);
+    EXPECT_EQ(quads[0].v[2].x, 1024.0f);
+    EXPECT_EQ(quads[0].v[2].y, 384.0f);
+    // Glyphs in green; the caret last, after ">ab" (the cursor is 2).
+    EXPECT_EQ(quads[1].v[0].col, 0xFF00FF00u);
+    EXPECT_EQ(quads.back().v[0].x, 30.0f);
+    EXPECT_EQ(quads.back().v[0].y, 364.0f);
+    EXPECT_EQ(g_systemFont->Tint(), 0xFF123456u);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The trophy sender against a real HTTP server on 127.0.0.1: the request it
+// posts, the reply it reads, the statuses it maps, and how it ends.
+#include "local_http_server.h"
+#include "trophies/http_post.h"
+#include "trophies/scramble.h"
+#include "trophies/server_reply.h"
+#include "trophies/trophy_sender.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using testing_support::LocalHttpServer;
+using Clock = std::chrono::steady_clock;
+
+// Keeps every text written to it; the sender writes from two threads.
+class CapturingLogger : public net::ILogger {
+public:
+    void write(const std::string& text) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        text_ += text;
+    }
+    std::string Text() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return text_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string text_;
+};
+
+HallOfFameData SampleData() {
+    HallOfFameData data;
+    data.InitLogin("ann", "1a2b", "larkspur", "");
+    data.AddTrophy("pond", "Pond", "ep1", "2026", "10", "x");
+    return data;
+}
+
+bool WaitFinished(const TrophySender& sender, double seconds = 10) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (sender.GetState() != TrophySender::kFinished) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+struct Result {
+    int code = -1;
+    std::string url;
+};
+
+Result SendTo(const std::string& host, net::ILogger* logger = nullptr, float timeOut = 5) {
+    TrophySender sender;
+    sender.SendAsync(SampleData(), host, "/hall/post.php", logger, timeOut);
+    if (!WaitFinished(sender)) return {};
+    return {sender.GetResultCode(), sender.GetResultUrl()};
+}
+
+Result Answer(const std::string& reply, net::ILogger* logger = nullptr) {
+    LocalHttpServer server(reply);
+    return SendTo(server.Address(), logger);
+}
+
+TEST(TrophySender, PostsTheScrambledRecordWithItsHeaderFields) {
+    LocalHttpServer server(LocalHttpServer::Reply(200, "hall\nCODE=0&URL=http://hall/ann"));
+    CapturingLogger logger;
+    const Result result = SendTo(server.Address(), &logger);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.url, "http://hall/ann");
+
+    const std::vector<LocalHttpServer::Request> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const LocalHttpServer::Request& request = requests[0];
+    EXPECT_EQ(request.method + " " + request.uri + " " + request.version, "POST /hall/post.php HTTP/1.1");
+    EXPECT_EQ(request.fields.at("accept"), "*/*");
+    EXPECT_EQ(request.fields.at("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.fields.at("host"), "127.0.0.1");
+    std::string body = request.body;
+    ASSERT_TRUE(UnscrambleText(body));
+    const std::string xml =
+        "<DATA><GAME id=\"larkspur\"/><USER login=\"ann\" pass=\"1a2b\" />"
+        "<TROPHY param0=\"pond\" param1=\"Pond\" param2=\"ep1\" param3=\"2026\" param4=\"10\" param5=\"x\""
+        " param6=\"0\"/></DATA>";
+    EXPECT_EQ(body, xml);
+
+    EXPECT_EQ(logger.Text(), "\n----DATA-BEGIN---------------------------------------------\n" + xml +
+                                 "\n----DATA-END-----------------------------------------------\n"
+                                 "\nserver return(status): 200\nserver message(body): hall\nCODE=0&URL=http://hall/ann\n");
+}
+
+TEST(TrophySender, ReadsEveryResultCodeAndItsLink) {
+    for (int code = 0; code <= 8; ++code) {
+        const std::string url = "http://hall/" + std::to_string(code);
+        const Result result = Answer(LocalHttpServer::Reply(200, "first line\nCODE=" + std::to_string(code) + "&URL=" +
+                                                                     url + " and more"));
+        EXPECT_EQ(result.code, code);
+        EXPECT_EQ(result.url, url);
+        EXPECT_NE(ResultCodeName(code), nullptr);
+    }
+    EXPECT_STREQ(ResultCodeName(2), "WRONGPASSWORD");
+    EXPECT_EQ(ResultCodeName(9), nullptr);
+    EXPECT_EQ(ResultCodeName(-1), nullptr);
+}
+
+TEST(TrophySender, ReplyShapes) {
+    const std::string long_url(300, 'u');
+    struct Case {
+        const char* what;
+        std::string reply;
+        int code;
+        std::string url;
+    } cases[] = {
+        {"no line feed", LocalHttpServer::Reply(200, "CODE=2&URL=http://hall/x"), 2, "http://hall/x"},
+        {"a code without a link", LocalHttpServer::Reply(200, "head\nCODE=4&URL="), 4, ""},
+        {"a long reply is read in its first 259 characters",
+         LocalHttpServer::Reply(200, "head\nCODE=1&URL=" + long_url), 1, std::string(259 - 11, 'u')},
+        {"203 keeps the body's code", LocalHttpServer::Reply(203, "head\nCODE=6&URL=l"), 6, "l"},
+        {"404 is a system error", LocalHttpServer::Reply(404, "head\nCODE=1&URL=l"), 7, "l"},
+        {"500 is a system error", LocalHttpServer::Reply(500, "head\nCODE=1&URL=l"), 7, "l"},
+        {"garbage", "garbage\r\n\r\n", 7, ""},
+        {"nothing", "", 7, ""},
+        {"cut in the body", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\nhead\nCODE=2&UR", 2, ""},
+        {"cut in the status line", "HTTP/1.1 20", 7, ""},
+    };
+    for (const Case& c : cases) {
+        const Result result = Answer(c.reply);
+        EXPECT_EQ(result.code, c.code) << c.what;
+        EXPECT_EQ(result.url, c.url) << c.what;
+    }
+}
+
+TEST(TrophySender, AnswersThatAreNotResultsAreSystemErrors) {
+    CapturingLogger unknown;
+    EXPECT_EQ(Answer(LocalHttpServer::Reply(200, "head\nCODE=42&URL=l"), &unknown).code, 7);
+    EXPECT_NE(unknown.Text().find("\nUnknown result code 42 in the server's reply.\n"), std::string::npos);
+
+    CapturingLogger none;
+    EXPECT_EQ(Answer(LocalHttpServer::Reply(200, "<html>maintenance</html>"), &none).code, 7);
+    EXPECT_NE(none.Text().find("\nNo result code in the server's reply.\n"), std::string::npos);
+}
+
+TEST(TrophySender, ClosedPortIsNoConnection) {
+    const Result result = SendTo("127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
+    EXPECT_EQ(result.code, 3);
+    EXPECT_EQ(result.url, "");
+}
+
+TEST(TrophySender, SilentServerEndsTheSendAtItsTimeOut) {
+    LocalHttpServer server{LocalHttpServer::Silent()};
+    CapturingLogger logger;
+    const auto start = Clock::now();
+    const Result result = SendTo(server.Address(), &logger, 1.0f);
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_EQ(result.code, 7);
+    EXPECT_GE(took, 0.9);
+    EXPECT_LT(took, 2.0);
+    EXPECT_NE(logger.Text().find("\nserver return(status): 1000\n"), std::string::npos) << logger.Text();
+    EXPECT_NE(logger.Text().find("\nNo reply from the server within 1 s.\n"), std::string::npos) << logger.Text();
+}
+
+TEST(TrophySender, DestroyedWhileSendingWaitsNoLongerThanTheTimeOut) {
+    LocalHttpServer server{LocalHttpServer::Silent()};
+    CapturingLogger logger;
+    auto sender = std::make_unique<TrophySender>();
+    sender->SendAsync(SampleData(), server.Address(), "/", &logger, 1.0f);
+    ASSERT_TRUE(server.WaitForRequests(1, 5));
+    const auto start = Clock::now();
+    sender.reset();
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_LT(took, 1.5);
+    EXPECT_NE(logger.Text().find("error: trophy sender is deleted, but thread still sending data to server."),
+              std::string::npos);
+}
+
+TEST(TrophySender, SecondSendWhileSendingIsRefused) {
+    LocalHttpServer server(LocalHttpServer::Reply(200, "\nCODE=0&URL=a"));
+    CapturingLogger logger;
+    TrophySender sender;
+    EXPECT_EQ(sender.GetState(), TrophySender::kArmed);
+    sender.SendAsync(SampleData(), server.Address(), "/", &logger, 5);
+    sender.SendAsync(SampleData(), server.Address(), "/", &logger, 5);
+    EXPECT_NE(logger.Text().find("\nWarning: already sending data!\n"), std::string::npos);
+    ASSERT_TRUE(WaitFinished(sender));
+    EXPECT_EQ(sender.GetResultUrl(), "a");
+    // Finished, it may send again; the results stay until then.
+    sender.SendAsync(SampleData(), server.Address(), "/", &logger, 5);
+    ASSERT_TRUE(WaitFinished(sender));
+    EXPECT_TRUE(server.WaitForRequests(2, 5));
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST(TrophySender, RecordThatCannotBeScrambledIsNotSent) {
+    LocalHttpServer server(LocalHttpServer::Reply(200, "\nCODE=0&URL=a"));
+    HallOfFameData data = SampleData();
+    data.SetLogin("Ren\xE9");
+    CapturingLogger logger;
+    TrophySender sender;
+    sender.SendAsync(data, server.Address(), "/", &logger, 5);
+    ASSERT_TRUE(WaitFinished(sender));
+    EXPECT_EQ(sender.GetResultCode(), 5);
+    EXPECT_EQ(sender.GetResultUrl(), "");
+    EXPECT_NE(logger.Text().find("Can't generate or crypt data.\n"), std::string::npos);
+    EXPECT_FALSE(server.WaitForRequests(1, 0.3));
+}
+
+TEST(ServerAddress, PortComesOffTheHost) {
+    struct Case {
+        const char* address;
+        const char* host;
+        unsigned short port;
+    } cases[] = {{"hall.example", "hall.example", 0},     {"hall.example:8080", "hall.example", 8080},
+                 {"http://h:81/", "http://h", 81},          {"h:0", "h:0", 0},
+                 {"h:70000", "h:70000", 0},                 {"h:x1", "h:x1", 0}};
+    for (const Case& c : cases) {
+        const HostAndPort split = SplitHostPort(c.address);
+        EXPECT_EQ(split.host, c.host) << c.address;
+        EXPECT_EQ(split.port, c.port) << c.address;
+    }
+}
+
+}  // namespace

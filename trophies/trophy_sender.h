@@ -1,0 +1,54 @@
+// Posts a copy of the hall-of-fame data to the server on a worker thread of
+// its own and turns the answer into a result code and a link. The state is
+// the only thing the two threads share while a send runs: the worker stores
+// the code and link before it publishes "finished" (release), and the main
+// thread reads them only after it has seen "finished" (acquire).
+#pragma once
+
+#include "trophies/hall_of_fame_data.h"
+#include "trophies/logger.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+class TrophySender {
+public:
+    enum State { kArmed = 0, kSending = 1, kFinished = 2 };
+
+    TrophySender() = default;
+    // Waits for a running send, which ends within its time-out.
+    ~TrophySender();
+    TrophySender(const TrophySender&) = delete;
+    TrophySender& operator=(const TrophySender&) = delete;
+
+    // Starts a send of a copy of `data` unless one is under way (then only
+    // the warning goes to the logger). `host` may carry a port ("name:8080");
+    // `timeOut` bounds the whole exchange, in seconds.
+    void SendAsync(const HallOfFameData& data, const std::string& host, const std::string& path,
+                   net::ILogger* logger, float timeOut);
+
+    int GetState() const { return m_state.load(std::memory_order_acquire); }
+    // The result of the last send; read them only once GetState() is kFinished.
+    int GetResultCode() const { return m_resultCode; }
+    const std::string& GetResultUrl() const { return m_resultUrl; }
+
+    static void SendThreadProc(TrophySender* sender);
+    // Builds the XML body, logs it and scrambles it; false, with the body
+    // empty, when it cannot be built or scrambled.
+    static bool PrepareBody(net::ILogger* logger, const HallOfFameData& data, std::string& body);
+
+private:
+    void Send();
+    void Finish(int code, const std::string& url);
+
+    HallOfFameData m_data;
+    std::string m_host;
+    std::string m_path;
+    net::ILogger* m_logger = nullptr;
+    float m_timeOut = 0.0f;
+    std::atomic<int> m_state{kArmed};
+    int m_resultCode = 0;
+    std::string m_resultUrl;
+    std::thread m_worker;
+};
