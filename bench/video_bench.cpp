@@ -4,8 +4,8 @@
 // installed, with the ratio of the two.
 #include "tests/support/video_files.h"
 
-#include "gui_common_controls/video_reader.h"
-#include "gui_common_controls/yuv_to_rgb.h"
+#include "video/video_reader.h"
+#include "video/yuv_to_rgb.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,7 +91,7 @@ void BM_DecodeAndConvert(benchmark::State& state) {
             return;
         }
         while (reader.Next(error) == VideoReader::Result::Frame) {
-            const yuv_buffer& yuv = reader.Frame();
+            const VideoFrame yuv = reader.Frame();
             pixels.resize(static_cast<std::size_t>(yuv.y_width) * static_cast<std::size_t>(yuv.y_height));
             convert_yuv_to_rgb(yuv.y, yuv.u, yuv.v, yuv.y_stride, yuv.uv_stride, yuv.y_width, yuv.y_height,
                                pixels.data());

@@ -2,7 +2,7 @@
 
 #include "common/common.h"
 #include "common/fade.h"
-#include "debug.h"
+#include "crush.h"
 #include "engine/platform/platform.h"
 #include "gui_common_controls/console.h"
 #include "helpers/hgegui.h"

@@ -1,6 +1,6 @@
 #include "animation_ex.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "event_system.h"
 #include "helpers/hgeanimation.h"
 #include "iscreen.h"

@@ -1,7 +1,7 @@
 #include "back_ground.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgesprite.h"
 #include "helpers/hgevector.h"

@@ -1,14 +1,8 @@
 #include "debug.h"
 
 #include "common/common.h"
-#include "engine/platform/platform.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgefont.h"
-
-crush_exception::crush_exception(const char* file, int line, const std::string& message)
-    : m_text(std::string(file ? file : "") + "(" + std::to_string(line) + "):" + message + "\n") {
-    platform::DebugOutput(m_text);
-}
 
 namespace {
 const char* const kSystemCursorPath = "assets/system/cursor/system_cursor.png";

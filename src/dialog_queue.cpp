@@ -1,6 +1,6 @@
 #include "dialog_queue.h"
 
-#include "debug.h"
+#include "crush.h"
 
 #include <algorithm>
 

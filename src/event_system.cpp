@@ -1,6 +1,6 @@
 #include "event_system.h"
 
-#include "debug.h"
+#include "crush.h"
 
 void EventDispatcher::AddListener(const std::string& name, IEventListener* listener) {
     CRUSH_ASSERT(listener != NULL, "Null pointer listener.");

@@ -1,6 +1,6 @@
 #include "player.h"
 
-#include "debug.h"
+#include "crush.h"
 
 Player* g_player = nullptr;
 

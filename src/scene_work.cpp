@@ -1,7 +1,7 @@
 #include "scene_work.h"
 
 #include "common/fade.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgegui.h"
 #include "iscreen.h"
 #include "screen_registry.h"

@@ -1,6 +1,6 @@
 #include "screen_registry.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "iscreen.h"
 #include "lua_support/lua_call.h"
 #include "scene_work.h"

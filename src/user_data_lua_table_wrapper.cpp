@@ -1,7 +1,7 @@
 #include "user_data_lua_table_wrapper.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/trunc_int.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"

@@ -4,6 +4,8 @@
 // every other line as it was.
 #pragma once
 
+#include "engine/hge_util.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,14 +27,7 @@ private:
     std::string path_;
 };
 
-// True when the setting fits on one line: no line break in its section, key
-// or value.
-bool IniSettingFitsOneLine(const std::string& section, const std::string& key, const std::string& value);
-
 // Parsing on text, shared by the file form and tests.
-std::optional<std::string> IniLookup(const std::string& text, const std::string& section, const std::string& key);
-// Every section name in file order, each once (the first spelling).
-std::vector<std::string> IniSectionNames(const std::string& text);
 std::string IniUpdate(const std::string& text, const std::string& section, const std::string& key,
                       const std::string& value);
 

@@ -1,15 +1,13 @@
 // The engine log: one line per call, flushed at once. Silent until a path is set.
 #pragma once
 
+#include "engine/hge_util.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 namespace engine {
-
-// The text that printf would write for the format and arguments; "" for a
-// null format or one that cannot be formatted.
-std::string FormatLine(const char* format, va_list args);
 
 class LogFile {
 public:

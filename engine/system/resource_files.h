@@ -2,6 +2,8 @@
 // relative to the program folder. Names may use '\' or '/' and any letter case.
 #pragma once
 
+#include "engine/hge_util.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -46,10 +48,6 @@ private:
 };
 
 // Helpers shared with the platform layer and tests.
-std::string NormalizeSlashes(std::string name);
 bool WildcardMatch(const char* pattern, const char* text);   // '*' and '?', any letter case
-// The existing path that matches `path` in any letter case, or `path` itself
-// when there is none.
-std::string ResolveCaseInsensitive(const std::string& path);
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "debug.h"
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/control_factory.h"
-#include "gui_common_controls/dialog.h"
+#include "gui_common_controls/dialogs/dialog.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"

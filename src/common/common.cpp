@@ -1,6 +1,6 @@
 #include "common/common.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "engine/platform/platform.h"
 
 #include <cctype>

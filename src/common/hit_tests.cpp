@@ -1,7 +1,7 @@
 // Hit tests of a point against sprites, animation frames and texture pixels.
 #include "common/common.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgesprite.h"
 #include "helpers/trunc_int.h"

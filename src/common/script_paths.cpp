@@ -2,8 +2,8 @@
 
 #include "common/common.h"
 #include "common/game_settings.h"
-#include "debug.h"
-#include "engine/system/resource_files.h"
+#include "crush.h"
+#include "engine/hge_util.h"
 
 #include <filesystem>
 #include <system_error>

@@ -6,7 +6,7 @@
 #include "event_system.h"
 #include "gui_common_controls/control_factory.h"
 #include "gui_common_controls/control_host.h"
-#include "gui_common_controls/hint.h"
+#include "gui_common_controls/hints/hint.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgerect.h"

@@ -3,7 +3,7 @@
 #include "common/common.h"
 #include "debug.h"
 #include "event_system.h"
-#include "gui_common_controls/hint.h"
+#include "gui_common_controls/hints/hint.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"

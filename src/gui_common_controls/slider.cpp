@@ -1,6 +1,6 @@
 #include "gui_common_controls/slider.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "event_system.h"
 #include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"

@@ -1,7 +1,7 @@
 #include "gui_common_controls/video.h"
 
 #include "common/common.h"
-#include "gui_common_controls/yuv_to_rgb.h"
+#include "video/yuv_to_rgb.h"
 #include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
 #include "lua_support/fields.h"
@@ -81,7 +81,7 @@ void Video::Tick(float dt) {
 }
 
 void Video::ShowFrame() {
-    const yuv_buffer& frame = m_reader.Frame();
+    const VideoFrame frame = m_reader.Frame();
     if (m_texture == 0) {
         m_texture = g_hge->Texture_Create(frame.y_width, frame.y_height);
         if (m_texture == 0) {
@@ -89,7 +89,7 @@ void Video::ShowFrame() {
             return;
         }
         // The picture inside the coded frame, which is padded to whole blocks.
-        const theora_info& info = m_reader.Info();
+        const VideoPicture info = m_reader.Info();
         m_sprite = std::make_unique<hgeSprite>(m_texture, static_cast<float>(info.offset_x), static_cast<float>(info.offset_y),
                                                  static_cast<float>(info.frame_width), static_cast<float>(info.frame_height));
         m_sprite->SetMirror(m_flipX, m_flipY, false);

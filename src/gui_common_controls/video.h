@@ -9,7 +9,7 @@
 
 #include "engine/hge.h"
 #include "gui_common_controls/acontrol.h"
-#include "gui_common_controls/video_reader.h"
+#include "video/video_reader.h"
 
 class hgeSprite;
 

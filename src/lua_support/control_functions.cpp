@@ -4,7 +4,7 @@
 // or directly in the screen's GUI (Direct below); each function uses the
 // one its script contract names.
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/check.h"

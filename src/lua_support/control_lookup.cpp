@@ -1,6 +1,6 @@
 #include "lua_support/control_lookup.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgegui.h"
 #include "iscreen.h"
 #include "screen_registry.h"

@@ -1,6 +1,6 @@
 #include "lua_support/event_listener.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "lua_support/lua_call.h"
 
 std::list<std::shared_ptr<LuaEventListener>> g_luaEventListeners;

@@ -1,7 +1,7 @@
 // Readers of script-table fields: vectors, rectangles, numbers, texts,
 // flags and colours, and the description of the stack.
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgerect.h"
 #include "helpers/hgevector.h"

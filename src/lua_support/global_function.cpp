@@ -1,6 +1,6 @@
 #include "lua_support/global_function.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "lua_support/guard.h"
 
 void lua_push_global_function(lua_State* L, const std::string& name, const std::string& failure, const char* file,

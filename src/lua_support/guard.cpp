@@ -1,6 +1,6 @@
 #include "lua_support/guard.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "lua_support/text.h"
 
 #include <exception>

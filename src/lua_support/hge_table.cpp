@@ -1,6 +1,6 @@
 #include "lua_support/hge_table.h"
 
-#include "debug.h"
+#include "crush.h"
 
 #include <array>
 

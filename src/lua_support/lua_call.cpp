@@ -1,8 +1,8 @@
 #include "lua_support/lua_call.h"
 
 #include "common/common.h"
-#include "debug.h"
-#include "engine/system/log_file.h"
+#include "crush.h"
+#include "engine/hge_util.h"
 #include "helpers/trunc_int.h"
 #include "lua_support/global_function.h"
 #include "lua_support/guard.h"

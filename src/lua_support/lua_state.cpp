@@ -1,6 +1,6 @@
 #include "lua_support/lua_state.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "lua_support/guard.h"
 #include "lua_support/hge_table.h"
 #include "lua_support/text.h"

@@ -1,6 +1,6 @@
 // The table "hge": audio, the cursor, resources and particles.
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "engine/hge.h"
 #include "gui_common_controls/acontrol.h"
 #include "helpers/hgeanimation.h"

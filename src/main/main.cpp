@@ -1,7 +1,7 @@
 // Program entry: prepares the process, runs the game and turns every failure
 // that escapes into the error box. The exit code is 0 after a clean run and
 // 1 after a failure that reached the box or the log.
-#include "debug.h"
+#include "crush.h"
 #include "engine/platform/platform.h"
 #include "main/failure_window.h"
 #include "main/run_game.h"

@@ -2,7 +2,7 @@
 
 #include "agame_window.h"
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "engine/platform/single_instance.h"
 #include "larkspur_game.h"
 

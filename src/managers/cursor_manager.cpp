@@ -1,7 +1,7 @@
 #include "managers/cursor_manager.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeanimation.h"
 #include "managers/entity_manager.h"
 

@@ -1,6 +1,6 @@
 #include "managers/resourse_manager.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeresource.h"
 #include "helpers/resdesc.h"
 

@@ -1,6 +1,6 @@
 #include "managers/schedule_event_manager.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "lua_support/global_function.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"

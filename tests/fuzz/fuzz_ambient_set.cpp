@@ -3,7 +3,7 @@
 #include "tests/fuzz/fuzz_engine.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "engine/system/ini_file.h"
 #include "managers/audio_manager.h"
 

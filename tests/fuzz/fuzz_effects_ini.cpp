@@ -2,7 +2,7 @@
 // failure for a line without its markers, nothing else.
 #include "tests/fuzz/fuzz_engine.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "managers/audio_manager.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Video files: the Ogg pages and Theora headers read, then a bounded number
 // of frames decoded and converted to pixels.
-#include "gui_common_controls/video_reader.h"
-#include "gui_common_controls/yuv_to_rgb.h"
+#include "video/video_reader.h"
+#include "video/yuv_to_rgb.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint32_t> pixels;
     for (int frame = 0; frame < 16; ++frame) {
         if (reader.Next(error) != VideoReader::Result::Frame) break;
-        const yuv_buffer& yuv = reader.Frame();
+        const VideoFrame yuv = reader.Frame();
         pixels.resize(static_cast<std::size_t>(yuv.y_width) * static_cast<std::size_t>(yuv.y_height));
         convert_yuv_to_rgb(yuv.y, yuv.u, yuv.v, yuv.y_stride, yuv.uv_stride, yuv.y_width, yuv.y_height, pixels.data());
     }

@@ -1,8 +1,8 @@
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "expect_failure.h"
-#include "object.h"
 #include "null_hge.h"
+#include "object.h"
 #include "test_support.h"
 
 #include <cstdlib>

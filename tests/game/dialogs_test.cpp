@@ -3,9 +3,9 @@
 #include "controls_fixture.h"
 #include "dialog_queue.h"
 #include "expect_failure.h"
-#include "gui_common_controls/dialog.h"
-#include "gui_common_controls/hint.h"
-#include "gui_common_controls/hint_ex.h"
+#include "gui_common_controls/dialogs/dialog.h"
+#include "gui_common_controls/hints/hint.h"
+#include "gui_common_controls/hints/hint_ex.h"
 #include "managers/cursor_manager.h"
 
 #include <gtest/gtest.h>

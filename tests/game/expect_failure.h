@@ -1,7 +1,7 @@
 // The check that a call raises the game's failure with a given message.
 #pragma once
 
-#include "debug.h"
+#include "crush.h"
 
 #include <gtest/gtest.h>
 

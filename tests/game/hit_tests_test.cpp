@@ -1,8 +1,8 @@
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "expect_failure.h"
-#include "tests/support/fake_hge.h"
 #include "helpers/hgeanimation.h"
+#include "tests/support/fake_hge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "debug.h"
+#include "crush.h"
 #include "lua_fixture.h"
 
 #include <gtest/gtest.h>

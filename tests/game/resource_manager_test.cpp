@@ -1,4 +1,4 @@
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgesprite.h"
 #include "lua_fixture.h"
 #include "managers/resourse_manager.h"

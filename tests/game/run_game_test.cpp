@@ -1,4 +1,4 @@
-#include "debug.h"
+#include "crush.h"
 #include "expect_failure.h"
 #include "main/run_game.h"
 #include "null_hge.h"

@@ -1,4 +1,4 @@
-#include "debug.h"
+#include "crush.h"
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
 

@@ -1,4 +1,4 @@
-#include "debug.h"
+#include "crush.h"
 #include "lua_fixture.h"
 #include "player.h"
 #include "user_data_lua_table_wrapper.h"

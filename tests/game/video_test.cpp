@@ -3,7 +3,7 @@
 // it cannot play; and the script functions that play and stop it.
 #include "gui_common_controls/control_factory.h"
 #include "gui_common_controls/video.h"
-#include "gui_common_controls/yuv_to_rgb.h"
+#include "video/yuv_to_rgb.h"
 #include "helpers/hgesprite.h"
 #include "lua_support/hge_table.h"
 #include "screen_fixture.h"

@@ -4,8 +4,8 @@
 #include "managers/audio_manager.h"
 
 #include "common/common.h"
-#include "debug.h"
-#include "engine/system/ini_file.h"
+#include "crush.h"
+#include "engine/hge_util.h"
 #include "helpers/trunc_int.h"
 
 #include <fstream>

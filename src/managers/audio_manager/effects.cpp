@@ -3,7 +3,7 @@
 #include "managers/audio_manager.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "managers/resourse_manager.h"
 
 #include <fstream>

@@ -3,8 +3,8 @@
 #include "managers/audio_manager.h"
 
 #include "common/common.h"
-#include "debug.h"
-#include "engine/system/ini_file.h"
+#include "crush.h"
+#include "engine/hge_util.h"
 
 const AmbientKey kAmbientKeys[7] = {{"volume", "1"},   {"pan", "0"},  {"pause", "0"}, {"loop", "0"},
                                     {"playtime", "-1"}, {"fade", "0"}, {"delay", "0"}};

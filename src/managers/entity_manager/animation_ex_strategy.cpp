@@ -2,7 +2,7 @@
 
 #include "animation_ex.h"
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeanimation.h"
 
 Entity::AnimationExStrategy::AnimationExStrategy(const std::shared_ptr<AnimationEx>& animation)

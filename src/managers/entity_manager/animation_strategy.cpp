@@ -1,7 +1,7 @@
 #include "managers/entity_manager/strategies.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeanimation.h"
 
 Entity::AnimationStrategy::AnimationStrategy(const hgeAnimation& animation)

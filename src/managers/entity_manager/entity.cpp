@@ -1,7 +1,7 @@
 #include "managers/entity_manager/strategies.h"
 
 #include "animation_ex.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeanimation.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgeparticle.h"

@@ -5,7 +5,7 @@
 #include "managers/entity_manager/strategies.h"
 
 #include "animation_ex.h"
-#include "debug.h"
+#include "crush.h"
 
 namespace {
 

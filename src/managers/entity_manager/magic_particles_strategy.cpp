@@ -1,6 +1,6 @@
 #include "managers/entity_manager/strategies.h"
 
-#include "debug.h"
+#include "crush.h"
 
 void Entity::MagicParticlesStrategy::SetPosition(float x, float y) {
     AEntityStategy::SetPosition(x, y);

@@ -1,6 +1,6 @@
 #include "managers/entity_manager/strategies.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeparticle.h"
 
 Entity::ParticlesStrategy::ParticlesStrategy(const hgeParticleSystem* particles)

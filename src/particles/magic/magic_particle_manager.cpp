@@ -1,7 +1,7 @@
 #include "particles/magic/magic_particle_manager.h"
 
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgeparticle.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "common/common.h"
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
 #include "managers/audio_manager.h"

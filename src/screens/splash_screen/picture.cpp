@@ -1,6 +1,6 @@
 #include "common/common.h"
 #include <algorithm>
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgecolor.h"
 #include "helpers/hgesprite.h"
 #include "screens/splash_screen.h"

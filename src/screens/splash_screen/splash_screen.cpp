@@ -5,7 +5,7 @@
 #include "lua_support/stack_guard.h"
 #include "screens/splash_screen.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "helpers/hgefont.h"
 #include "helpers/hgesprite.h"
 #include "managers/cursor_manager.h"

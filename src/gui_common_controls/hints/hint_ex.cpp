@@ -1,6 +1,6 @@
-#include "gui_common_controls/hint_ex.h"
+#include "gui_common_controls/hints/hint_ex.h"
 
-#include "debug.h"
+#include "crush.h"
 #include "player.h"
 
 HintEx::HintEx(const std::string& name, int id, const hgeBoundingRect& area) : Dialog(name, id, area) {}

@@ -1,4 +1,4 @@
-#include "gui_common_controls/yuv_to_rgb.h"
+#include "video/yuv_to_rgb.h"
 
 #include <cstddef>
 

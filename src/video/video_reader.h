@@ -3,11 +3,29 @@
 // Other streams of the file (sound) are skipped.
 #pragma once
 
-#include <ogg/ogg.h>
-#include <theora/theora.h>
-
 #include <cstdio>
+#include <memory>
 #include <string>
+
+// The picture inside the coded frame, which is padded to whole blocks.
+struct VideoPicture {
+    unsigned offset_x = 0;
+    unsigned offset_y = 0;
+    unsigned frame_width = 0;
+    unsigned frame_height = 0;
+};
+
+// A decoded frame, YUV 4:2:0: luma planes of y_width x y_height, chroma of
+// half that; strides may be negative.
+struct VideoFrame {
+    int y_width = 0;
+    int y_height = 0;
+    int y_stride = 0;
+    int uv_stride = 0;
+    const unsigned char* y = nullptr;
+    const unsigned char* u = nullptr;
+    const unsigned char* v = nullptr;
+};
 
 class VideoReader {
 public:
@@ -27,9 +45,9 @@ public:
     void Close();
 
     bool IsOpen() const { return m_file != nullptr; }
-    const theora_info& Info() const { return m_info; }
-    // The last decoded frame; strides may be negative.
-    const yuv_buffer& Frame() const { return m_yuv; }
+    VideoPicture Info() const;
+    // The last decoded frame.
+    VideoFrame Frame() const;
     // Seconds per frame.
     float FrameDuration() const { return m_frameDuration; }
 
@@ -48,12 +66,7 @@ private:
     bool m_hasStream = false;
     bool m_decoderReady = false;
     float m_frameDuration = 0.0f;
-    ogg_stream_state m_stream;
-    ogg_sync_state m_sync;
-    ogg_page m_page;
-    ogg_packet m_packet;
-    theora_comment m_comment;
-    theora_info m_info;
-    theora_state m_decoder;
-    yuv_buffer m_yuv;
+    // The Ogg and Theora decoder state, kept out of this header.
+    struct Codec;
+    std::unique_ptr<Codec> m_codec;
 };

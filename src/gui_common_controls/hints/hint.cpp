@@ -1,4 +1,4 @@
-#include "gui_common_controls/hint.h"
+#include "gui_common_controls/hints/hint.h"
 
 #include "helpers/hgesprite.h"
 #include "lua_support/fields.h"

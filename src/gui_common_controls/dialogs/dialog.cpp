@@ -1,8 +1,8 @@
-#include "gui_common_controls/dialog.h"
+#include "gui_common_controls/dialogs/dialog.h"
 
 #include "common/common.h"
 #include "common/developer_mode_flag.h"
-#include "debug.h"
+#include "crush.h"
 #include "event_system.h"
 #include "gui_common_controls/control_host.h"
 #include "helpers/hgerect.h"

@@ -2,7 +2,7 @@
 // blocker, sounds, shake, queue or open-dialog counting.
 #pragma once
 
-#include "gui_common_controls/dialog.h"
+#include "gui_common_controls/dialogs/dialog.h"
 
 class HintEx : public Dialog {
 public:
