@@ -2,6 +2,7 @@
 // completion, editing keys, paste and drawing, through the in-memory engine.
 #include "gui_common_controls/console.h"
 #include "gui_common_controls/console_output.h"
+#include "debug.h"
 #include "helpers/hgefont.h"
 #include "screen_fixture.h"
 
