@@ -61,8 +61,8 @@ void DrawMirroredPanel(hgeSprite& sprite, const hgeBoundingRect& rect, const hge
     sprite.SetMirror(false, false, false);
 }
 
-AControl::AControl(int id, float x, float y, float width, float height) {
-    this->id = (id == 0 || id == -1) ? NextAutomaticId() : id;
+AControl::AControl(int controlId, float x, float y, float width, float height) {
+    id = (controlId == 0 || controlId == -1) ? NextAutomaticId() : controlId;
     rect = hgeBoundingRect(x, y, x + width, y + height);
     colour = 0xFFFFFFFF;
     bStatic = true;

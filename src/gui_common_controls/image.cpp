@@ -26,8 +26,8 @@ bool IsZero(const hgeVector& v) { return v.x == 0.0f && v.y == 0.0f; }
 
 }  // namespace
 
-Image::Image(const std::string& name, int id, const hgeBoundingRect& area, const hgeSprite* sprite)
-    : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1),
+Image::Image(const std::string& name, int controlId, const hgeBoundingRect& area, const hgeSprite* sprite)
+    : AControl(controlId, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1),
       m_sprite(CopySprite(sprite)) {
     (void)name;
 }

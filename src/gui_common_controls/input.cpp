@@ -10,9 +10,9 @@
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
 
-Input::Input(const std::string& name, int id, const hgeBoundingRect& area, const hgeSprite* back,
+Input::Input(const std::string& name, int controlId, const hgeBoundingRect& area, const hgeSprite* back,
              const hgeSprite* focus, hgeFont* font, const std::string& text, int sizeLimit)
-    : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1),
+    : AControl(controlId, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1),
       m_back(CopySprite(back)),
       m_focus(CopySprite(focus)),
       m_font(font),

@@ -10,8 +10,8 @@
 
 #include <cmath>
 
-Number::Number(const std::string& name, int id, const hgeBoundingRect& area)
-    : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
+Number::Number(const std::string& name, int controlId, const hgeBoundingRect& area)
+    : AControl(controlId, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
     (void)name;  // the name comes from the script table
 }
 

@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-Video::Video(const std::string& name, int id, const hgeBoundingRect& area)
-    : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
+Video::Video(const std::string& name, int controlId, const hgeBoundingRect& area)
+    : AControl(controlId, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
     (void)name;
 }
 

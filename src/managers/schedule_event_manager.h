@@ -12,7 +12,7 @@
 struct ScheduledEvent {
     using Param = std::variant<int, std::string, bool, float>;
 
-    ScheduledEvent(float time, const std::string& callback) : timeLeft(time), callback(callback) {}
+    ScheduledEvent(float time, const std::string& function) : timeLeft(time), callback(function) {}
 
     int id = 0;
     float timeLeft;        // seconds

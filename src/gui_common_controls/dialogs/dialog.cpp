@@ -77,8 +77,8 @@ void Dialog::SpecialButton::Draw() {
 
 // The dialog.
 
-Dialog::Dialog(const std::string& name, int id, const hgeBoundingRect& area)
-    : AControl(id, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
+Dialog::Dialog(const std::string& name, int controlId, const hgeBoundingRect& area)
+    : AControl(controlId, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1) {
     (void)name;  // the name comes from the script table
     SetInteractive();
     bStatic = true;

@@ -3,7 +3,7 @@
 #include "crush.h"
 #include "player.h"
 
-HintEx::HintEx(const std::string& name, int id, const hgeBoundingRect& area) : Dialog(name, id, area) {}
+HintEx::HintEx(const std::string& name, int controlId, const hgeBoundingRect& area) : Dialog(name, controlId, area) {}
 
 void HintEx::Tick(float dt) {
     ReportMouseOver();
