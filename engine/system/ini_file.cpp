@@ -173,7 +173,8 @@ std::string IniUpdate(const std::string& text, const std::string& section, const
             lines.insert(lines.begin() + last_content + 1, Line{new_line, eol});
         }
     }
-    std::string out;
+    // A byte-order mark stays, so the file reads as it did.
+    std::string out = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? "\xEF\xBB\xBF" : "";
     for (const Line& line : lines) out += line.text + line.ending;
     return out;
 }
