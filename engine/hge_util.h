@@ -30,6 +30,12 @@ std::string FormatLine(const char* format, va_list args);
 bool IniSettingFitsOneLine(const std::string& section, const std::string& key, const std::string& value);
 // The trimmed value of the key, or nothing.
 std::optional<std::string> IniLookup(const std::string& text, const std::string& section, const std::string& key);
+// Every "key=value" line inside a section, in file order: its section's
+// name, the key and the value, as IniLookup reads them, in one pass.
+struct IniEntry {
+    std::string section, key, value;
+};
+std::vector<IniEntry> IniEntries(const std::string& text);
 // Every section name in file order, each once (the first spelling).
 std::vector<std::string> IniSectionNames(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include "common/common.h"
 #include "common/fade.h"
+#include "common/volume_setting.h"
 #include "crush.h"
 #include "engine/platform/platform.h"
 #include "gui_common_controls/console.h"
@@ -117,10 +118,10 @@ void AGameWindow::Start(const std::string& title) {
     ms_hge->System_SetState(HGE_FPS, 0);
     ms_hge->System_SetState(HGE_TEXTUREFILTER, true);
     ms_hge->System_SetState(HGE_USESOUND, true);
-    ms_hge->System_SetState(HGE_FXVOLUME, ms_hge->Ini_GetInt("settings", "effect_volume", 75));
+    ms_hge->System_SetState(HGE_FXVOLUME, ReadVolumeSetting(ms_hge, "effect_volume", 75));
     ms_hge->System_SetState(HGE_MUSVOLUME, 100);
     ms_hge->System_SetState(HGE_SAMPLERATE, 44100);
-    ms_hge->System_SetState(HGE_STREAMVOLUME, ms_hge->Ini_GetInt("settings", "stream_volume", 75));
+    ms_hge->System_SetState(HGE_STREAMVOLUME, ReadVolumeSetting(ms_hge, "stream_volume", 75));
     g_fadeTime = ms_hge->Ini_GetFloat("settings", "fade_time", g_fadeTime);
 
     CRUSH_ASSERT(PreInit(), "Error: PreInit() failed.");

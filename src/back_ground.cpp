@@ -30,7 +30,8 @@ BackGround::BackGround(HGE* hge, lua_State* L, const std::string& fieldName, con
         return;
     }
     if (!lua_istable(L, -1)) CRUSH("background is not a table.");
-    m_sprite = lua_get_field_sprite(L, "sprite");
+    const FieldOwner owner("the background of screen '" + screenName + "'");
+    SetSprite(lua_get_field_sprite(L, "sprite"));
     m_position = lua_get_field_vector(L, "position", hgeVector(0, 0));
     LoadParts(L, screenName);
     LoadInterpolation(L, screenName);
@@ -66,11 +67,15 @@ void BackGround::LoadInterpolation(lua_State* L, const std::string& screenName) 
             const bool isName = lua_value_text(L, -1, name);
             lua_pop(L, 1);
             hgeSprite* sprite = (isName && g_resourceManager != nullptr) ? g_resourceManager->GetSprite(name) : nullptr;
-            if (sprite != nullptr) m_interpolationSprites.push_back(sprite);
+            if (sprite != nullptr) {
+                m_interpolationSprites.push_back(std::make_unique<hgeSprite>(*sprite));
+            } else if (isName && g_resourceManager != nullptr) {
+                lua_warn_unknown_resource("sprite", name);
+            }
         }
         if (m_interpolationSprites.size() < 2)
             CRUSH("Minimum 2 sprites needed for sprites_liner_interpolation in screen: " + screenName);
-        m_interpolationSprites.push_back(m_interpolationSprites.front());
+        m_interpolationSprites.push_back(std::make_unique<hgeSprite>(*m_interpolationSprites.front()));
         SetCurrentSpritesIndex(0);
     }
     lua_pop(L, 1);
@@ -91,6 +96,10 @@ void BackGround::Render() {
     for (const std::shared_ptr<Entity>& part : m_parts) part->Render();
 }
 
+void BackGround::SetSprite(hgeSprite* sprite) {
+    m_sprite = sprite != nullptr ? std::make_unique<hgeSprite>(*sprite) : nullptr;
+}
+
 void BackGround::SetColor(float a, float r, float g, float b) { m_color = hgeFloatColor(r, g, b, a).ToARGB(); }
 
 void BackGround::SetCurrentSpritesIndex(float index) {
@@ -102,6 +111,6 @@ void BackGround::SetCurrentSpritesIndex(float index) {
     m_currentSpritesIndex = index;
     const std::size_t i = static_cast<std::size_t>(index);
     const float f = index - static_cast<float>(i);
-    SetAlpha(m_interpolationSprites[i], 1.0f - f);
-    if (static_cast<float>(i) != last) SetAlpha(m_interpolationSprites[i + 1], f);
+    SetAlpha(m_interpolationSprites[i].get(), 1.0f - f);
+    if (static_cast<float>(i) != last) SetAlpha(m_interpolationSprites[i + 1].get(), f);
 }

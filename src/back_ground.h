@@ -39,8 +39,9 @@ public:
     void Update(float dt);
     void Render();
 
-    // The sprites are the resource manager's, never deleted here.
-    void SetSprite(hgeSprite* sprite) override { m_sprite = sprite; }
+    // The background draws copies of the resource manager's sprites, so the
+    // cross-fade's alphas stay its own and other screens' sprites keep theirs.
+    void SetSprite(hgeSprite* sprite) override;
     // Stored only; nothing draws with it.
     void SetColor(float a, float r, float g, float b) override;
     hgeFloatColor GetColor() override { return hgeFloatColor(m_color); }
@@ -55,9 +56,9 @@ private:
     void LoadInterpolation(lua_State* L, const std::string& screenName);
 
     std::vector<std::shared_ptr<Entity>> m_parts;
-    hgeSprite* m_sprite = nullptr;
-    // The listed sprites followed by the first once more.
-    std::vector<hgeSprite*> m_interpolationSprites;
+    std::unique_ptr<hgeSprite> m_sprite;
+    // Copies of the listed sprites followed by the first once more.
+    std::vector<std::unique_ptr<hgeSprite>> m_interpolationSprites;
     float m_currentSpritesIndex = 0.0f;
     hgeVector m_position;
     DWORD m_color = 0;

@@ -1,6 +1,7 @@
 #include "larkspur_game.h"
 
 #include "common/common.h"
+#include "common/log_text.h"
 #include "common/engine_state.h"
 #include "common/fade.h"
 #include "debug.h"
@@ -34,6 +35,16 @@ const char* const kMainScreenScript = "assets/data/scripts/screen_main.lua";
 void DeleteLogged(const std::string& path) {
     const bool deleted = platform::DeleteFile(path);
     g_hge->System_Log(deleted ? "Deleted %s" : "Could not delete %s", path.c_str());
+}
+
+// A version that a player settings file can be trusted to hold: some
+// printable text. An empty or garbled one comes from a damaged file.
+bool IsReadableVersion(const std::string& version) {
+    if (version.empty()) return false;
+    for (const char c : version) {
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -150,7 +161,14 @@ void Game::CheckSettingsVersion() {
     g_moreGamesFlag = StrToBool(ReadInitialSetting("settings", "more_games", "true"));
     const std::string installVersion = ReadInitialSetting("game", "version", "");
 
-    if (userVersion != installVersion) {
+    if (!IsReadableVersion(userVersion) && IsReadableVersion(installVersion)) {
+        // A damaged settings file says nothing about the saves: they stay,
+        // and the settings take the installation's version from now on.
+        g_hge->System_Log("The player settings have no readable version ('%s'): the saves are kept and the "
+                          "settings take version %s.",
+                          EscapedForLog(userVersion).c_str(), installVersion.c_str());
+        g_hge->Ini_SetString("game", "version", installVersion.c_str());
+    } else if (userVersion != installVersion) {
         const std::string folder = GetUserDataPath(HGE_GetStateString(g_hge, HGE_TITLE));
         // The names are collected first: deleting while enumerating would
         // change what the enumeration walks.

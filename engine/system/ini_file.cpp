@@ -121,6 +121,20 @@ std::optional<std::string> IniLookup(const std::string& text, const std::string&
     return found;
 }
 
+std::vector<IniEntry> IniEntries(const std::string& text) {
+    std::vector<IniEntry> entries;
+    std::optional<std::string> section;
+    for (const Line& line : SplitLines(text)) {
+        if (auto name = SectionOf(line.text)) {
+            section = name;
+            continue;
+        }
+        std::string k, v;
+        if (section && KeyValueOf(line.text, &k, &v)) entries.push_back({*section, k, v});
+    }
+    return entries;
+}
+
 std::vector<std::string> IniSectionNames(const std::string& text) {
     std::vector<std::string> names;
     ForEachLine(text, [&](std::string_view line) {

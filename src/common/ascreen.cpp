@@ -59,7 +59,9 @@ AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tab
     if (hasBackground) m_background = std::make_unique<BackGround>(hge, L, "background", tableName);
 
     lua_getfield(L, -1, "controls");
-    if (!lua_isnil(L, -1)) CreateControls(L, &m_gui, nullptr, tableName, this);
+    if (lua_isnil(L, -1)) return;
+    if (!lua_istable(L, -1)) CRUSH("'controls' is not a table in screen table: " + tableName);
+    CreateControls(L, &m_gui, nullptr, tableName, this);
 }
 
 IBackGround* AScreen::GetBackground() { return m_background.get(); }

@@ -302,7 +302,9 @@ void AControl::Load(lua_State* L, const std::string& screenName, IControlHost* s
         m_hasEnter = true;
         const hgeVector place(rect.x1, rect.y1);
         m_enterStart = lua_get_field_vector(L, "from_vector", place);
-        m_enterDuration = lua_get_field_float(L, "time", 1000.0f) / 1000.0f;
+        m_enterDuration =
+            lua_get_field_time(L, "time", 1000.0f, "'enter' of control " + GetName() + " on screen " + m_screenName) /
+            1000.0f;
         m_enterEnd = place;
         lua_pop(L, 1);
         MoveBy(m_enterStart.x - rect.x1, m_enterStart.y - rect.y1, false);

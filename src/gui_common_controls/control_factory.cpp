@@ -18,6 +18,7 @@
 #include "gui_common_controls/video.h"
 #include "helpers/hgerect.h"
 #include "lua_support/fields.h"
+#include "lua_support/stack_guard.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const 
     for (int n = 1; n <= count; ++n) {
         lua_rawgeti(L, -1, n);
         // The element leaves the stack whatever happens to it.
-        struct PopElement {
-            lua_State* L;
-            ~PopElement() { lua_pop(L, 1); }
-        } popElement{L};
+        const LuaStackGuard popElement(L, lua_gettop(L) - 1);
         if (!lua_istable(L, -1)) {
             CRUSH("control not table. Index of control: " + ToString(n) + "on screen with id:" + screenName);
         }
@@ -59,7 +57,11 @@ void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const 
         if (kind == "dialog") gui->AddControl(new Dialog::SpecialButton());
         AControl* control = MakeControl(kind, screenName);
         gui->AddControl(control);
-        control->Load(L, screenName, screen);
+        {
+            const FieldOwner owner("control '" + lua_get_field_string(L, "id", "") + "' on screen '" + screenName +
+                                   "'");
+            control->Load(L, screenName, screen);
+        }
         if (kind == "dialog" || kind == "hint_ex") control->SetHidden(true);
         if (parent != nullptr) {
             if (kind == "hint") {

@@ -18,7 +18,7 @@ Number::Number(const std::string& name, int controlId, const hgeBoundingRect& ar
 void Number::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     m_current = m_start = m_target = lua_get_field_float(L, "value", 0.0f);
-    m_maxTime = lua_get_field_float(L, "max_time", 3.0f);
+    m_maxTime = lua_get_field_time(L, "max_time", 3.0f, "control " + GetName() + " on screen " + screenName);
     m_baseSpeed = m_speed = lua_get_field_float(L, "base_speed", 10.0f);
     m_font = lua_get_field_font(L, "font");
     if (m_font == nullptr) m_font = g_systemFont;

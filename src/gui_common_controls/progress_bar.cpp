@@ -4,6 +4,7 @@
 #include "helpers/hgeparticle.h"
 #include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
+#include "helpers/trunc_int.h"
 #include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
@@ -45,7 +46,8 @@ void ProgressBar::Load(lua_State* L, const std::string& screenName, IControlHost
     LoadSprite(L, "back_sprite", m_back);
     LoadSprite(L, "middle_sprite", m_middle);
     LoadSprite(L, "front_sprite", m_front);
-    m_fillTime = lua_get_field_int(L, "time_to_fill", 1000);
+    m_fillTime = TruncToInt(
+        lua_get_field_time(L, "time_to_fill", 1000.0f, "control " + GetName() + " on screen " + screenName));
     m_onGotMax = lua_get_field_string(L, "got_max_call_back", "");
     m_sound = lua_get_field_effect(L, "on_change_value_snd", 0);
     LoadParticles(L, "particles", m_particles);

@@ -1,6 +1,7 @@
 #include "gui_common_controls/video.h"
 
 #include "common/common.h"
+#include "crush.h"
 #include "video/yuv_to_rgb.h"
 #include "helpers/hgerect.h"
 #include "helpers/hgesprite.h"
@@ -27,16 +28,14 @@ void Video::Load(lua_State* L, const std::string& screenName, IControlHost* scre
 void Video::Play(const std::string& fileName) {
     Stop();
     m_fileName = fileName;
-    m_finishPending = false;
     m_frameCount = 0;
     std::string error;
     if (!m_reader.Open(std::fopen(fileName.c_str(), "rb"), error)) {
         g_hge->System_Log("Video '%s' cannot play: %s", fileName.c_str(), error.c_str());
-        m_finishPending = true;
-        return;
+        CRUSH(error);
     }
-    m_frameDuration = m_reader.FrameDuration();
-    m_frameTimer = 0.0f;
+    m_frameDuration = static_cast<double>(m_reader.FrameDuration());
+    m_clock = 0.0;
     m_state = 1;
 }
 
@@ -52,23 +51,23 @@ void Video::Stop() {
 void Video::Fail(const std::string& reason) {
     g_hge->System_Log("Video '%s' stopped: %s", m_fileName.c_str(), reason.c_str());
     Stop();
-    CallFinish();
+    CRUSH(reason);
 }
 
 void Video::CallFinish() {
     if (!m_finishCallback.empty()) lua_call_function(m_finishCallback.c_str(), "ss", GetName().c_str(), "finish");
 }
 
+// The video's clock runs with the ticks; a packet is shown when the time of
+// its frame (its number by the granule position, times the frame duration)
+// has come, at most one a tick, so a slow game shows every packet and
+// catches up later. After the last packet the video ends when the time of
+// the frame after it has come.
 void Video::Tick(float dt) {
-    if (m_finishPending) {
-        m_finishPending = false;
-        CallFinish();
-        return;
-    }
     if (m_state != 1) return;
-    m_frameTimer -= dt;
-    if (m_frameTimer > 0.0f) return;
-    m_frameTimer += m_frameDuration;
+    m_clock += static_cast<double>(dt);
+    m_reader.Peek();
+    if (m_clock < static_cast<double>(m_reader.NextFrameNumber()) * m_frameDuration) return;
     std::string error;
     switch (m_reader.Next(error)) {
         case VideoReader::Result::End:
@@ -84,21 +83,20 @@ void Video::ShowFrame() {
     const VideoFrame frame = m_reader.Frame();
     if (m_texture == 0) {
         m_texture = g_hge->Texture_Create(frame.y_width, frame.y_height);
-        if (m_texture == 0) {
-            Fail("cannot create the frame texture");
-            return;
-        }
+        if (m_texture == 0) Fail("cannot create the frame texture");
         // The picture inside the coded frame, which is padded to whole blocks.
         const VideoPicture info = m_reader.Info();
-        m_sprite = std::make_unique<hgeSprite>(m_texture, static_cast<float>(info.offset_x), static_cast<float>(info.offset_y),
-                                                 static_cast<float>(info.frame_width), static_cast<float>(info.frame_height));
+        m_sprite = std::make_unique<hgeSprite>(m_texture, static_cast<float>(info.offset_x),
+                                               static_cast<float>(info.offset_y), static_cast<float>(info.frame_width),
+                                               static_cast<float>(info.frame_height));
         m_sprite->SetMirror(m_flipX, m_flipY, false);
     }
     ++m_frameCount;
     DWORD* pixels = g_hge->Texture_Lock(m_texture, false, 0, 0, frame.y_width, frame.y_height);
     if (pixels == nullptr) return;
-    convert_yuv_to_rgb(frame.y, frame.u, frame.v, frame.y_stride, frame.uv_stride, frame.y_width, frame.y_height,
-                       pixels);
+    // 4:2:0, 4:2:2 and 4:4:4 frames: the chroma planes have their own size.
+    convert_yuv_planes_to_rgb(frame.y, frame.u, frame.v, frame.y_stride, frame.uv_stride, frame.y_width,
+                              frame.y_height, frame.uv_width, frame.uv_height, pixels);
     g_hge->Texture_Unlock(m_texture);
 }
 

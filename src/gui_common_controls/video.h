@@ -1,8 +1,8 @@
 // The control of kind "video": plays the Theora stream of an Ogg file into a
 // texture drawn stretched over the control, one frame when each frame's time
-// has passed, and at the end stops and calls its script function. It plays
-// no sound. A file that cannot be played is logged and ends as the end of
-// the file does.
+// has come by the stream's granule positions, and at the end stops and
+// calls its script function. It plays no sound. A file that cannot be
+// played, or that breaks while playing, is logged and fails.
 #pragma once
 
 #include <memory>
@@ -22,7 +22,8 @@ public:
     void Tick(float dt) override;
     void Load(lua_State* L, const std::string& screenName, IControlHost* screen) override;
 
-    // Stops a playing video, then opens the file (a path on disk).
+    // Stops a playing video, then opens the file (a path on disk); a file
+    // that does not open fails, and the control stays stopped.
     void Play(const std::string& fileName);
     void Stop();
     bool IsPlaying() const { return m_state == 1; }
@@ -36,21 +37,19 @@ public:
 
 private:
     void ShowFrame();
-    // Logs why the video cannot go on, stops it and calls the finish function.
-    void Fail(const std::string& reason);
+    // Logs why the video cannot go on, stops it and fails with the reason.
+    [[noreturn]] void Fail(const std::string& reason);
     void CallFinish();
 
     std::string m_fileName;
     int m_state = 0;
     HTEXTURE m_texture = 0;
-    float m_frameDuration = 0.0f;
-    float m_frameTimer = 0.0f;
+    double m_frameDuration = 0.0;
+    double m_clock = 0.0;   // seconds of ticks since the Play
     bool m_flipX = false;
     bool m_flipY = false;
     std::unique_ptr<hgeSprite> m_sprite;
     std::string m_finishCallback;
     VideoReader m_reader;
-    // A Play that failed calls the finish function at the next Tick.
-    bool m_finishPending = false;
     int m_frameCount = 0;
 };

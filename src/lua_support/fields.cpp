@@ -6,10 +6,14 @@
 #include "helpers/hgerect.h"
 #include "helpers/hgevector.h"
 #include "helpers/trunc_int.h"
+#include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -62,6 +66,21 @@ float lua_get_field_float(lua_State* L, const char* field, float def) {
     return result;
 }
 
+float lua_get_field_time(lua_State* L, const char* field, float def, const std::string& owner) {
+    lua_read_field(L, -1, field);
+    if (!lua_isnumber(L, -1)) {
+        lua_pop(L, 1);
+        return def;
+    }
+    const double value = lua_tonumber(L, -1);
+    const std::string text = lua_value_text(L, -1);
+    lua_pop(L, 1);
+    if (!std::isfinite(value) || value < 0.0) {
+        CRUSH(std::string("'") + field + "' must be a finite time of at least 0, not " + text + ", in " + owner);
+    }
+    return static_cast<float>(value);
+}
+
 int lua_get_field_int(lua_State* L, const char* field, int def) {
     return TruncToInt(lua_get_field_float(L, field, static_cast<float>(def)));
 }
@@ -91,6 +110,23 @@ hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def) {
 
 namespace {
 
+// The innermost FieldOwner's description, "" outside every one.
+std::string g_fieldOwner;
+
+}  // namespace
+
+FieldOwner::FieldOwner(const std::string& description) : m_outer(g_fieldOwner) { g_fieldOwner = description; }
+
+FieldOwner::~FieldOwner() { g_fieldOwner = m_outer; }
+
+void lua_warn_unknown_resource(const char* kind, const std::string& name) {
+    if (g_hge == nullptr) return;
+    const std::string owner = g_fieldOwner.empty() ? std::string() : " for " + g_fieldOwner;
+    g_hge->System_Log("WARNING: no %s '%s'%s: nothing is drawn with it.", kind, name.c_str(), owner.c_str());
+}
+
+namespace {
+
 // The resource named by a field, from the resource manager's getter; `none`
 // for the empty name, which needs no manager; `def` for a missing field, a
 // value that is not a name, and a name while there is no resource manager.
@@ -109,8 +145,11 @@ T FieldResource(lua_State* L, const char* field, T def, T none, Get get) {
 }  // namespace
 
 hgeSprite* lua_get_field_sprite(lua_State* L, const char* field) {
-    return FieldResource<hgeSprite*>(L, field, nullptr, nullptr,
-                                     [](const std::string& name) { return g_resourceManager->GetSprite(name); });
+    return FieldResource<hgeSprite*>(L, field, nullptr, nullptr, [](const std::string& name) {
+        hgeSprite* sprite = g_resourceManager->GetSprite(name);
+        if (sprite == nullptr) lua_warn_unknown_resource("sprite", name);
+        return sprite;
+    });
 }
 
 HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def) {
@@ -124,8 +163,11 @@ hgeAnimation* lua_get_field_animation(lua_State* L, const char* field) {
 }
 
 hgeFont* lua_get_field_font(lua_State* L, const char* field) {
-    return FieldResource<hgeFont*>(L, field, nullptr, nullptr,
-                                   [](const std::string& name) { return g_resourceManager->GetFont(name); });
+    return FieldResource<hgeFont*>(L, field, nullptr, nullptr, [](const std::string& name) {
+        hgeFont* font = g_resourceManager->GetFont(name);
+        if (font == nullptr) lua_warn_unknown_resource("font", name);
+        return font;
+    });
 }
 
 hgeParticleSystem* lua_get_field_particles(lua_State* L, const char* field, hgeParticleSystem* def) {

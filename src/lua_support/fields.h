@@ -22,12 +22,33 @@ hgeVector lua_get_field_vector(lua_State* L, const char* field, const hgeVector&
 hgeBoundingRect lua_get_field_rect(lua_State* L, const char* field, const hgeBoundingRect& def);
 float lua_get_field_float(lua_State* L, const char* field, float def);
 int lua_get_field_int(lua_State* L, const char* field, int def);
+// A time or duration: a number that is finite and at least 0, else a failure
+// that names the field and `owner` (what the table describes).
+float lua_get_field_time(lua_State* L, const char* field, float def, const std::string& owner);
 std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def);
 bool lua_get_field_bool(lua_State* L, const char* field, bool def);
 hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def);
+// What the fields being read describe ("control 'ok' on screen 'g_menu'"),
+// named in the warning for a sprite or font name that the resource manager
+// does not know; scopes nest, the innermost names.
+class FieldOwner {
+public:
+    explicit FieldOwner(const std::string& description);
+    ~FieldOwner();
+    FieldOwner(const FieldOwner&) = delete;
+    FieldOwner& operator=(const FieldOwner&) = delete;
+
+private:
+    std::string m_outer;
+};
+// Logs the warning for a resource name that names nothing: the kind
+// ("sprite", "font"), the name and the current owner.
+void lua_warn_unknown_resource(const char* kind, const std::string& name);
+
 // Resources by name from the resource manager: the empty name gives none
 // (null or 0); a missing field, a value that is not a name, or a name while
-// there is no resource manager yet give the default.
+// there is no resource manager yet give the default. A sprite or font name
+// that the manager does not know gives none and a warning in the log.
 hgeSprite* lua_get_field_sprite(lua_State* L, const char* field);
 HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def);
 hgeAnimation* lua_get_field_animation(lua_State* L, const char* field);

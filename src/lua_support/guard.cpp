@@ -62,6 +62,8 @@ void PushReadFieldStep(lua_State* L) {
 
 std::string g_runningScheduledCallback;
 
+bool lua_in_guarded_call() { return g_guardDepth > 0; }
+
 std::string lua_panic_text(const std::string& error) {
     std::string text = "lua panic function: " + error;
     if (!g_runningScheduledCallback.empty()) {

@@ -36,6 +36,10 @@ void lua_call_direct(lua_State* L, int nargs, int nresults);
 // stack as the caller left it.
 void lua_read_field(lua_State* L, int index, const char* key);
 
+// True while a guarded function runs: a Lua error raised now travels to a
+// protected call, which takes the value on the stack top as the error.
+bool lua_in_guarded_call();
+
 // The scheduled script function being run, "" when none runs.
 extern std::string g_runningScheduledCallback;
 

@@ -26,13 +26,14 @@ void lua_init() {
     luaL_openlibs(L);
     lua_atpanic(L, lua_panic);
     hge_register(L);
+    // The user-data script may already schedule calls.
+    if (g_scheduleManager == nullptr) g_scheduleManager = new ScheduleEventManager();
 
     if (luaL_loadfile(L, kUserDataScript) != 0 || lua_protected_call(L, 0, LUA_MULTRET) != 0) {
         const std::string error = lua_value_text(L, -1);
         lua_pop(L, 1);
         CRUSH(std::string("can't find file: '") + kUserDataScript + "'.\n lua error: " + error);
     }
-    if (g_scheduleManager == nullptr) g_scheduleManager = new ScheduleEventManager();
 }
 
 void lua_shutdown() {

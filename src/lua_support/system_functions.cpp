@@ -189,6 +189,11 @@ int set_developer_mode(lua_State* L) {
     return 0;
 }
 
+static ScheduleEventManager& Schedule() {
+    if (g_scheduleManager == nullptr) CRUSH("there is no schedule event manager yet.");
+    return *g_scheduleManager;
+}
+
 int schedule(lua_State* L) {
     ScheduledEvent event(ArgFloat(L, 1) / 1000.0f, ArgText(L, 2));
     for (int n = 3; n <= ArgCount(L); ++n) {
@@ -203,17 +208,17 @@ int schedule(lua_State* L) {
         }
     }
     lua_settop(L, 0);
-    lua_pushinteger(L, g_scheduleManager->Add(event));
+    lua_pushinteger(L, Schedule().Add(event));
     return 1;
 }
 
 int cancel(lua_State* L) {
-    g_scheduleManager->Cancel(ArgTruncated(L, 1));
+    Schedule().Cancel(ArgTruncated(L, 1));
     return 0;
 }
 
 int cancel_all(lua_State*) {
-    g_scheduleManager->CancelAll();
+    Schedule().CancelAll();
     return 0;
 }
 

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// The values of an ambient set's text: section, then key, both in lower case
+// (names match in any letter case), the first value of a key kept.
+using AmbientSetValues = std::map<std::string, std::map<std::string, std::string>>;
+
 class AudioManager : public Object {
 public:
     struct EffectData {
@@ -97,9 +101,10 @@ private:
     HCHANNEL StartEffect(const std::string& name);
     void UpdateMusic(float dt);
     void UpdateDuck(float dt);
-    // Sets the stream volume back to the music's and ends a duck.
+    // Ends a duck: the stream volume goes back to what it was before the
+    // duck, unless it was set to another while ducked.
     void EndDuck();
-    void LoadAmbientSounds(const std::string& iniText, const std::vector<std::string>& sections);
+    void LoadAmbientSounds(const AmbientSetValues& set, const std::vector<std::string>& sections);
     float GetParamValue(AmbientData& sound, const std::string& key);
     HCHANNEL StartAmbientSound(AmbientData& sound);
     void StopAmbientSound(AmbientData& sound);
@@ -107,6 +112,7 @@ private:
     std::string m_ambientFolder;
     std::string m_environmentalFolder;
     std::string m_ambientName;
+    std::string m_ambientText;   // the text of the set loaded last, until unloaded
 
     std::map<std::string, AmbientData> m_ambientSounds;
     bool m_ambientNotStarted = true;
@@ -115,6 +121,8 @@ private:
     HCHANNEL m_musicChannel = 0;
     bool m_ducking = false;
     float m_duckTimeLeft = -1.0f;
+    int m_duckRestoreVolume = 0;   // the stream volume the duck lowered
+    int m_duckedVolume = 0;        // the stream volume it set
     float m_musicDelay = 5.0f;
     float m_musicStoppedTime = 0.0f;
     std::string m_musicName;
@@ -137,8 +145,11 @@ struct AmbientKey {
 };
 extern const AmbientKey kAmbientKeys[7];
 
-// The parameters of one section of an ambient set's text; a missing key, or
-// one with no values, takes its default.
-std::vector<AudioManager::SoundParam> ReadAmbientParams(const std::string& iniText, const std::string& section);
+// The values of an ambient set's text, read in one pass.
+AmbientSetValues ReadAmbientSet(const std::string& iniText);
+
+// The parameters of one section of an ambient set; a missing key, or one
+// with no values, takes its default.
+std::vector<AudioManager::SoundParam> ReadAmbientParams(const AmbientSetValues& set, const std::string& section);
 
 extern AudioManager* g_audioManager;

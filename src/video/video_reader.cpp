@@ -40,6 +40,9 @@ void VideoReader::ZeroFill() {
     m_hasStream = false;
     m_decoderReady = false;
     m_frameDuration = 0.0f;
+    m_pending = false;
+    m_ended = false;
+    m_nextFrame = 0;
 }
 
 void VideoReader::Close() {
@@ -98,7 +101,8 @@ bool VideoReader::FindStream(std::string& error) {
         if (ReadChunk() == 0) return Fail("eof searched, terminate...", error);
         while (NextPage()) {
             if (!ogg_page_bos(&m_codec->page)) {
-                if (!m_hasStream) return Fail("no theora stream in ogg-file", error);
+                // Without a video stream the headers cannot be read.
+                if (!m_hasStream) return Fail("error during ogg_stream_packetout", error);
                 ogg_stream_pagein(&m_codec->stream, &m_codec->page);
                 return true;
             }
@@ -147,10 +151,11 @@ bool VideoReader::ReadHeaders(std::string& error) {
     return true;
 }
 
-// Only 4:2:0 frames of a sane size and rate can be shown.
+// Frames of a known chroma layout, a sane size and a rate can be shown.
 bool VideoReader::CheckStream(std::string& error) {
-    if (m_codec->info.pixelformat != OC_PF_420) {
-        return Fail("unsupported pixel format (only 4:2:0 video plays)", error);
+    const int format = m_codec->info.pixelformat;
+    if (format != OC_PF_420 && format != OC_PF_422 && format != OC_PF_444) {
+        return Fail("unsupported pixel format", error);
     }
     if (m_codec->info.width == 0 || m_codec->info.height == 0 || m_codec->info.width > kMaxFrameSide || m_codec->info.height > kMaxFrameSide) {
         return Fail("unsupported frame size " + std::to_string(m_codec->info.width) + "x" + std::to_string(m_codec->info.height),
@@ -160,8 +165,17 @@ bool VideoReader::CheckStream(std::string& error) {
     return true;
 }
 
-VideoReader::Result VideoReader::Next(std::string& error) {
-    if (m_file == nullptr) return Result::End;
+long long VideoReader::FrameNumberOfPacket() const {
+    const ogg_int64_t granule = m_codec->packet.granulepos;
+    if (granule < 0) return m_nextFrame;
+    const long long frame = theora_granule_frame(&m_codec->decoder, granule);
+    // A granule position behind the count (a broken stream) does not turn time back.
+    return frame < m_nextFrame ? m_nextFrame : frame;
+}
+
+VideoReader::Result VideoReader::Peek() {
+    if (m_file == nullptr || m_ended) return Result::End;
+    if (m_pending) return Result::Frame;
     // Pages already in the sync layer go first; the file is read only when
     // none is left.
     for (;;) {
@@ -171,9 +185,19 @@ VideoReader::Result VideoReader::Next(std::string& error) {
         if (NextPage()) {
             ogg_stream_pagein(&m_codec->stream, &m_codec->page);
         } else if (ReadChunk() == 0) {
+            m_ended = true;
             return Result::End;
         }
     }
+    m_pending = true;
+    m_nextFrame = FrameNumberOfPacket();
+    return Result::Frame;
+}
+
+VideoReader::Result VideoReader::Next(std::string& error) {
+    if (Peek() == Result::End) return Result::End;
+    m_pending = false;
+    ++m_nextFrame;
     if (theora_decode_packetin(&m_codec->decoder, &m_codec->packet) == OC_BADPACKET) {
         Fail("error during theora_decode_packetin...", error);
         return Result::Error;
@@ -192,5 +216,5 @@ VideoPicture VideoReader::Info() const {
 
 VideoFrame VideoReader::Frame() const {
     const yuv_buffer& yuv = m_codec->yuv;
-    return {yuv.y_width, yuv.y_height, yuv.y_stride, yuv.uv_stride, yuv.y, yuv.u, yuv.v};
+    return {yuv.y_width, yuv.y_height, yuv.y_stride, yuv.uv_width, yuv.uv_height, yuv.uv_stride, yuv.y, yuv.u, yuv.v};
 }

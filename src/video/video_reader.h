@@ -15,12 +15,15 @@ struct VideoPicture {
     unsigned frame_height = 0;
 };
 
-// A decoded frame, YUV 4:2:0: luma planes of y_width x y_height, chroma of
-// half that; strides may be negative.
+// A decoded frame: the luma plane of y_width x y_height, the chroma planes
+// of uv_width x uv_height (half, or all, of each side: 4:2:0, 4:2:2, 4:4:4);
+// strides may be negative.
 struct VideoFrame {
     int y_width = 0;
     int y_height = 0;
     int y_stride = 0;
+    int uv_width = 0;
+    int uv_height = 0;
     int uv_stride = 0;
     const unsigned char* y = nullptr;
     const unsigned char* u = nullptr;
@@ -42,6 +45,13 @@ public:
     // Decodes the next frame into Frame(); an empty packet repeats the last
     // frame. End at the end of the file; Error with the reason.
     Result Next(std::string& error);
+    // Reads the next packet without decoding it (Next decodes it): Frame
+    // when there is one, End at the end of the file.
+    Result Peek();
+    // The number of the frame that the next packet shows, counted from 0 by
+    // its granule position (an encoder may skip the packets of still
+    // frames); after the end, the number of frames of the file.
+    long long NextFrameNumber() const { return m_nextFrame; }
     void Close();
 
     bool IsOpen() const { return m_file != nullptr; }
@@ -62,7 +72,14 @@ private:
     bool ReadHeaders(std::string& error);
     bool CheckStream(std::string& error);
 
+    // The frame number of the packet read, from its granule position, or
+    // the one after the last when it carries none.
+    long long FrameNumberOfPacket() const;
+
     std::FILE* m_file = nullptr;
+    bool m_pending = false;          // a packet read and not yet decoded
+    bool m_ended = false;            // the file has no more packets
+    long long m_nextFrame = 0;       // see NextFrameNumber
     bool m_hasStream = false;
     bool m_decoderReady = false;
     float m_frameDuration = 0.0f;

@@ -45,7 +45,8 @@ inline void ConvertRows(const unsigned char* y0, const unsigned char* y1, const 
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out1 + 2 * i), _mm_srli_si128(packed, 8));
     }
 }
-#else
+#endif
+
 inline std::uint32_t Pixel(const Entry& y, const Entry& uv) {
     std::uint32_t pixel = 0xFF000000u;
     for (int c = 0; c < 3; ++c) {
@@ -56,6 +57,7 @@ inline std::uint32_t Pixel(const Entry& y, const Entry& uv) {
     return pixel;
 }
 
+#if !defined(__SSE2__)
 inline void ConvertRows(const unsigned char* y0, const unsigned char* y1, const unsigned char* u,
                         const unsigned char* v, int pairs, std::uint32_t* out0, std::uint32_t* out1) {
     for (int i = 0; i < pairs; ++i) {
@@ -94,5 +96,32 @@ void convert_yuv_to_rgb(const unsigned char* luma, const unsigned char* u, const
         const unsigned char* vRow = v + (row / 2) * chromaStep;
         std::uint32_t* out0 = destination + static_cast<std::ptrdiff_t>(row) * width;
         ConvertRows(y0, y0 + lumaStep, uRow, vRow, width / 2, out0, out0 + width);
+    }
+}
+
+void convert_yuv_planes_to_rgb(const unsigned char* luma, const unsigned char* u, const unsigned char* v,
+                               int lumaStride, int chromaStride, int width, int height, int chromaWidth,
+                               int chromaHeight, std::uint32_t* destination) {
+    const bool halfWidth = chromaWidth * 2 == width, halfHeight = chromaHeight * 2 == height;
+    if ((!halfWidth && chromaWidth != width) || (!halfHeight && chromaHeight != height)) return;
+    if (halfWidth && halfHeight) {
+        convert_yuv_to_rgb(luma, u, v, lumaStride, chromaStride, width, height, destination);
+        return;
+    }
+    build_yuv_tables();
+    const int xShift = halfWidth ? 1 : 0, yShift = halfHeight ? 1 : 0;
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* yRow = luma + static_cast<std::ptrdiff_t>(row) * lumaStride;
+        const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(row >> yShift) * chromaStride;
+        const unsigned char* uRow = u + chromaRow;
+        const unsigned char* vRow = v + chromaRow;
+        std::uint32_t* out = destination + static_cast<std::ptrdiff_t>(row) * width;
+        for (int col = 0; col < width; ++col) {
+            const Entry& cu = g_u[uRow[col >> xShift]];
+            const Entry& cv = g_v[vRow[col >> xShift]];
+            Entry uv;
+            for (int c = 0; c < 4; ++c) uv.c[c] = static_cast<std::int16_t>(cu.c[c] + cv.c[c]);
+            out[col] = Pixel(g_luma[yRow[col]], uv);
+        }
     }
 }

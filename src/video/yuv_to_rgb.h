@@ -1,5 +1,5 @@
-// Conversion of decoded YUV 4:2:0 video frames (video range) to 32-bit
-// ARGB pixels with fixed-point lookup tables.
+// Conversion of decoded YUV 4:2:0, 4:2:2 and 4:4:4 video frames (video
+// range) to 32-bit ARGB pixels with fixed-point lookup tables.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +14,11 @@ void build_yuv_tables();
 // negative (a plane stored bottom row first). Width and height must be even.
 void convert_yuv_to_rgb(const unsigned char* luma, const unsigned char* u, const unsigned char* v, int lumaStride,
                         int chromaStride, int width, int height, std::uint32_t* destination);
+
+// The same for chroma planes of `chromaWidth` x `chromaHeight` samples: the
+// width or half of it, the height or half of it (4:2:0, 4:2:2, 4:4:4, and
+// 4:4:0). Half sizes use the 4:2:0 conversion above; the others give each
+// pixel the chroma sample it covers. Other sizes leave the destination alone.
+void convert_yuv_planes_to_rgb(const unsigned char* luma, const unsigned char* u, const unsigned char* v,
+                               int lumaStride, int chromaStride, int width, int height, int chromaWidth,
+                               int chromaHeight, std::uint32_t* destination);

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reader.Next(error) != VideoReader::Result::Frame) break;
         const VideoFrame yuv = reader.Frame();
         pixels.resize(static_cast<std::size_t>(yuv.y_width) * static_cast<std::size_t>(yuv.y_height));
-        convert_yuv_to_rgb(yuv.y, yuv.u, yuv.v, yuv.y_stride, yuv.uv_stride, yuv.y_width, yuv.y_height, pixels.data());
+        convert_yuv_planes_to_rgb(yuv.y, yuv.u, yuv.v, yuv.y_stride, yuv.uv_stride, yuv.y_width, yuv.y_height,
+                                  yuv.uv_width, yuv.uv_height, pixels.data());
     }
     return 0;
 }

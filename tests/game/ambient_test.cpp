@@ -1,5 +1,6 @@
 // Ambient sets of the audio manager, and the sample game's sounds.
 #include "audio_fixture.h"
+#include "engine/system/ini_file.h"
 #include "expect_failure.h"
 
 #include <unistd.h>
@@ -113,19 +114,87 @@ TEST_F(Ambient, RandomParametersComeFromTheSeededGenerator) {
     EXPECT_EQ(record(), first);
 }
 
-TEST_F(Ambient, LoadingANameAgainReplacesTheOldSoundAndEmptyValuesTakeTheirDefaults) {
+TEST_F(Ambient, ReloadingTheSameSetLeavesItPlayingAndAChangedOneReplacesItsSounds) {
     Set("[wind]\nloop=1\nvolume=\npan=,,\n", {"wind"});
     manager_->AmbientLoad("set");
     manager_->AmbientPlay();
     const HCHANNEL old = ChannelOf("wind");
     Run(0.1f);
+    EXPECT_NEAR(Level().first, kSample, 1e-4);   // empty values take their defaults
+
+    // The menu loads its set at each entry: the same set plays on.
+    manager_->AmbientLoad("set");
+    manager_->AmbientPlay();
+    EXPECT_EQ(ChannelOf("wind"), old);
+    EXPECT_TRUE(Playing(old));
+    Step(0.05f);
     EXPECT_NEAR(Level().first, kSample, 1e-4);
+
+    // Another text under the same name replaces the old sound.
+    testing_support::WriteFile(dir_ / "env/set.ini", "[wind]\nloop=1\nvolume=0.5\n");
     manager_->AmbientLoad("set");
     EXPECT_FALSE(Playing(old));
     EXPECT_EQ(Channels(), 0u);
     Step(0.05f);
     EXPECT_EQ(Channels(), 1u);   // the new entry starts in its turn
-    EXPECT_NEAR(Level().second, kSample, 1e-4);
+    EXPECT_NEAR(Level().second, kSample * 0.5f, 1e-4);
+
+    // After an unload the same set loads anew.
+    const HCHANNEL second = ChannelOf("wind");
+    manager_->AmbientUnload();
+    manager_->AmbientLoad("set");
+    EXPECT_FALSE(Playing(second));
+    EXPECT_EQ(ChannelOf("wind"), 0u);
+}
+
+TEST_F(Ambient, VolumesRoundToTheNearestPercent) {
+    const struct {
+        const char* volume;
+        float level;   // of the played sound, as a fraction
+    } cases[] = {{"0.57", 0.57f}, {"0.29", 0.29f}, {"0.014", 0.01f}, {"0.015", 0.02f}, {"1", 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        Create("");
+        Set(std::string("[s]\nvolume=") + c.volume + "\n", {"s"});
+        manager_->AmbientLoad("set");
+        manager_->AmbientPlay();
+        EXPECT_NEAR(Level().first, kSample * c.level, 1e-5);
+        manager_->AmbientUnload();
+    }
+}
+
+TEST(AmbientSet, ReadsEachSectionOnceAsTheSettingsRulesRead) {
+    const std::string text =
+        "\xEF\xBB\xBF; a comment\r\n"
+        "orphan=1\r\n"
+        "[Rain]\r\n"
+        " VOLUME = 0.5 \r\n"
+        "volume=0.9\r\n"
+        "; pan=1\r\n"
+        "[wind]\n"
+        "pan=-1\n"
+        "[rain]\n"
+        "pan=0.25\n"
+        "delay=2/4\n";
+    const AmbientSetValues set = ReadAmbientSet(text);
+    // Every value is the one the settings lookup gives.
+    for (const char* section : {"rain", "RAIN", "wind", "none"}) {
+        const auto params = ReadAmbientParams(set, section);
+        ASSERT_EQ(params.size(), 7u);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const AmbientKey& key = kAmbientKeys[i];
+            const std::string expected = engine::IniLookup(text, section, key.name).value_or(key.def);
+            const auto reference = AudioManager::SoundParam::Parse(key.name, expected);
+            ASSERT_EQ(params[i].values.size(), reference.values.size()) << section << " " << key.name;
+            for (std::size_t v = 0; v < reference.values.size(); ++v) {
+                EXPECT_EQ(params[i].values[v].value, reference.values[v].value) << section << " " << key.name;
+                EXPECT_EQ(params[i].values[v].low, reference.values[v].low) << section << " " << key.name;
+            }
+        }
+    }
+    EXPECT_EQ(set.at("rain").at("volume"), "0.5");
+    EXPECT_EQ(set.at("rain").at("pan"), "0.25");
+    EXPECT_EQ(set.count(""), 0u);
 }
 
 TEST_F(Ambient, PlaytimeStopsASoundForGood) {

@@ -114,6 +114,39 @@ TEST_F(AudioManagerTest, MusicStartedOrAdoptedDuringADuckRestoresTheStreamVolume
     hge_->Stream_Free(stream);
 }
 
+TEST_F(AudioManagerTest, ADuckRestoresTheStreamVolumeItLowered) {
+    const struct {
+        const char* name;
+        int musicVolume;    // the music's own volume
+        int setBefore;      // the stream volume set after the music started, -1 none
+        int setDuring;      // the stream volume set while ducked, -1 none
+        int after;          // the stream volume when the duck has ended
+    } cases[] = {
+        {"music at its own volume of 100", 100, -1, -1, 75},
+        {"stream volume set after the music started", -1, 60, -1, 60},
+        {"stream volume set while ducked", -1, -1, 50, 50},
+        {"both", 100, 40, 90, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hge_->System_SetState(HGE_STREAMVOLUME, 75);
+        manager_->MusicPlay("music", c.musicVolume, 60.0f);
+        if (c.setBefore >= 0) hge_->System_SetState(HGE_STREAMVOLUME, c.setBefore);
+        manager_->PlayEffect("loud");
+        EXPECT_EQ(StreamVolume(), 30);
+        manager_->PlayEffect("lower");   // deeper, on top of the first
+        if (c.setDuring >= 0) hge_->System_SetState(HGE_STREAMVOLUME, c.setDuring);
+        Run(1.6f);
+        EXPECT_FALSE(manager_->IsDucking());
+        EXPECT_EQ(StreamVolume(), c.after);
+        // The next duck comes back to the same volume.
+        manager_->PlayEffect("loud");
+        Run(1.6f);
+        EXPECT_EQ(StreamVolume(), c.after);
+        manager_->MusicStop();
+    }
+}
+
 TEST_F(AudioManagerTest, TheMusicVolumeStartsAtTheStreamVolume) {
     hge_->System_SetState(HGE_STREAMVOLUME, 60);
     Create("loud v80 t0.5 m30\n");

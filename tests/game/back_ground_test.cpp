@@ -31,23 +31,28 @@ protected:
 
 TEST_F(BackGroundTest, TheCrossFadeBlendsNeighboursAndWrapsToTheFirst) {
     auto background = Make("{ position = {10, 20}, sprites_liner_interpolation = { 'p', 'q', 'r' } }");
-    EXPECT_EQ(Alpha("p"), 255u);
-    EXPECT_EQ(Alpha("q"), 0u);
     background->Render();
     auto quads = engine().TakeQuads();
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[0].v[0].x, 10.0f);
     EXPECT_EQ(quads[0].v[0].col, 0xFF102030u);  // the sprite's own colour kept
+    EXPECT_EQ(quads[1].v[0].col >> 24, 0u);
 
     background->SetCurrentSpritesIndex(2.25f);
-    EXPECT_EQ(Alpha("r"), 191u);
-    EXPECT_EQ(Alpha("p"), 63u);
-    EXPECT_EQ(g_resourceManager->GetSprite("r")->VertexColor(3) & 0xFFFFFFu, 0x708090u);
-    background->SetCurrentSpritesIndex(3.0f);
-    EXPECT_EQ(Alpha("p"), 255u);
     background->Render();
-    EXPECT_EQ(engine().TakeQuads().size(), 1u);  // the last entry alone
+    quads = engine().TakeQuads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].v[0].col >> 24, 191u);   // r
+    EXPECT_EQ(quads[0].v[3].col & 0xFFFFFFu, 0x708090u);
+    EXPECT_EQ(quads[1].v[0].col, 0x3F102030u);  // p again, at the end of the cycle
+    background->SetCurrentSpritesIndex(3.0f);
+    background->Render();
+    quads = engine().TakeQuads();
+    ASSERT_EQ(quads.size(), 1u);  // the last entry alone
+    EXPECT_EQ(quads[0].v[0].col, 0xFF102030u);
     EXPECT_EQ(background->GetCurrentSpritesIndex(), 3.0f);
+    // The resource manager's sprites are left as they were.
+    for (const char* name : {"p", "q", "r"}) EXPECT_EQ(Alpha(name), 255u) << name;
 
     for (const float bad : {3.5f, -0.5f}) {
         ExpectFailure([&] { background->SetCurrentSpritesIndex(bad); },
@@ -75,6 +80,29 @@ TEST_F(BackGroundTest, ASpriteAloneIsDrawnAtTheOriginAndTheColourIsOnlyStored) {
     background->SetSprite(nullptr);
     background->Render();
     EXPECT_TRUE(engine().TakeQuads().empty());
+}
+
+TEST_F(BackGroundTest, ACrossFadeLeavesAnotherBackgroundsSpritesAsTheyAre) {
+    auto fading = Make("{ sprites_liner_interpolation = { 'p', 'q' } }");
+    auto plain = Make("{ sprite = 'p' }");
+    auto other = Make("{ sprites_liner_interpolation = { 'q', 'p' } }");
+    fading->SetCurrentSpritesIndex(1.0f);   // p fully faded out here
+    engine().TakeQuads();
+    plain->Render();
+    auto quads = engine().TakeQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].v[0].col, 0xFF102030u);
+    other->SetCurrentSpritesIndex(0.0f);
+    other->Render();
+    quads = engine().TakeQuads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].v[0].col >> 24, 255u);   // q
+    EXPECT_EQ(quads[1].v[0].col >> 24, 0u);     // p
+    // A sprite given later is copied as well.
+    plain->SetSprite(g_resourceManager->GetSprite("q"));
+    fading->SetCurrentSpritesIndex(0.0f);       // q faded out there
+    plain->Render();
+    EXPECT_EQ(engine().TakeQuads().at(0).v[0].col >> 24, 255u);
 }
 
 TEST_F(BackGroundTest, PartsAreEntitiesUpdatedAndDrawnAfterTheSprites) {

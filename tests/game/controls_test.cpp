@@ -1,14 +1,76 @@
 // The control base, the factory, buttons and images.
+#include "agame_window.h"
 #include "common/fade.h"
 #include "gui_common_controls/button.h"
 #include "gui_common_controls/control_factory.h"
+#include "gui_common_controls/hints/hint.h"
+#include "helpers/hgefont.h"
+#include "debug.h"
 #include "gui_common_controls/image.h"
 #include "controls_fixture.h"
 #include "expect_failure.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace {
+
+TEST_F(Controls_, UnknownSpriteAndFontNamesAreLoggedWithTheControlAndTheScreen) {
+    const struct {
+        const char* control;
+        const char* logged;
+    } cases[] = {
+        {"{ kind = 'button', id = 'b', sprites = { up = 'nope' } }", "sprite 'nope' for control 'b'"},
+        {"{ kind = 'button', id = 'b', font = 'nofont' }", "font 'nofont' for control 'b'"},
+        {"{ kind = 'image', id = 'i', sprite = 'nope' }", "sprite 'nope' for control 'i'"},
+        {"{ kind = 'slider', id = 's', back_sprite = 'nope' }", "sprite 'nope' for control 's'"},
+        {"{ kind = 'check', id = 'c', pin_sprite = 'nope' }", "sprite 'nope' for control 'c'"},
+        {"{ kind = 'label', id = 'l', font = 'nofont' }", "font 'nofont' for control 'l'"},
+        {"{ kind = 'input', id = 'n', focus_sprite = 'nope' }", "sprite 'nope' for control 'n'"},
+        {"{ kind = 'number', id = 'c', font = 'nofont' }", "font 'nofont' for control 'c'"},
+        {"{ kind = 'progress', id = 'p', middle_sprite = 'nope' }", "sprite 'nope' for control 'p'"},
+        {"{ kind = 'dialog', id = 'd', back_sprite = 'nope', on_show_event = {}, on_hide_event = {}, controls = {} }",
+         "sprite 'nope' for control 'd'"},
+        // A child control is named by itself.
+        {"{ kind = 'image', id = 'i', controls = { { kind = 'hint', id = 'h', back_sprite = 'nope' } } }",
+         "sprite 'nope' for control 'h'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        engine().log.clear();
+        OnScreen("g_warn", std::string("g_warn = { controls = { ") + c.control + " } }");
+        ASSERT_EQ(engine().log.size(), 1u);
+        EXPECT_EQ(engine().log[0],
+                  std::string("WARNING: no ") + c.logged + " on screen 'g_warn': nothing is drawn with it.");
+        AGameWindow::DeleteScreenById("g_warn");
+        screen_.reset();
+    }
+    const struct {
+        const char* background;
+        const char* logged;
+    } backgrounds[] = {
+        {"{ sprite = 'nope' }", "sprite 'nope'"},
+        {"{ sprites_liner_interpolation = { 'up', 'nope', 'over' } }", "sprite 'nope'"},
+    };
+    for (const auto& c : backgrounds) {
+        SCOPED_TRACE(c.background);
+        engine().log.clear();
+        OnScreen("g_back", std::string("g_back = { background = ") + c.background + " }");
+        ASSERT_EQ(engine().log.size(), 1u);
+        EXPECT_EQ(engine().log[0], std::string("WARNING: no ") + c.logged +
+                                       " for the background of screen 'g_back': nothing is drawn with it.");
+        AGameWindow::DeleteScreenById("g_back");
+        screen_.reset();
+    }
+    // Known names, and the empty name that asks for none, log nothing.
+    engine().log.clear();
+    OnScreen("g_fine", "g_fine = { background = { sprite = 'wide' }, controls = { "
+                       "{ kind = 'image', id = 'i', sprite = 'up' }, { kind = 'image', id = 'j', sprite = '' } } }");
+    EXPECT_TRUE(engine().log.empty());
+}
 
 TEST_F(Controls_, AChildSlidesToItsPlaceRelativeToItsParent) {
     Build(R"({
@@ -84,6 +146,164 @@ TEST_F(Controls_, ButtonCallbacksAndStates) {
     engine().TakeQuads();
     button->Draw();
     EXPECT_EQ(engine().TakeQuads().size(), 1u);
+}
+
+TEST_F(Controls_, PressAndReleaseAnswerTheGuiAsFieldAndUpOnlyButtonsDo) {
+    // The answer true sends the button's id to the screen as a command.
+    const struct {
+        const char* button;
+        bool press, release;
+    } cases[] = {
+        {"id_in_cpp = 10", true, false},                       // the field: on the press
+        {"", false, true},                                     // any other: on the release
+        {"button_up_only = true", false, true},
+        {"id_in_cpp = 10, button_up_only = true", true, true},
+    };
+    Run("calls = '' function Note(name, b, down) calls = calls .. tostring(down) .. ' ' end");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Run("calls = ''");
+        Build(std::string("{ { kind = 'button', id = 'b', rect = {0, 0, 32, 32}, on_click = 'Note', ") + c.button +
+              " } }");
+        auto* button = Find<Controls::Button>("b");
+        if (button == nullptr) button = dynamic_cast<Controls::Button*>(gui_->FindControl(10));
+        ASSERT_NE(button, nullptr);
+        Mouse(5, 5);
+        EXPECT_EQ(button->OnLeftButton(true), c.press);
+        EXPECT_EQ(button->GetState(), Controls::Button::kDown);
+        EXPECT_EQ(button->OnLeftButton(false), c.release);
+        EXPECT_EQ(button->GetState(), Controls::Button::kOver);
+        EXPECT_EQ(Global("calls"), "false ");
+        // The field takes no right button.
+        EXPECT_FALSE(button->OnRightButton(true));
+        EXPECT_EQ(Global("calls"), button->id == 10 ? "false " : "false true ");
+    }
+}
+
+TEST_F(Controls_, AClickOnATransparentPixelOfTheHitMaskChangesNothing) {
+    Run("calls = '' function Note(name, b, down) calls = calls .. name .. ':' .. tostring(down) .. ' ' end");
+    Build("{ { kind = 'button', id = 'b', rect = {0, 0, 32, 32}, on_click = 'Note', on_down = 'Note', "
+          "sprites = { up = 'up', hit = 'up' } } }");
+    auto* button = Find<Controls::Button>("b");
+    ASSERT_NE(button, nullptr);
+    const HTEXTURE mask = g_resourceManager->GetSprite("up")->TextureHandle();
+    engine().Pixel(mask, 5, 6) = 0x00FFFFFF;
+    const struct {
+        float x, y;
+        bool hit;
+    } cases[] = {{5, 6, false}, {6, 6, true}, {20, 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        Run("calls = ''");
+        button->SetState(Controls::Button::kUp);
+        Mouse(c.x, c.y);
+        button->OnMouseMove(c.x, c.y);
+        EXPECT_EQ(button->GetState(), c.hit ? Controls::Button::kOver : Controls::Button::kUp);
+        EXPECT_FALSE(button->OnLeftButton(true));
+        EXPECT_EQ(button->GetState(), c.hit ? Controls::Button::kDown : Controls::Button::kUp);
+        EXPECT_EQ(button->OnLeftButton(false), c.hit);   // a click is a command on the release
+        EXPECT_EQ(Global("calls"), c.hit ? "b:true b:false " : "");
+    }
+}
+
+TEST_F(Controls_, HoverPlaysItsSoundShowsTheHintAndMovesReachTheScript) {
+    Run("calls = ''\n"
+        "function Over(name, over) calls = calls .. 'over:' .. tostring(over) .. ' ' end\n"
+        "function Move(name, x, y) calls = calls .. 'move:' .. x .. ',' .. y .. ' ' end");
+    Build("{ { kind = 'button', id = 'b', rect = {10, 10, 32, 32}, on_mouse_over = 'Over', on_mouse_move = 'Move', "
+          "on_mouse_over_snd = 'click', controls = { { kind = 'hint', id = 'h', rect = {0, 40, 50, 20} } } } }");
+    auto* button = Find<Controls::Button>("b");
+    auto* hint = Find<Hint>("h");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(hint, nullptr);
+    ClickSounds();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int sounds;
+        int hintState;
+        const char* calls;
+    } steps[] = {
+        {"hover", [&] { button->SetHovered(true); }, 1, Hint::kWaiting, "over:true "},
+        {"hover again", [&] { button->SetHovered(true); }, 0, Hint::kWaiting, "over:true "},
+        {"move inside", [&] { button->OnMouseMove(3, 4); }, 0, Hint::kWaiting, "move:3,4 "},
+        {"move outside", [&] { button->OnMouseMove(40, 4); }, 0, Hint::kHidden, "over:false "},
+        {"leave", [&] { button->SetHovered(false); }, 0, Hint::kHidden, "over:false "},
+        {"hover once more", [&] { button->SetHovered(true); }, 1, Hint::kWaiting, "over:true "},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        Run("calls = ''");
+        step.act();
+        EXPECT_EQ(ClickSounds(), step.sounds);
+        EXPECT_EQ(hint->GetState(), step.hintState);
+        EXPECT_EQ(Global("calls"), step.calls);
+    }
+}
+
+TEST_F(Controls_, APercentSignInACaptionIsDrawnAsItIs) {
+    // A font of 10 x 20 glyphs for every printable character but the quote.
+    std::string font = "[HGEFONT]\nBitmap=font.png\n";
+    for (int c = 0x21; c < 0x7F; ++c) {
+        if (c != '"') font += "Char=\"" + std::string(1, static_cast<char>(c)) + "\",0,0,10,20,0,0\n";
+    }
+    engine().files["caption.fnt"] = font;
+    engine().images["font.png"] = {128, 64};
+    hgeFont* const saved = g_systemFont;
+    auto caption = std::make_unique<hgeFont>("caption.fnt");
+    g_systemFont = caption.get();
+    // Format directives among them: drawn as letters, never read as a format.
+    const struct {
+        const char* text;
+        const char* plain;  // the same number of glyphs without '%'
+    } cases[] = {{"100%", "100X"}, {"%s%d%n%%", "XsXdXnXX"}, {"50% off %x", "50X offXXx"}};
+    for (const char* kind : {"button", "label"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind) + " " + c.text);
+            std::size_t glyphs[2] = {};
+            int n = 0;
+            for (const char* text : {c.text, c.plain}) {
+                Build(std::string("{ { kind = '") + kind + "', id = 'c', rect = {0, 0, 300, 40}, text = '" + text +
+                      "' } }");
+                auto* control = Find("c");
+                ASSERT_NE(control, nullptr);
+                engine().TakeQuads();
+                control->Draw();
+                glyphs[n++] = engine().TakeQuads().size();
+            }
+            EXPECT_EQ(glyphs[0], glyphs[1]);
+            EXPECT_EQ(glyphs[0], std::string(c.text).size());
+        }
+    }
+    gui_.reset();
+    g_systemFont = saved;
+}
+
+TEST_F(Controls_, APostRenderControlAsksTheCurrentScreenByItsName) {
+    class Recording : public CommonScreen {
+    public:
+        using CommonScreen::CommonScreen;
+        void PostRender(const std::string& name) override { names += name + " "; }
+        std::string names;
+    };
+    testing_support::WriteFile(dir_ / "g_post.lua", "g_post = { controls = { "
+                                                   "{ kind = 'image', id = 'pic', rect = {0, 0, 8, 8} }, "
+                                                   "{ kind = 'post_render', id = 'after_pic' }, "
+                                                   "{ kind = 'post_render', id = 'last' } } }");
+    auto screen = std::make_shared<Recording>(&engine(), "g_post.lua", "g_post");
+    AGameWindow::AddScreen(screen);
+    AGameWindow::SetCurrentScreen(screen);
+    screen->Render();
+    EXPECT_EQ(screen->names, "after_pic last ");
+    screen->Render();
+    EXPECT_EQ(screen->names, "after_pic last after_pic last ");
+    // Drawn while another screen is current, it asks that one.
+    auto other = std::make_shared<Recording>(&engine(), "g_post.lua", "g_post");
+    AGameWindow::SetCurrentScreen(other);
+    screen->Render();
+    EXPECT_EQ(other->names, "after_pic last ");
+    EXPECT_EQ(screen->names, "after_pic last after_pic last ");
+    AGameWindow::DeleteScreenById("g_post");
 }
 
 TEST_F(Controls_, ImageBlinksAndEndsHidden) {

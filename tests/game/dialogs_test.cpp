@@ -199,6 +199,67 @@ TEST_F(Dialogs, DialogLeavesItsOwnScreensQueueWhenDestroyed) {
     EXPECT_EQ(other->GetDialogQueue()->Size(), 1u);
 }
 
+TEST_F(Dialogs, AHintThatIsNotShownStaysHiddenWhenItsControlIsHidden) {
+    OnScreen("g_box", R"(g_box = { controls = {
+        { kind = 'dialog', id = 'box', rect = {100, 100, 200, 100}, back_sprite = 'up',
+          on_show_event = {'SHOW_BOX'}, on_hide_event = {'HIDE_BOX'}, controls = {
+            { kind = 'button', id = 'ok', rect = {10, 10, 30, 30}, controls = {
+                { kind = 'hint', id = 'ok_hint', rect = {0, 40, 100, 40}, back_sprite = 'up' } } } } } } })");
+    auto* hint = Find<Hint>("ok_hint");
+    ASSERT_NE(hint, nullptr);
+    Mouse(500, 500);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        FireEvent("SHOW_BOX", "");
+        for (int n = 0; n < 8; ++n) {
+            Frame(0.125f);
+            EXPECT_EQ(hint->GetState(), Hint::kHidden);
+            EXPECT_EQ(QuadsDrawn(hint), 0u);
+        }
+        FireEvent("HIDE_BOX", "");
+        Frames(8);
+        EXPECT_EQ(hint->GetState(), Hint::kHidden);
+    }
+    hint->bVisible = false;
+    hint->Hide();
+    EXPECT_EQ(hint->GetState(), Hint::kHidden);
+    EXPECT_FALSE(hint->bVisible);
+}
+
+TEST_F(Dialogs, AllDialogsClosedFiresOnceAfterTheLastCloseOnTheCurrentScreen) {
+    struct Counter : IEventListener {
+        void OnEvent(Event*) override { ++count; }
+        int count = 0;
+    } closed;
+    g_player->AddListener("ALL_DIALOGS_CLOSED_ON_SCREEN", &closed);
+    FireEvent("SHOW_OFFER", "");
+    FireEvent("SHOW_ALERT", "");
+    Frames(5);
+    EXPECT_TRUE(screen_->HasOpenDialogs());
+    FireEvent("HIDE_OFFER", "");
+    Frames(5);
+    EXPECT_EQ(offer_->GetState(), Dialog::kHidden);
+    EXPECT_EQ(closed.count, 0) << "one dialog is still open";
+    EXPECT_TRUE(screen_->HasOpenDialogs());
+    FireEvent("HIDE_ALERT", "");
+    Frames(5);
+    EXPECT_EQ(closed.count, 1);
+    Frames(5);
+    FireEvent("HIDE_ALERT", "");   // closed already
+    Frames(5);
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_FALSE(screen_->HasOpenDialogs());
+
+    // A screen that is not current counts its dialogs but tells nobody.
+    screen_->DialogOpened();
+    auto other = Load("g_other", "g_other = {}");
+    AGameWindow::AddScreen(other);
+    AGameWindow::SetCurrentScreen(other);
+    screen_->DialogClosed();
+    EXPECT_EQ(closed.count, 1);
+    g_player->RemoveListener("ALL_DIALOGS_CLOSED_ON_SCREEN", &closed);
+}
+
 TEST_F(Dialogs, HintShowsAfterTheMouseRestsAndHidesWhenItLeaves) {
     OnScreen("g_menu", R"(g_menu = { controls = {
         { kind = 'button', id = 'play', rect = {0, 0, 100, 50}, controls = {

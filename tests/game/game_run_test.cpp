@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <string>
 
 using testing_support::Exists;
 using testing_support::GameFolder;
@@ -178,15 +179,75 @@ TEST(GameRun, UnwritableLogEndsTheGameWithAMessage) {
         << run.output;
 }
 
-TEST(GameRun, SettingsCopyFailureEndsTheGameAfterTheTablesAreGone) {
-    ScriptedGame scripted("g_user_data = {}\n");
-    const std::string player = scripted.Player();
-    testing_support::MakeDirs(player + "config.ini/blocked");  // no settings file can take its place
-    WriteFile(player + "save.tbl", "x");
-    const auto run = scripted.game.Run();
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(scripted.Log().find("):can't copy config.ini to user folder."), std::string::npos) << scripted.Log();
-    EXPECT_FALSE(Exists(player + "save.tbl"));
+TEST(GameRun, PlayerSettingsWithoutAReadableVersionKeepTheSaves) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string settings;
+        bool folder;  // config.ini is a folder, which reads as empty
+    } cases[] = {
+        {"no version line", "[game]\n[settings]\nfull_screen=false\n", false},
+        {"garbage", "\x01\x7F\xFF\xFE binary \0 noise\n=\n[[[\n"s, false},
+        {"garbled version", "[game]\nversion=\x01\x02\n", false},
+        {"empty version", "[game]\nversion=\n", false},
+        {"unreadable file", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedGame scripted("g_user_data = {}\n");
+        const std::string player = scripted.Player();
+        if (c.folder) {
+            testing_support::MakeDirs(player + "config.ini/blocked");
+        } else {
+            WriteFile(player + "config.ini", c.settings);
+        }
+        WriteFile(player + "save.tbl", "x");
+        const auto run = scripted.game.Run();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_TRUE(Exists(player + "save.tbl"));
+        const std::string log = scripted.Log();
+        EXPECT_NE(log.find("The player settings have no readable version ("), std::string::npos) << log;
+        EXPECT_NE(log.find("the saves are kept and the settings take version 3."), std::string::npos) << log;
+        EXPECT_EQ(log.find("Deleted"), std::string::npos) << log;
+        if (!c.folder) {
+            EXPECT_NE(ReadFile(player + "config.ini").find("version=3"), std::string::npos);
+            // The next start finds the version and says nothing more.
+            ASSERT_EQ(scripted.game.Run().exit_code, 0);
+            EXPECT_EQ(scripted.Log().find("no readable version"), std::string::npos) << scripted.Log();
+            EXPECT_TRUE(Exists(player + "save.tbl"));
+        }
+    }
+}
+
+TEST(GameRun, VolumeSettingsAreLimitedToTheirRangeAndTheLimitIsLogged) {
+    const struct {
+        const char* settings;
+        const char* volumes;
+        const char* logged;  // nullptr: nothing
+    } cases[] = {
+        {"stream_volume=999999999999\n", "effects 75, music 100, streams 100",
+         "Setting stream_volume=999999999999 is out of 0..100: 100 is used."},
+        {"effect_volume=-5\n", "effects 0, music 100, streams 75", "Setting effect_volume=-5 is out of 0..100: 0 is used."},
+        {"effect_volume=1e400\n", "effects 100, music 100, streams 75",
+         "Setting effect_volume=1e400 is out of 0..100: 100 is used."},
+        {"stream_volume=loud\n", "effects 75, music 100, streams 75",
+         "Setting stream_volume='loud' is not a volume: 75 is used."},
+        {"effect_volume=0\nstream_volume=100\n", "effects 0, music 100, streams 100", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        ScriptedGame scripted("g_user_data = {}\n");
+        WriteFile(scripted.Player() + "config.ini", std::string("[game]\nversion=3\n[settings]\n") + c.settings);
+        const auto run = scripted.game.Run();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        const std::string log = scripted.Log();
+        EXPECT_NE(log.find(c.volumes), std::string::npos) << log;
+        if (c.logged != nullptr) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("Setting "), std::string::npos) << log;
+        }
+    }
 }
 
 // Handlers that write a line to the file RECORD names each time they run.

@@ -316,4 +316,16 @@ TEST_F(LuaStart, UserDataScriptMissingOrFailing) {
     EXPECT_EQ(Start("g_user_data = {}"), "");
 }
 
+TEST_F(LuaStart, UserDataScriptMaySchedule) {
+    delete g_scheduleManager;
+    g_scheduleManager = nullptr;
+    EXPECT_EQ(Start("local id = hge.schedule(1000, 'Later', 1, 'two', true)\n"
+                    "hge.cancel(id)\n"
+                    "hge.schedule(5, 'Later')\n"
+                    "hge.cancel_all()\n"),
+              "");
+    ASSERT_NE(g_scheduleManager, nullptr);
+    EXPECT_EQ(g_scheduleManager->Count(), 0u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -241,6 +242,46 @@ TEST_F(MagicParticlesTest, AnEntityTableShowsALoopingCopyOfTheEffect) {
     Push("t = { id = 'gone', magic_particles = 'smoke' }");
     ExpectFailure([&] { plain.LoadFromLua(g_luaState, "main"); }, "smoke");
     lua_pop(g_luaState, 1);
+}
+
+TEST_F(MagicParticlesTest, AnEntitysCopyGoesWithItAndItsSlotIsTakenAgain) {
+    // Screens loaded again and again make and drop their effects' entities:
+    // the copies do not pile up.
+    for (int round = 0; round < 5; ++round) {
+        Push("t = { id = 'fx', magic_particles = 'burst' }");
+        auto first = std::make_unique<Entity>();
+        first->LoadFromLua(g_luaState, "main");
+        lua_pop(g_luaState, 1);
+        Push("t = { id = 'fx2', magic_particles = 'glow_loop' }");
+        auto second = std::make_unique<Entity>();
+        second->LoadFromLua(g_luaState, "main");
+        lua_pop(g_luaState, 1);
+        EXPECT_EQ(first->GetMagicParticles().GetIndex(), 3);
+        EXPECT_EQ(second->GetMagicParticles().GetIndex(), 4);
+        EXPECT_EQ(manager().GetEmitterCount(), 5);
+
+        // The first one goes: the second keeps its copy, the next copy takes the free slot.
+        first.reset();
+        EXPECT_EQ(manager().GetEmitter(3), nullptr);
+        EXPECT_EQ(manager().GetEmitterCount(), 5);
+        second->Update(0.1f);
+        const MagicParticles third = manager().CreateHandle("ring", 0, 0, false);
+        EXPECT_EQ(third.GetIndex(), 3);
+        EXPECT_EQ(manager().GetEmitter(3)->GetEmitterName(), "ring");
+        manager().ReleaseHandle(third);
+        second.reset();
+        EXPECT_EQ(manager().GetEmitterCount(), 3);
+    }
+    // A loaded emitter is never released; a released handle fails its check.
+    const MagicParticles loaded(1);
+    manager().ReleaseHandle(loaded);
+    EXPECT_EQ(manager().GetEmitterCount(), 3);
+    EXPECT_NE(manager().GetEmitterByName("burst"), nullptr);
+    const MagicParticles gone = manager().CreateHandle("burst", 0, 0, false);
+    const MagicParticles kept = manager().CreateHandle("burst", 0, 0, false);
+    manager().ReleaseHandle(gone);
+    ExpectFailure([&] { gone.Render(); }, "Assert error: error the handle's emitter was released");
+    kept.Render();
 }
 
 TEST(PtcFile, RefusesFaultsByLine) {

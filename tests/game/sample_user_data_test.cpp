@@ -31,6 +31,8 @@ public:
         }, 1);
         lua_setfield(L_, -2, "get_path_to_user_data");
         lua_setglobal(L_, "hge");
+        // The game's log: its lines gathered in the global "logged".
+        luaL_dostring(L_, "hge.log = function(...) logged = (logged or '') .. table.concat({...}, ' ') .. '\\n' end");
         // The script reaches its neighbours by the program folder's paths.
         char old[4096];
         if (::getcwd(old, sizeof old) == nullptr || ::chdir(LARKSPUR_SOURCE_DIR) != 0) return;
@@ -48,6 +50,12 @@ public:
     std::string Run(const std::string& chunk) {
         if (luaL_dostring(L_, chunk.c_str()) == 0) return "";
         std::string text = lua_tostring(L_, -1);
+        lua_pop(L_, 1);
+        return text;
+    }
+    std::string Logged() {
+        lua_getglobal(L_, "logged");
+        std::string text = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "";
         lua_pop(L_, 1);
         return text;
     }
@@ -90,6 +98,7 @@ TEST(SampleUserData, SaveThatDoesNotLoadIsReportedAndKept) {
         {"return {money = os.exit(3)}", "attempt to index global 'os'"},   // no globals
         {"return {money = ('x'):rep(10)}", "attempt to index"},           // no string methods
         {"while true do end", "the save does too much work"},
+        {"return {money = 1 \xFF\x01}", "expected near '\\xFF'"},   // raw bytes come out escaped
     };
     for (const auto& c : cases) {
         TempDir player;
@@ -104,6 +113,11 @@ TEST(SampleUserData, SaveThatDoesNotLoadIsReportedAndKept) {
         EXPECT_NE(reported.find(c.why), std::string::npos) << c.save << "\n" << reported;
         EXPECT_NE(reported.find("kept as '" + player.Path() + "/user_data.tbl.broken2'"), std::string::npos)
             << reported;
+        // The game's log has the same line, and neither has a raw byte.
+        EXPECT_EQ(game.Logged(), reported);
+        for (const char ch : reported) {
+            EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << static_cast<int>(ch) << " in " << reported;
+        }
         // The next save leaves the broken one alone.
         ASSERT_EQ(game.Run("SaveUserData()"), "");
         EXPECT_EQ(ReadFile(player / "user_data.tbl.broken2"), c.save);

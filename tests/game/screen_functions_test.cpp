@@ -250,6 +250,16 @@ TEST_F(ScreenFunctions, FailuresStopTheScript) {
     EXPECT_EQ(Global("reached"), "no");
 }
 
+TEST_F(ScreenFunctions, AScriptErrorWhileAScreenTableIsReadReachesTheScriptsPcall) {
+    Reset();
+    testing_support::WriteFile(dir_ / "trap.lua",
+                               "g_trap = setmetatable({}, { __index = function(t, key) "
+                               "error('no field ' .. key, 0) end })");
+    EXPECT_EQ(Results("pcall(hge.load_screen, 'trap.lua', 'g_trap', 'common_screen')"),
+              "false 'no field on_fade_out'");
+    EXPECT_EQ(Results("hge.is_loaded_screen('g_trap')"), "false");
+}
+
 TEST_F(ScreenFunctions, WithoutACurrentScreenTheyDoNothing) {
     Reset();
     AGameWindow::DeleteScreenById("g_first");

@@ -128,6 +128,63 @@ TEST_F(Registry, AFadeToAScreenNotLoadedLoadsTheNextEpisode) {
     ExpectFailure([] { RunWorks(); }, "can't find next location even in next episode: screen id = g_gone.");
 }
 
+// A menu screen that counts its synchronisations.
+class SyncedMenu : public MainScreen {
+public:
+    using MainScreen::MainScreen;
+    void Sync() override { ++syncs; }
+    int syncs = 0;
+};
+
+TEST_F(Registry, AModeWithSyncInItSynchronisesTheScreensAfterTheNextEpisodeLoads) {
+    testing_support::WriteFile(dir_ / "sel.lua", "g_sel2 = {}");
+    Run("function LoadNextEpisodeScreens(id) hge.add_screen('g_sel2', 'sel.lua') end");
+    const struct {
+        const char* mode;
+        int syncs;
+    } cases[] = {{"sync", 1}, {"nosync", 1}, {"fast sync now", 1}, {"", 0}, {"SYNC", 0}, {"syn", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ClearRegistry();
+        auto menu = Load<SyncedMenu>("g_menu", "g_menu = {}");
+        AGameWindow::AddScreen(menu);
+        AGameWindow::SetScreenById("g_menu");
+        AGameWindow::Fade("g_sel2", false, c.mode);
+        RunWorks();
+        EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "g_sel2");
+        EXPECT_EQ(menu->syncs, c.syncs);
+        // A fade to a loaded screen synchronises nothing, whatever its mode.
+        AGameWindow::Fade("g_menu", false, c.mode);
+        RunWorks();
+        EXPECT_EQ(menu->syncs, c.syncs);
+    }
+}
+
+TEST_F(Registry, AFadeStartedInAFadeHandlerRunsWholeBeforeTheRestOfTheFirst) {
+    Run(R"(
+        entered = ''
+        again = true
+        function Again()
+            entered = entered .. 'out '
+            if again then again = false hge.fade('g_c', true) end
+        end
+        function In() entered = entered .. hge.get_current_screen_id() .. ' ' end)");
+    auto a = Load("g_a", "g_a = { on_fade_out = 'Again' }");
+    auto b = Load("g_b", "g_b = { on_fade_in = 'In' }");
+    auto c = Load("g_c", "g_c = { on_fade_in = 'In' }");
+    for (const auto& screen : {a, b, c}) AGameWindow::AddScreen(screen);
+    AGameWindow::SetScreenById("g_a");
+    AGameWindow::Fade("g_b", true, "");
+    RunWorks();
+    // The second change leaves the first's screen again, comes to g_c, and
+    // then the first change goes on to g_b.
+    EXPECT_EQ(Global("entered"), "out out g_c g_b ");
+    EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "g_b");
+    ASSERT_EQ(g_prevScreens.size(), 2u);
+    EXPECT_EQ(g_prevScreens[0]->GetId(), "g_a");
+    EXPECT_EQ(g_prevScreens[1]->GetId(), "g_a");
+}
+
 TEST_F(Registry, AScreenDroppedFromItsOwnHandlerLivesUntilTheCallReturns) {
     auto screen = Load<MainScreen>("g_self", R"(
         function Drop(name, button, down) if not down then hge.drop_current() end end

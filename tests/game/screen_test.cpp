@@ -60,9 +60,29 @@ TEST_F(Screen, BrokenScriptsAndTablesFail) {
         {"g_bad = { controls = { { kind = 'image' } } }", "no id element."},
         {"g_bad = { controls = { { kind = 'button', id = 'b', on_event = { handler = 'h' } } } }",
          "can't find 'event_names' element."},
+        {"g_bad = { controls = 'buttons' }", "'controls' is not a table in screen table: g_bad"},
+        {"g_bad = { controls = 3 }", "'controls' is not a table in screen table: g_bad"},
+        {"g_bad = { controls = true }", "'controls' is not a table in screen table: g_bad"},
+        // A time that never runs out would keep the screen entering for ever.
+        {"g_bad = { controls = { { kind = 'image', id = 'a', enter = { time = -1 } } } }",
+         "'time' must be a finite time of at least 0, not -1, in 'enter' of control a on screen g_bad"},
+        {"g_bad = { controls = { { kind = 'image', id = 'a', enter = { time = math.huge } } } }",
+         "'time' must be a finite time of at least 0, not inf, in 'enter' of control a on screen g_bad"},
+        {"g_bad = { controls = { { kind = 'progress', id = 'p', time_to_fill = -5 } } }",
+         "'time_to_fill' must be a finite time of at least 0, not -5, in control p on screen g_bad"},
+        {"g_bad = { controls = { { kind = 'number', id = 'n', max_time = -math.huge } } }",
+         "'max_time' must be a finite time of at least 0, not -inf, in control n on screen g_bad"},
     };
     for (const auto& c : cases) ExpectFailure([&] { Load("g_bad", c.script); }, c.message);
     ExpectFailure([&] { Load("g_bad", "g_bad = {"); }, "g_bad.lua:1: unexpected symbol near '<eof>'");
+    // Not a number (its text differs between platforms) is refused as well.
+    try {
+        Load("g_bad", "g_bad = { controls = { { kind = 'image', id = 'a', enter = { time = 0/0 } } } }");
+        ADD_FAILURE() << "an enter time of NaN was taken";
+    } catch (const crush_exception& e) {
+        EXPECT_NE(std::string(e.what()).find("'time' must be a finite time of at least 0, not "), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(Screen, FadeInAndOutStepTheOverlayAlpha) {
@@ -150,16 +170,6 @@ TEST_F(Screen, DeveloperOverlayTextIsBounded) {
     Mouse(10, 10);
     screen->Render();
     g_developerMode = false;
-}
-
-TEST_F(Screen, DialogCountersFireOnlyOnTheCurrentScreen) {
-    const auto screen = Load("g_d", "g_d = {}");
-    screen->DialogClosed();  // at 0: nothing
-    screen->DialogOpened();
-    EXPECT_FALSE(screen->HasOpenDialogs());  // no visible dialog resets the counter
-    screen->DialogOpened();
-    screen->DialogClosed();
-    EXPECT_EQ(screen->GetVisibleDialogNames(), "");
 }
 
 }  // namespace

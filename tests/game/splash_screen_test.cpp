@@ -78,10 +78,21 @@ TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
         {"{ kind = 'loading', image_path = 'missing.png' }", "cat't load texture for loading screen.missing.png"},
         {"{ kind = 'loading', image_path = 'back.png', font_path = 'font.fnt', progress_image = 'none.png' }",
          "cat't load texture for loading screen.none.png"},
+        // A time that is not finite would hold the splash for ever.
+        {"{ kind = 'image', back = 'logo.png', wait = math.huge }",
+         "'wait' of a splash picture must be a finite number of seconds."},
+        {"{ kind = 'image', back = 'logo.png', fadeout = 0/0 }",
+         "'fadeout' of a splash picture must be a finite number of seconds."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
         ExpectFailure([&] { Splash(c.items); }, c.message, "screens/splash_screen");
+        EXPECT_EQ(lua_get_stack(), "");
+    }
+    // The splash table is a screen table too: its controls must be a table.
+    for (const char* controls : {"controls = 'logo'", "controls = 7"}) {
+        ExpectFailure([&] { Splash(controls); }, "'controls' is not a table in screen table: g_splash_screens",
+                      "common");
         EXPECT_EQ(lua_get_stack(), "");
     }
     // Elements that are not tables are passed over.
@@ -147,9 +158,13 @@ TEST_F(SplashScreenTest, VideoPlaysWithItsSoundTriedOnceAndEnds) {
         EXPECT_EQ(Calls(std::string("Stream_Load ") + sound), 1);
         EXPECT_EQ(Calls(std::string("Stream_Free ") + sound), sound == std::string("sound.ogg") ? 1 : 0);
     }
-    // A file that cannot be played ends the item at once.
-    SplashItemVideo missing("none.ogv", "", false, false);
-    EXPECT_TRUE(missing.Update(0.04f));
+    // A video that cannot be played fails the splash, as every other
+    // content error does.
+    ExpectFailure([] { SplashItemVideo missing("none.ogv", "", false, false); }, "cannot open ogg-file",
+                  "gui_common_controls");
+    ExpectFailure([&] { Splash("{ kind = 'video', video_path = 'none.ogv', audio_path = 'sound.ogg' }"); },
+                  "cannot open ogg-file", "gui_common_controls");
+    EXPECT_EQ(lua_get_stack(), "");
 }
 
 TEST_F(SplashScreenTest, MenusAreMadeOnceAfterTheLastItemAndTheGameFadesToTheFirst) {

@@ -5,6 +5,7 @@
 #include "gui_common_controls/number.h"
 #include "gui_common_controls/progress_bar.h"
 #include "gui_common_controls/slider.h"
+#include "helpers/hgeparticle.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,44 @@ TEST_F(Controls_, ProgressBarSlidesAtItsFillSpeedAndCallsOnFillingUp) {
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].v[1].x, 50.0f);
     EXPECT_EQ(quads[0].v[1].tx, 0.5f);
+}
+
+TEST_F(Controls_, ProgressBarFillParticlesShowWhileItMoves) {
+    engine().files["sparkle.psi"] = testing_support::ReadFile(LARKSPUR_SOURCE_DIR "/assets/particles/sparkle.psi");
+    engine().files["static.res"] += "Particle sparkle { filename = sparkle.psi sprite = up }\n";
+    delete g_resourceManager;
+    g_resourceManager = nullptr;
+    ResourseManager::Init("static.res", "");
+    OnScreen("g_bars", R"(g_bars = { controls = {
+        { kind = 'progress', id = 'bar', rect = {100, 0, 300, 20}, time_to_fill = 1000,
+          particles = 'sparkle', particles_anim = 'sparkle' } } })");
+    auto* bar = Find<ProgressBar>("bar");
+    ASSERT_NE(bar, nullptr);
+    const auto drawn = [&] {
+        engine().TakeQuads();
+        bar->Draw();
+        return engine().TakeQuads();
+    };
+    bar->Tick(0.1f);
+    EXPECT_TRUE(drawn().empty()) << "nothing moves, nothing sparkles";
+    // A fill shows its sparkles while the bar moves, and drops them when it stops.
+    bar->SetValue(0.25f);
+    bar->Tick(0.05f);
+    EXPECT_FALSE(drawn().empty());
+    for (int tick = 0; tick < 10; ++tick) bar->Tick(0.05f);
+    EXPECT_FALSE(bar->IsAnimating());
+    EXPECT_TRUE(drawn().empty());
+    bar->SetValue(1.0f);
+    bar->Tick(0.05f);
+    EXPECT_FALSE(drawn().empty());
+    EXPECT_TRUE(bar->IsAnimating());
+    for (int tick = 0; tick < 20; ++tick) bar->Tick(0.05f);
+    EXPECT_FALSE(bar->IsAnimating());
+    EXPECT_TRUE(drawn().empty()) << "the fill's sparkles go with the movement";
+    // The resource's system is left alone: the bar moves copies.
+    float x = 0, y = 0;
+    g_resourceManager->GetParticleSystem("sparkle")->ReadLocation(&x, &y);
+    EXPECT_EQ(x, 0.0f);
 }
 
 TEST_F(Controls_, CounterCountsAtItsBaseSpeedWithinItsMaximumTime) {

@@ -133,10 +133,21 @@ TEST_F(VideoControl, ShowsEveryFrameOfTheFileOverItsDuration) {
     stillClip.stillFrom = 3;
     stillClip.stillCount = 12;
     stillClip.sound = true;
+    Spec gapClip = stillClip;  // the same with no packets at all for the repeats
+    gapClip.stillAsGaps = true;
+    gapClip.paint = [](int frame, const Planes& p) {   // every other frame differs all over
+        std::fill_n(p.y, p.yStride * p.height, 20 + (frame * 37) % 200);
+        std::fill_n(p.u, p.uvStride * p.uvHeight, 128);
+        std::fill_n(p.v, p.uvStride * p.uvHeight, 128);
+    };
     const struct {
         const char* name;
         Spec spec;
-    } cases[] = {{"short.ogv", shortClip}, {"long.ogv", longClip}, {"still.ogv", stillClip}};
+        int packets;
+    } cases[] = {{"short.ogv", shortClip, 300},
+                 {"long.ogv", longClip, 250},
+                 {"still.ogv", stillClip, 24},
+                 {"gaps.ogv", gapClip, 12}};
 
     Video* video = Build();
     ASSERT_NE(video, nullptr);
@@ -144,8 +155,8 @@ TEST_F(VideoControl, ShowsEveryFrameOfTheFileOverItsDuration) {
         SCOPED_TRACE(c.name);
         const std::vector<unsigned char> bytes = Write(c.name, c.spec);
         const std::pair<int, int> packets = CountPackets(bytes);
-        ASSERT_EQ(packets.first, c.spec.frames);
-        if (c.spec.stillCount > 0) {
+        ASSERT_EQ(packets.first, c.packets);
+        if (c.spec.stillCount > 0 && !c.spec.stillAsGaps) {
             ASSERT_GE(packets.second, c.spec.stillCount) << "the repeated frames are empty packets";
         }
         if (&c == &cases[0]) {
@@ -160,19 +171,44 @@ TEST_F(VideoControl, ShowsEveryFrameOfTheFileOverItsDuration) {
         video->Play(c.name);
         ASSERT_TRUE(video->IsPlaying());
         const auto [time, ticks] = RunToEnd(video, 1.0f / 60.0f);
-        EXPECT_EQ(video->GetFrameCount(), c.spec.frames);
+        EXPECT_EQ(video->GetFrameCount(), c.packets);
         EXPECT_NEAR(time, c.spec.frames / 25.0f, 1.5f / 60.0f);
         EXPECT_EQ(Global("finished"), "clip:finish ");
         EXPECT_EQ(video->GetTexture(), 0u);
 
-        // A game slower than the video shows one frame a tick.
+        // A game slower than the video shows one packet a tick, and ends no
+        // earlier than the video's time.
         video->Play(c.name);
-        EXPECT_EQ(RunToEnd(video, 0.1f).second, c.spec.frames + 1);
-        EXPECT_EQ(video->GetFrameCount(), c.spec.frames);
+        const int slowTicks = RunToEnd(video, 0.1f).second;
+        EXPECT_EQ(video->GetFrameCount(), c.packets);
+        if (c.spec.stillAsGaps) {
+            EXPECT_EQ(slowTicks, 15) << "frames 0-3 a tick each, 16 at 0.7 s, 23 at 1.4 s, the end at 1.5 s";
+        } else {
+            EXPECT_EQ(slowTicks, c.packets + 1);
+        }
+        EXPECT_EQ(video->GetFrameCount(), c.packets);
         for (int i = 0; i < 5; ++i) video->Tick(0.1f);
         EXPECT_EQ(Global("finished"), "clip:finish clip:finish ") << "once per run";
     }
     EXPECT_TRUE(engine().log.empty());
+
+    // With gaps, each packet shows when its frame's time has come: the
+    // packet after the still frames (frame 16) at 0.64 s, not at 0.16 s.
+    video->Play("gaps.ogv");
+    std::vector<float> shownAt;
+    float clock = 0.0f;
+    while (video->IsPlaying() && clock < 5.0f) {
+        const int before = video->GetFrameCount();
+        video->Tick(0.01f);
+        clock += 0.01f;
+        if (video->GetFrameCount() != before) shownAt.push_back(clock);
+    }
+    ASSERT_EQ(shownAt.size(), 12u);
+    const int frames[] = {0, 1, 2, 3, 16, 17, 18, 19, 20, 21, 22, 23};
+    for (std::size_t i = 0; i < shownAt.size(); ++i) {
+        EXPECT_NEAR(shownAt[i], frames[i] * 0.04f, 0.0101f) << "packet " << i << " (frame " << frames[i] << ")";
+    }
+    EXPECT_NEAR(clock, 0.96f, 0.0201f);
 }
 
 TEST_F(VideoControl, ConvertsVideoRangeColoursWithItsTables) {
@@ -229,27 +265,34 @@ TEST_F(VideoControl, ConvertsVideoRangeColoursWithItsTables) {
 
 TEST_F(VideoControl, DrawsThePictureUprightAndFlipped) {
     // Red, green / blue, white quadrants, at the best quality, placed inside
-    // the coded frame.
+    // the coded frame; in each chroma layout that Theora has.
     const int colours[4][3] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {235, 128, 128}};
-    Spec spec;
-    spec.width = 32;
-    spec.height = 24;
-    spec.offsetX = 8;
-    spec.offsetY = 4;
-    spec.frames = 2;
-    spec.quality = 63;
-    spec.paint = Quadrants(colours);
-    Write("quads.ogv", spec);
+    const struct {
+        const char* file;
+        th_pixel_fmt format;
+    } formats[] = {{"quads420.ogv", TH_PF_420}, {"quads422.ogv", TH_PF_422}, {"quads444.ogv", TH_PF_444}};
+    for (const auto& f : formats) {
+        Spec spec;
+        spec.width = 32;
+        spec.height = 24;
+        spec.offsetX = 8;
+        spec.offsetY = 4;
+        spec.frames = 2;
+        spec.quality = 63;
+        spec.format = f.format;
+        spec.paint = Quadrants(colours);
+        Write(f.file, spec);
+    }
 
     const struct {
         const char* flips;
         bool x, y;
-    } cases[] = {{"", false, false}, {"flip_x = true,", true, false}, {"flip_y = true,", false, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.flips);
+    } flips[] = {{"", false, false}, {"flip_x = true,", true, false}, {"flip_y = true,", false, true}};
+    for (const auto& f : formats) for (const auto& c : flips) {
+        SCOPED_TRACE(std::string(f.file) + " " + c.flips);
         Video* video = Build(std::string("{ kind = 'video', id = 'clip', rect = {10, 20, 320, 240}, ") + c.flips + " }");
         ASSERT_NE(video, nullptr);
-        video->Play("quads.ogv");
+        video->Play(f.file);
         video->Draw();
         EXPECT_TRUE(engine().TakeQuads().empty()) << "nothing before the first frame";
         video->Tick(0.0f);
@@ -292,16 +335,13 @@ TEST_F(VideoControl, DrawsThePictureUprightAndFlipped) {
     }
 }
 
-TEST_F(VideoControl, FilesItCannotPlayAreLoggedAndFinish) {
+TEST_F(VideoControl, FilesItCannotPlayFailAndLeaveNothingPending) {
     Spec spec;
     spec.width = 150;
     spec.height = 90;
     spec.frames = 600;  // the picture over several pages
     spec.sound = true;
     const std::vector<unsigned char> good = Write("good.ogv", spec);
-    Spec odd = spec;
-    odd.format = TH_PF_422;
-    Write("422.ogv", odd);
     const auto part = [&](const char* name, std::size_t size) {
         testing_support::WriteFile(dir_ / name, std::string(good.begin(), good.begin() + static_cast<long>(size)));
     };
@@ -314,37 +354,40 @@ TEST_F(VideoControl, FilesItCannotPlayAreLoggedAndFinish) {
 
     const struct {
         const char* file;
-        const char* log;  // empty: the file plays up to where it ends
+        const char* failure;
     } cases[] = {
         {"missing.ogv", "cannot open ogg-file"},
         {"empty.ogv", "eof searched, terminate..."},
         {"text.ogv", "eof searched, terminate..."},
         {"headers_cut.ogv", "eof searched, terminate..."},
-        {"sound.ogg", "no theora stream in ogg-file"},
-        {"422.ogv", "unsupported pixel format (only 4:2:0 video plays)"},
-        {"half.ogv", ""},
+        {"sound.ogg", "error during ogg_stream_packetout"},   // no video stream
     };
     Video* video = Build();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         engine().log.clear();
         Run("finished = ''");
-        video->Play(c.file);
-        const auto [time, ticks] = RunToEnd(video, 1.0f / 25.0f);
-        (void)time;
-        EXPECT_LT(ticks, spec.frames + 2);
-        for (int i = 0; i < 3; ++i) video->Tick(0.04f);
-        EXPECT_EQ(Global("finished"), "clip:finish ");
+        video->Play("good.ogv");   // a video that plays is stopped first
+        video->Tick(0.04f);
+        ExpectFailure([&] { video->Play(c.file); }, c.failure, "gui_common_controls");
         EXPECT_FALSE(video->IsPlaying());
-        if (*c.log) {
-            ASSERT_EQ(engine().log.size(), 1u);
-            EXPECT_EQ(engine().log[0], std::string("Video '") + c.file + "' cannot play: " + c.log);
-            EXPECT_EQ(video->GetFrameCount(), 0);
-        } else {
-            EXPECT_GT(video->GetFrameCount(), 100);
-            EXPECT_LT(video->GetFrameCount(), spec.frames);
-        }
+        EXPECT_EQ(video->GetTexture(), 0u);
+        ASSERT_EQ(engine().log.size(), 1u);
+        EXPECT_EQ(engine().log[0], std::string("Video '") + c.file + "' cannot play: " + c.failure);
+        // Nothing is left to finish, and a stop does nothing.
+        for (int i = 0; i < 3; ++i) video->Tick(0.04f);
+        video->Stop();
+        EXPECT_EQ(Global("finished"), "");
+        EXPECT_EQ(video->GetFrameCount(), 0);
     }
+
+    // A file cut short plays up to where it ends, then finishes.
+    Run("finished = ''");
+    video->Play("half.ogv");
+    EXPECT_LT(RunToEnd(video, 1.0f / 25.0f).second, spec.frames + 2);
+    EXPECT_EQ(Global("finished"), "clip:finish ");
+    EXPECT_GT(video->GetFrameCount(), 100);
+    EXPECT_LT(video->GetFrameCount(), spec.frames);
 }
 
 TEST_F(VideoControl, ScriptsPlayAndStopIt) {
@@ -367,6 +410,16 @@ TEST_F(VideoControl, ScriptsPlayAndStopIt) {
 
     ExpectFailure([&] { Call("hge.video_play('pic', 'clip.ogv')"); }, "can't find control with id:'pic'. on screen: 'g_room'.",
                   "lua_support");
+
+    // A script tells a file that cannot play from one that played to its end.
+    ExpectFailure([&] { Call("hge.video_play('intro', 'missing.ogv')"); }, "cannot open ogg-file", "gui_common_controls");
+    Run("ok, why = pcall(hge.video_play, 'intro', 'missing.ogv') why = tostring(ok) .. ' ' .. why");
+    EXPECT_EQ(Global("why").rfind("false ", 0), 0u) << Global("why");
+    EXPECT_NE(Global("why").find("):cannot open ogg-file"), std::string::npos) << Global("why");
+    Call("hge.video_stop('intro')");
+    video->Tick(1.0f);
+    EXPECT_FALSE(video->IsPlaying());
+    EXPECT_EQ(Global("finished"), "");
 }
 
 }  // namespace

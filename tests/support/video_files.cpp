@@ -149,7 +149,13 @@ std::vector<unsigned char> Theora(const Spec& spec) {
             if (copies > 0) th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &copies, sizeof copies);
             th_encode_ycbcr_in(encoder, buffer);
             const bool last = frame + copies >= spec.frames - 1;
-            while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) ogg_stream_packetin(&stream, &packet);
+            while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) {
+                if (spec.stillAsGaps && packet.bytes == 0) continue;
+                ogg_stream_packetin(&stream, &packet);
+                if (spec.stillAsGaps) {
+                    while (ogg_stream_flush(&stream, &page)) Append(out, page);
+                }
+            }
             while (ogg_stream_pageout(&stream, &page)) Append(out, page);
         }
         if (sound) sound->Write(kSoundRate / spec.fps, out);

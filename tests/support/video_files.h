@@ -32,6 +32,11 @@ struct Spec {
     // the encoder writes them as empty packets.
     int stillFrom = -1;
     int stillCount = 0;
+    // The empty packets are left out instead, as an encoder that skips still
+    // frames does: the granule positions of the packets after them jump.
+    // Each packet then has a page of its own, so that each carries its
+    // granule position.
+    bool stillAsGaps = false;
     bool sound = false;  // a Vorbis stream of the same length
     int quality = 48;
     th_pixel_fmt format = TH_PF_420;

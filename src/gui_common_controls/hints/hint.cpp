@@ -32,6 +32,9 @@ void Hint::Show() {
 }
 
 void Hint::Hide() {
+    // Controls hide their hints whenever they are hidden themselves (a
+    // dialog's controls at each load): a hint that is not shown stays so.
+    if (m_state == kHidden) return;
     if (m_state == kWaiting) {
         AControl::SetHidden(true);
         m_state = kHidden;

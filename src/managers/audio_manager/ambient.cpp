@@ -8,6 +8,7 @@
 #include "engine/hge_util.h"
 #include "helpers/trunc_int.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -24,30 +25,42 @@ std::string AmbientSoundFile(const std::string& folder, const std::string& secti
     return folder + section + ".ogg";
 }
 
-int Percent(float fraction) { return TruncToInt(static_cast<double>(fraction) * 100.0); }
+// The nearest whole percent of the written fraction: 0.57 is 57, though the
+// stored 0.57 falls just short of it. The product is rounded to a float
+// first, which takes 0.015 to the 1.5 it stands for.
+int Percent(float fraction) {
+    const float percent = fraction * 100.0f;
+    return TruncToInt(std::round(static_cast<double>(percent)));
+}
 
 }  // namespace
 
 void AudioManager::AmbientLoad(const std::string& name) {
-    m_ambientName = name;
     const std::string path = m_environmentalFolder + name + ".ini";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        m_ambientName = name;
+        m_ambientText.clear();
         g_hge->System_Log("%s", ("can't find ini file: " + path + "\".").c_str());
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    LoadAmbientSounds(text.str(), engine::IniSectionNames(text.str()));
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    // The set that is loaded already, as it is: its sounds play on.
+    if (name == m_ambientName && text == m_ambientText && !m_ambientSounds.empty()) return;
+    m_ambientName = name;
+    m_ambientText = text;
+    LoadAmbientSounds(ReadAmbientSet(text), engine::IniSectionNames(text));
 }
 
-void AudioManager::LoadAmbientSounds(const std::string& iniText, const std::vector<std::string>& sections) {
+void AudioManager::LoadAmbientSounds(const AmbientSetValues& set, const std::vector<std::string>& sections) {
     for (const std::string& section : sections) {
         const std::string file = AmbientSoundFile(m_ambientFolder, section);
         AmbientData sound;
         sound.effect = g_hge->Effect_Load(file.c_str(), 0);
         if (sound.effect == 0) CRUSH("can't load file: " + file);
-        sound.params = ReadAmbientParams(iniText, section);
+        sound.params = ReadAmbientParams(set, section);
         // A sound of the same name loaded before would otherwise play on,
         // out of reach.
         const auto old = m_ambientSounds.find(section);
@@ -138,4 +151,5 @@ void AudioManager::AmbientUnload() {
         g_hge->Effect_Free(entry.second.effect);
     }
     m_ambientSounds.clear();
+    m_ambientText.clear();
 }

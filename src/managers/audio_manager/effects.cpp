@@ -78,7 +78,12 @@ float AudioManager::PlayEffectGetLength(const std::string& name) {
 }
 
 void AudioManager::DuckMusic(int volume, float time) {
-    if (volume >= g_hge->System_GetState(HGE_STREAMVOLUME)) return;
+    const int current = g_hge->System_GetState(HGE_STREAMVOLUME);
+    if (volume >= current) return;
+    // The volume before the first duck is what comes back; a deeper duck
+    // on top of it lowers further and restores the same.
+    if (!m_ducking) m_duckRestoreVolume = current;
+    m_duckedVolume = volume;
     g_hge->System_SetState(HGE_STREAMVOLUME, volume);
     if (time > m_duckTimeLeft) m_duckTimeLeft = time;
     m_ducking = true;
@@ -91,7 +96,10 @@ void AudioManager::UpdateDuck(float dt) {
 }
 
 void AudioManager::EndDuck() {
-    if (m_ducking) g_hge->System_SetState(HGE_STREAMVOLUME, m_musicVolume);
+    // A volume that a script or the player set during the duck stays.
+    if (m_ducking && g_hge->System_GetState(HGE_STREAMVOLUME) == m_duckedVolume) {
+        g_hge->System_SetState(HGE_STREAMVOLUME, m_duckRestoreVolume);
+    }
     m_ducking = false;
     m_duckTimeLeft = -1.0f;
 }

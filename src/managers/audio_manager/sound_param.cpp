@@ -14,6 +14,14 @@ namespace {
 // Values are read into a buffer of this many characters, the terminator included.
 const std::size_t kValueBuffer = 256;
 
+// Names match in any letter case, as in every settings file.
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 }  // namespace
 
 AudioManager::SoundParam AudioManager::SoundParam::Parse(const std::string& name, const std::string& text) {
@@ -48,10 +56,23 @@ float AudioManager::SoundParam::GetValue() {
     return chosen.low + g_hge->Random_Float(0.0f, 1.0f) * (chosen.high - chosen.low);
 }
 
-std::vector<AudioManager::SoundParam> ReadAmbientParams(const std::string& iniText, const std::string& section) {
+AmbientSetValues ReadAmbientSet(const std::string& iniText) {
+    AmbientSetValues set;
+    for (const engine::IniEntry& entry : engine::IniEntries(iniText)) {
+        set[LowerAscii(entry.section)].emplace(LowerAscii(entry.key), entry.value);
+    }
+    return set;
+}
+
+std::vector<AudioManager::SoundParam> ReadAmbientParams(const AmbientSetValues& set, const std::string& section) {
+    const auto values = set.find(LowerAscii(section));
     std::vector<AudioManager::SoundParam> params;
     for (const AmbientKey& key : kAmbientKeys) {
-        std::string text = engine::IniLookup(iniText, section, key.name).value_or(key.def);
+        std::string text = key.def;
+        if (values != set.end()) {
+            const auto found = values->second.find(key.name);
+            if (found != values->second.end()) text = found->second;
+        }
         if (text.size() >= kValueBuffer) text.resize(kValueBuffer - 1);
         AudioManager::SoundParam param = AudioManager::SoundParam::Parse(key.name, text);
         // A key with nothing after its '=' would leave nothing to choose from.

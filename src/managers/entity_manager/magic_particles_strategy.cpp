@@ -2,6 +2,10 @@
 
 #include "crush.h"
 
+Entity::MagicParticlesStrategy::~MagicParticlesStrategy() {
+    if (g_magicParticlesManager != nullptr) g_magicParticlesManager->ReleaseHandle(m_particles);
+}
+
 void Entity::MagicParticlesStrategy::SetPosition(float x, float y) {
     AEntityStategy::SetPosition(x, y);
     m_particles.SetPosition(x, y, true);

@@ -112,7 +112,11 @@ private:
 
 class Entity::MagicParticlesStrategy : public Entity::AEntityStategy {
 public:
+    // Takes the handle's emitter copy, released with the strategy.
     explicit MagicParticlesStrategy(const MagicParticles& particles) : m_particles(particles) {}
+    ~MagicParticlesStrategy() override;
+    MagicParticlesStrategy(const MagicParticlesStrategy&) = delete;
+    MagicParticlesStrategy& operator=(const MagicParticlesStrategy&) = delete;
 
     // Moves the effect's source too; its live particles stay.
     void SetPosition(float x, float y) override;

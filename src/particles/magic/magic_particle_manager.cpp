@@ -36,7 +36,9 @@ MP_Emitter* MagicParticles::Emitter() const {
     CRUSH_ASSERT_TEXT(nullptr != g_magicParticlesManager, "error", "NULL != g_magicParticlesManager");
     CRUSH_ASSERT_TEXT(m_emitterIndex < g_magicParticlesManager->GetEmitterCount(), "error",
                       "m_emitterIndex < g_magicParticlesManager->GetEmitterCount()");
-    return g_magicParticlesManager->GetEmitter(m_emitterIndex);
+    MP_Emitter* emitter = g_magicParticlesManager->GetEmitter(m_emitterIndex);
+    CRUSH_ASSERT_TEXT(nullptr != emitter, "error", "the handle's emitter was released");
+    return emitter;
 }
 
 void MagicParticles::Update(float dt) const { Emitter()->Update(dt * 1000.0); }
@@ -99,9 +101,14 @@ MagicParticles MagicParticlesManager::CreateHandle(const std::string& name, floa
         m_hge->System_Log("%s", ("can't find emitter by name: " + name).c_str());
         CRUSH(name);
     }
-    MP_Emitter* copy = DuplicateEmitter(emitter);
+    int index = 0;
+    MP_Emitter* copy = DuplicateEmitter(emitter, &index);
     Restart(copy, x, y, loop || name.find("_loop") != std::string::npos);
-    return MagicParticles(GetEmitterCount() - 1);
+    return MagicParticles(index);
+}
+
+void MagicParticlesManager::ReleaseHandle(const MagicParticles& handle) {
+    if (handle.GetIndex() >= m_emitterCount) ReleaseEmitter(handle.GetIndex());
 }
 
 void MagicParticlesManager::Update(float dt) {

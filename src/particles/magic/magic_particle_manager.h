@@ -1,7 +1,7 @@
 // The game's particle effects of the particle kit: the manager loads every
 // effect file of a folder at start-up, fires effects by name and updates,
 // draws and stops the loaded emitters; a MagicParticles handle names a
-// private copy of an emitter, which its holder updates and draws.
+// private copy of an emitter, which its holder updates, draws and releases.
 #pragma once
 
 #include "engine/hge.h"
@@ -61,6 +61,9 @@ public:
     // A started private copy of the emitter of that name; it loops when asked
     // or when the name holds "_loop". An unknown name is logged and raised.
     MagicParticles CreateHandle(const std::string& name, float x, float y, bool loop);
+    // Deletes the handle's copy; its slot goes to the next handle. Every
+    // copy of the handle is then invalid. A loaded emitter is never released.
+    void ReleaseHandle(const MagicParticles& handle);
 
     // The loaded emitters only; handles look after their own copies.
     void Update(float dt);

@@ -12,6 +12,9 @@
 #include "screen_registry.h"
 #include "screens/menu_screens.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 const char* const kDefaultFont = "assets/system/font/font_normal.fnt";
@@ -30,6 +33,16 @@ hgeSprite* LoadingSprite(HGE* hge, const std::string& path, float x, float y, fl
     const HTEXTURE texture = hge->Texture_Load(path.c_str(), 0, false);
     if (texture == 0) CRUSH("cat't load texture for loading screen." + path);
     return new hgeSprite(texture, x, y, w, h);
+}
+
+// A picture's phase time; a negative one skips its phase, one that is not
+// finite would hold the splash for ever.
+float PhaseTime(lua_State* L, const char* field) {
+    const float seconds = lua_get_field_float(L, field, 1.0f);
+    if (!std::isfinite(seconds)) {
+        CRUSH(std::string("'") + field + "' of a splash picture must be a finite number of seconds.");
+    }
+    return seconds;
 }
 
 }  // namespace
@@ -61,10 +74,11 @@ std::shared_ptr<ISplashItem> SplashScreen::LoadItem(lua_State* L, const std::str
         const bool named = lua_isstring(L, -1) != 0;
         lua_pop(L, 1);
         if (!named) CRUSH("invalid component in splash screen lua table. in 'back' field");
-        return std::make_shared<SplashItemPicture>(lua_get_field_string(L, "back", ""),
-                                                   lua_get_field_float(L, "wait", 1.0f),
-                                                   lua_get_field_float(L, "fadein", 1.0f),
-                                                   lua_get_field_float(L, "fadeout", 1.0f));
+        const std::string back = lua_get_field_string(L, "back", "");
+        const float wait = PhaseTime(L, "wait");
+        const float fadeIn = PhaseTime(L, "fadein");
+        const float fadeOut = PhaseTime(L, "fadeout");
+        return std::make_shared<SplashItemPicture>(back, wait, fadeIn, fadeOut);
     }
     if (kind == "video") {
         return std::make_shared<SplashItemVideo>(

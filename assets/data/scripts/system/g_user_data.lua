@@ -39,10 +39,15 @@ function UserDataFilePath()
     return hge.get_path_to_user_data() .. USER_DATA_FILE
 end
 
--- A line for whoever runs the game: the scripts have no log of their own yet.
+-- A line on standard error and in the game's log. A save's parse error can
+-- quote the file's bytes: those outside printable ASCII are written \xHH.
 local function report(text)
-    io.stderr:write("g_user_data.lua: ", text, "\n")
+    local line = "g_user_data.lua: " .. text:gsub("[^\32-\126]", function(c)
+        return string.format("\\x%02X", c:byte())
+    end)
+    io.stderr:write(line, "\n")
     io.stderr:flush()
+    if hge ~= nil and hge.log ~= nil then hge.log(line) end
 end
 
 -- Written beside the save and renamed over it only when the whole text is

@@ -42,6 +42,7 @@ int MP_Manager::LoadAllEmittersFromFile(const char* path) {
         m_emitters.push_back(std::make_unique<MP_Emitter>(m_engine, emitter.name, emitter.params, &m_random, m_yDown));
     }
     open.endEmitter = m_emitters.size();
+    m_firstCopy = m_emitters.size();
     m_files.push_back(open);
     return static_cast<int>(file.emitters.size());
 }
@@ -112,15 +113,30 @@ void MP_Manager::CloseFiles() { m_files.clear(); }
 MP_Emitter* MP_Manager::GetEmitterByName(const char* name) {
     if (name == nullptr) return nullptr;
     for (const auto& emitter : m_emitters) {
-        if (emitter->GetEmitterName() == name) return emitter.get();
+        if (emitter && emitter->GetEmitterName() == name) return emitter.get();
     }
     return nullptr;
 }
 
-MP_Emitter* MP_Manager::DuplicateEmitter(const MP_Emitter* emitter) {
+MP_Emitter* MP_Manager::DuplicateEmitter(const MP_Emitter* emitter, int* index) {
     if (emitter == nullptr) return nullptr;
-    m_emitters.push_back(emitter->Duplicate());
-    return m_emitters.back().get();
+    std::size_t slot = m_emitters.size();
+    for (std::size_t i = m_firstCopy; i < m_emitters.size(); ++i) {
+        if (!m_emitters[i]) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot == m_emitters.size()) m_emitters.emplace_back();
+    m_emitters[slot] = emitter->Duplicate();
+    if (index != nullptr) *index = static_cast<int>(slot);
+    return m_emitters[slot].get();
+}
+
+void MP_Manager::ReleaseEmitter(int index) {
+    if (index < static_cast<int>(m_firstCopy) || index >= GetEmitterCount()) return;
+    m_emitters[static_cast<std::size_t>(index)].reset();
+    while (m_emitters.size() > m_firstCopy && !m_emitters.back()) m_emitters.pop_back();
 }
 
 MP_Emitter* MP_Manager::GetEmitter(int index) {

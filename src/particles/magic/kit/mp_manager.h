@@ -41,9 +41,13 @@ public:
     int GetEmitterCount() const { return static_cast<int>(m_emitters.size()); }
     // The first emitter of that name, or null.
     MP_Emitter* GetEmitterByName(const char* name);
-    // Appends a copy of the emitter; null for null.
-    MP_Emitter* DuplicateEmitter(const MP_Emitter* emitter);
-    // Null outside 0 .. GetEmitterCount() - 1.
+    // A copy of the emitter in the first free slot after the loaded
+    // emitters, or appended; its index goes to `index`. Null for null.
+    MP_Emitter* DuplicateEmitter(const MP_Emitter* emitter, int* index = nullptr);
+    // Deletes the copy at `index` and frees its slot for the next copy;
+    // loaded emitters and other indices are left alone.
+    void ReleaseEmitter(int index);
+    // Null outside 0 .. GetEmitterCount() - 1, and for a released copy.
     MP_Emitter* GetEmitter(int index);
 
     int GetAtlasCount() const { return static_cast<int>(m_atlases.size()); }
@@ -64,6 +68,7 @@ private:
     bool m_yDown = true;
     std::string m_tempFolder;
     std::vector<std::unique_ptr<MP_Emitter>> m_emitters;
+    std::size_t m_firstCopy = 0;   // the loaded emitters come before it
     std::vector<OpenFile> m_files;
     std::vector<std::unique_ptr<MP_Atlas>> m_atlases;
     int m_atlasWidth = 0, m_atlasHeight = 0;
