@@ -123,15 +123,18 @@ std::optional<std::string> IniLookup(const std::string& text, const std::string&
 
 std::vector<IniEntry> IniEntries(const std::string& text) {
     std::vector<IniEntry> entries;
-    std::optional<std::string> section;
-    for (const Line& line : SplitLines(text)) {
-        if (auto name = SectionOf(line.text)) {
+    std::optional<std::string_view> section;
+    ForEachLine(text, [&](std::string_view line) {
+        if (auto name = SectionOf(line)) {
             section = name;
-            continue;
+            return true;
         }
-        std::string k, v;
-        if (section && KeyValueOf(line.text, &k, &v)) entries.push_back({*section, k, v});
-    }
+        std::string_view k, v;
+        if (section && KeyValueOf(line, &k, &v)) {
+            entries.push_back({std::string(*section), std::string(k), std::string(v)});
+        }
+        return true;
+    });
     return entries;
 }
 
