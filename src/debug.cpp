@@ -5,7 +5,6 @@
 #include "helpers/hgefont.h"
 
 namespace {
-const char* const kSystemFontPath = "assets/system/font/font.fnt";
 const char* const kSystemCursorPath = "assets/system/cursor/system_cursor.png";
 }  // namespace
 

@@ -7,6 +7,9 @@
 class hgeFont;
 class hgeAnimation;
 
+// The system font's file, from the program folder.
+inline constexpr const char* kSystemFontPath = "assets/system/font/font.fnt";
+
 extern hgeFont* g_systemFont;          // the developer font, from InitDebug to ReleaseDebug
 extern hgeAnimation* g_systemCursor;   // the system cursor animation, never deleted
 extern int g_debugInitCount;

@@ -1,7 +1,6 @@
 #include "engine/input/input.h"
 
 #include "engine/input/key_table.h"
-#include "engine/input/windows_1252.h"
 #include "engine/window/window.h"
 
 namespace engine {
@@ -13,6 +12,12 @@ void Input::NewFrame() {
     std::fill(std::begin(released_), std::end(released_), false);
     key_ = chr_ = wheel_ = 0;
     events_.clear();
+    frame_key_ = frame_char_ = open_key_ = false;
+    while (!waiting_.empty() && FrameTakes(waiting_.front())) {
+        const DeviceEvent e = waiting_.front();
+        waiting_.pop_front();
+        Apply(e);
+    }
 }
 
 int Input::Flags() const {
@@ -35,6 +40,7 @@ void Input::Push(int type, int key, int flags, int chr, int wheel) {
     e.x = mouse_x_;
     e.y = mouse_y_;
     events_.push_back(e);
+    open_key_ = false;
 }
 
 void Input::KeyDown(int vk, bool repeat) {
@@ -46,6 +52,7 @@ void Input::KeyDown(int vk, bool repeat) {
     // The frame's character is this key's: none until its text arrives.
     key_ = vk;
     chr_ = 0;
+    frame_key_ = true;
     if (IsMouseButton(vk)) {
         Push(INPUT_MBUTTONDOWN, vk, Flags(), 0, 0);
         return;
@@ -56,6 +63,8 @@ void Input::KeyDown(int vk, bool repeat) {
     if (!chr && held_[HGEK_CTRL] && !held_[HGEK_ALT] && vk >= HGEK_A && vk <= HGEK_Z) chr = vk & 0x1F;
     chr_ = chr;
     Push(INPUT_KEYDOWN, vk, Flags() | (repeat ? HGEINP_REPEAT : 0), chr, 0);
+    frame_char_ = frame_char_ || chr != 0;
+    open_key_ = chr == 0;
 }
 
 void Input::KeyUp(int vk) {
@@ -68,22 +77,19 @@ void Input::KeyUp(int vk) {
 void Input::Character(int chr) {
     if (chr <= 0 || chr > 255) return;
     chr_ = chr;
+    frame_char_ = true;
     // The character belongs to the key pressed just before it, as on Windows.
     if (!events_.empty() && events_.back().type == INPUT_KEYDOWN && events_.back().chr == 0) {
         events_.back().chr = chr;
+        open_key_ = false;
         return;
     }
     // A character with no key of its own (composed or typed through an input
     // method, or from an input script) comes as a press of the packet key, as
     // Windows sends such characters, so whoever reads keys gets it too.
     key_ = kPacketKey;
+    frame_key_ = true;
     Push(INPUT_KEYDOWN, kPacketKey, Flags(), chr, 0);
-}
-
-void Input::Text(const std::string& utf8) {
-    // With Ctrl (and no Alt, which together make AltGr) Windows gives control characters only.
-    if (held_[HGEK_CTRL] && !held_[HGEK_ALT]) return;
-    for (char c : Utf8ToWindows1252(utf8)) Character(static_cast<unsigned char>(c));
 }
 
 void Input::MouseButton(int vk, float x, float y, bool down) {
@@ -141,7 +147,10 @@ int Input::ScriptedCharFor(int vk) const {
 }
 
 void Input::PollScripted(double now, WindowEvents& events) {
-    script_.Deliver(now, [&](const InputScript::Event& e) {
+    // The window's input goes first: while some of it waits, the script's
+    // keys and characters wait too.
+    const bool typed = frame_key_ || frame_char_ || !waiting_.empty();
+    script_.Deliver(now, typed, [&](const InputScript::Event& e) {
         using Kind = InputScript::Kind;
         switch (e.kind) {
         case Kind::kKeyDown:

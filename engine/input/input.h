@@ -1,11 +1,14 @@
 // Keyboard and mouse state per frame. The window's events feed it, and so
 // does a scripted source (timed key, character, mouse and focus events) that
-// lets tests and headless runs drive the game. Key codes are the Windows
-// virtual-key codes; characters are Windows-1252 bytes; the mouse is in
-// logical picture coordinates.
+// lets tests and headless runs drive the game. Both sources follow one rule:
+// a frame takes one key (press or repeat) and one character; what comes
+// faster waits, in order, for the following frames. Key codes are the
+// Windows virtual-key codes; characters are Windows-1252 bytes; the mouse is
+// in logical picture coordinates.
 #pragma once
 
 #include "engine/hge.h"
+#include "engine/input/device_event.h"
 #include "engine/input/input_script.h"
 
 #include <deque>
@@ -23,20 +26,28 @@ public:
 
     explicit Input(Window& window);
 
-    // Called by the main loop: at the start of each turn, and after the
+    // Called by the main loop: at the start of each turn (which also hands
+    // over the window's events that waited for this frame), and after the
     // window's events with the clock time of the coming frame.
     void NewFrame();
     void PollScripted(double now, WindowEvents& events);
 
+    // The window's input, in the order it came. An event is taken at once
+    // while the frame can still take it; otherwise it waits, with every event
+    // behind it, for the following frames. A key's character joins its key's
+    // frame. An auto-repeat of a key whose last repeat still waits is dropped
+    // with its text, so a held key does not run on after its release.
+    void Post(const DeviceEvent& event);
+    bool HasWaitingInput() const { return !waiting_.empty(); }
+
     // The scripted source; empty unless a test or LARKSPUR_INPUT_SCRIPT fills it.
     InputScript& Script() { return script_; }
 
-    // Input as the devices deliver it; the window's events and the script
-    // both come through here.
+    // Input applied to this frame at once: the script's events and the
+    // window's events that the frame takes come through here.
     void KeyDown(int vk, bool repeat);
     void KeyUp(int vk);
     void Character(int chr);     // one Windows-1252 byte, with no key of its own
-    void Text(const std::string& utf8);   // typed text, as Windows-1252 characters
     void MouseButton(int vk, float x, float y, bool down);
     void SetLockKeys(bool caps, bool num) {
         caps_lock_ = caps;
@@ -72,6 +83,10 @@ private:
     void Push(int type, int key, int flags, int chr, int wheel);
     // The character a key gives by itself when its down event is scripted.
     int ScriptedCharFor(int vk) const;
+    // True when the frame can still take the window's event.
+    bool FrameTakes(const DeviceEvent& e) const;
+    void Apply(const DeviceEvent& e);
+    bool RepeatWaiting(int vk) const;
 
     Window& window_;
     InputScript script_;
@@ -86,6 +101,11 @@ private:
     bool caps_lock_ = false;
     bool num_lock_ = false;
     std::deque<hgeInputEvent> events_;
+    // What the frame has had: a key press or repeat, a character, and
+    // whether its last event is a key whose character may still come.
+    bool frame_key_ = false, frame_char_ = false, open_key_ = false;
+    std::deque<DeviceEvent> waiting_;   // the window's events for later frames
+    bool dropping_repeat_text_ = false;
 };
 
 }  // namespace engine

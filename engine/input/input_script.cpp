@@ -193,8 +193,8 @@ bool InputScript::LoadFile(const std::string& path, std::string* error) {
     return Load(text.str(), error);
 }
 
-void InputScript::Deliver(double now, const std::function<void(const Event&)>& handle) {
-    bool delivered = false, typed = false;
+void InputScript::Deliver(double now, bool typed, const std::function<void(const Event&)>& handle) {
+    bool delivered = false;
     while (!events_.empty() && IsDue(events_.front().time, now)) {
         const Event e = events_.front();
         if (delivered && e.own_frame) break;

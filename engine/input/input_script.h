@@ -42,8 +42,9 @@ public:
 
     // Hands over, in order, the events due at the frame time `now` (with a
     // tolerance for rounding); an event that wants a frame of its own, or a
-    // second key down, repeat or character, waits for the next call.
-    void Deliver(double now, const std::function<void(const Event&)>& handle);
+    // second key down, repeat or character, waits for the next call. With
+    // `typed`, the frame has had its key or character from elsewhere already.
+    void Deliver(double now, bool typed, const std::function<void(const Event&)>& handle);
 
     bool Empty() const { return events_.empty(); }
 

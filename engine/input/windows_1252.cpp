@@ -52,7 +52,10 @@ std::string Utf8ToWindows1252(const std::string& utf8) {
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
         }
         i = ok ? j : i + 1;
-        if (!ok) continue;
+        // An overlong form (such as C0 AF for "/") is no character: taking it
+        // would let a byte such as "/" or NUL past a check of the UTF-8 text.
+        constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kLeast[extra]) continue;
         const int byte = ToByte(cp);
         if (byte >= 0) out.push_back(static_cast<char>(byte));
     }

@@ -133,17 +133,28 @@ int DisplayRefreshRate() {
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
+namespace {
+bool g_debug_output_silenced = false;
+}  // namespace
+
 void DebugOutput(const std::string& text) {
+    if (g_debug_output_silenced) return;
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
+void SilenceDebugOutput() { g_debug_output_silenced = true; }
+
+bool ShowErrorBox(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
-    if (!ReadRunOptions().headless) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
-    }
+    const RunOptions options = ReadRunOptions();
+    if (options.headless) return true;
+    if (!options.system_error_box) return false;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0) return true;
+    std::fprintf(stderr, "The message box could not be shown: %s\n", SDL_GetError());
+    std::fflush(stderr);
+    return false;
 }
 
 void DiscardPendingEvents() {

@@ -38,10 +38,15 @@ bool TakeCloseSignal();
 // video system is not running or the display does not say.
 int DisplayRefreshRate();
 
-// Sent where a debugger would see it: standard error.
+// Sent where a debugger would see it: standard error, unless silenced (as
+// the fuzz targets do, whose inputs fail by the million).
 void DebugOutput(const std::string& text);
-// The error box: written to standard error and, when a display is there, shown.
-void ShowErrorBox(const std::string& caption, const std::string& text);
+void SilenceDebugOutput();
+// The error box: written to standard error and, when a display is there,
+// shown with the system's message box. False when there is a display but the
+// box could not be shown on it (or LARKSPUR_ERROR_BOX=window asks for the
+// game's own window instead), so the caller can show the text another way.
+bool ShowErrorBox(const std::string& caption, const std::string& text);
 // Drops every pending window message unhandled, so a box comes up on a quiet queue.
 void DiscardPendingEvents();
 // The clipboard's text as UTF-8; false when it holds none or there is no

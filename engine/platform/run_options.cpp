@@ -36,6 +36,7 @@ RunOptions ReadRunOptions() {
         if (value > 0.0) options.quit_after = value;
     }
     options.input_script = Variable("LARKSPUR_INPUT_SCRIPT");
+    options.system_error_box = Variable("LARKSPUR_ERROR_BOX") != "window";
     return options;
 }
 

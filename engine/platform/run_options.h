@@ -4,6 +4,8 @@
 //   LARKSPUR_TIMESTEP=s      a fixed time step: the clock runs virtually
 //   LARKSPUR_QUIT_AFTER=s    end the main loop after s seconds
 //   LARKSPUR_INPUT_SCRIPT=f  timed input events from file f
+//   LARKSPUR_ERROR_BOX=window  the failure box drawn in the game's own window,
+//                            as when the system's message box cannot be shown
 #pragma once
 
 #include <string>
@@ -15,6 +17,7 @@ struct RunOptions {
     double time_step = 0.0;    // seconds; 0 for the real clock
     double quit_after = 0.0;   // seconds; 0 for no bound
     std::string input_script;  // "" for none
+    bool system_error_box = true;   // false: the game's window shows failures
 };
 
 // The options as the environment gives them now. The engine reads them once

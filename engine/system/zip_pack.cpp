@@ -24,18 +24,50 @@ constexpr zip_uint64_t kLargestEntry = 1ULL << 31;
 }  // namespace
 
 std::unique_ptr<ZipPack> ZipPack::Open(const std::string& path, const std::string& password, std::string* error) {
-    int code = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive) {
-        zip_error_t err;
-        zip_error_init_with_code(&err, code);
+    std::unique_ptr<ZipPack> pack(new ZipPack());
+    pack->path_ = path;
+    pack->password_ = password;
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &err);
+    if (!source) {
         if (error) *error = "can't open pack " + path + ": " + zip_error_strerror(&err);
         zip_error_fini(&err);
         return nullptr;
     }
+    zip_error_fini(&err);
+    return OpenSource(source, std::move(pack), error);
+}
+
+std::unique_ptr<ZipPack> ZipPack::OpenBytes(std::vector<unsigned char> bytes, const std::string& name,
+                                            const std::string& password, std::string* error) {
     std::unique_ptr<ZipPack> pack(new ZipPack());
-    pack->path_ = path;
+    pack->path_ = name;
     pack->password_ = password;
+    pack->bytes_ = std::move(bytes);
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* source = zip_source_buffer_create(pack->bytes_.data(), pack->bytes_.size(), 0, &err);
+    if (!source) {
+        if (error) *error = "can't open pack " + name + ": " + zip_error_strerror(&err);
+        zip_error_fini(&err);
+        return nullptr;
+    }
+    zip_error_fini(&err);
+    return OpenSource(source, std::move(pack), error);
+}
+
+std::unique_ptr<ZipPack> ZipPack::OpenSource(zip_source* source, std::unique_ptr<ZipPack> pack, std::string* error) {
+    zip_error_t err;
+    zip_error_init(&err);
+    zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!archive) {
+        if (error) *error = "can't open pack " + pack->path_ + ": " + zip_error_strerror(&err);
+        zip_error_fini(&err);
+        zip_source_free(source);
+        return nullptr;
+    }
+    zip_error_fini(&err);
     pack->archive_ = archive;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -65,6 +97,11 @@ bool ZipPack::Read(const std::string& name, std::vector<unsigned char>* out, std
         return fail(zip_strerror(archive_));
     }
     if (st.size > kLargestEntry) return fail("entry too large");
+    // Opening an entry of a method libzip cannot decrypt leaks its reader.
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(st.encryption_method, 0)) {
+        return fail("encryption method not supported");
+    }
     zip_file_t* file = password_.empty() ? zip_fopen_index(archive_, it->second, 0)
                                          : zip_fopen_index_encrypted(archive_, it->second, 0, password_.c_str());
     if (!file) return fail(zip_strerror(archive_));

@@ -7,12 +7,16 @@
 #include <vector>
 
 struct zip;
+struct zip_source;
 
 namespace engine {
 
 class ZipPack {
 public:
     static std::unique_ptr<ZipPack> Open(const std::string& path, const std::string& password, std::string* error);
+    // The same on a pack's bytes in memory; `name` stands for its path.
+    static std::unique_ptr<ZipPack> OpenBytes(std::vector<unsigned char> bytes, const std::string& name,
+                                              const std::string& password, std::string* error);
     ~ZipPack();
     ZipPack(const ZipPack&) = delete;
     ZipPack& operator=(const ZipPack&) = delete;
@@ -25,10 +29,13 @@ public:
 
 private:
     ZipPack() = default;
+    // Takes the source whether or not it opens.
+    static std::unique_ptr<ZipPack> OpenSource(zip_source* source, std::unique_ptr<ZipPack> pack, std::string* error);
 
     std::string path_;
     std::string password_;
     zip* archive_ = nullptr;
+    std::vector<unsigned char> bytes_;   // the pack itself when it is read from memory
     std::unordered_map<std::string, unsigned long long> index_;   // lower-case name -> entry
 };
 

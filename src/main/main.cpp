@@ -3,7 +3,23 @@
 // 1 after a failure that reached the box or the log.
 #include "crush.h"
 #include "engine/platform/platform.h"
+#include "main/failure_window.h"
 #include "main/run_game.h"
+
+namespace {
+
+// The system's box, or the game's own window where that box cannot be shown.
+void ShowFailure(const std::string& text) {
+    platform::DiscardPendingEvents();
+    if (platform::ShowErrorBox("Exception", text)) return;
+    try {
+        ShowFailureWindow("Exception", text);
+    } catch (...) {
+        // The text is on standard error already.
+    }
+}
+
+}  // namespace
 
 int main(int, char**) {
     bool failed = false;
@@ -16,12 +32,10 @@ int main(int, char**) {
         CRUSH_ASSERT_TEXT(platform::SetWorkingFolder(dir), "error", "SetCurrentDirectoryW(dir.c_str()) != 0");
         failed = !run_game(hge);
     } catch (const std::exception& e) {
-        platform::DiscardPendingEvents();
-        platform::ShowErrorBox("Exception", e.what());
+        ShowFailure(e.what());
         failed = true;
     } catch (...) {
-        platform::DiscardPendingEvents();
-        platform::ShowErrorBox("Exception", "Unknown error");
+        ShowFailure("Unknown error");
         failed = true;
     }
     return failed ? 1 : 0;

@@ -9,8 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <link.h>
 #include <string>
 
 namespace {
@@ -48,19 +46,9 @@ protected:
         hge_->System_SetState(HGE_RENDERFUNC, DrawFrame);
     }
 
-    // Every library the window loaded stays loaded to the end, so the leak
-    // check can name the system libraries whose allocations remain.
-    static void PinLoadedLibraries() {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
-    }
 
     void TearDown() override {
-        PinLoadedLibraries();
+        testing_support::PinLoadedLibraries();
         StartedEngineTest::TearDown();
         unsetenv("LARKSPUR_TIMESTEP");
         unsetenv("LARKSPUR_QUIT_AFTER");
@@ -70,7 +58,7 @@ protected:
     // Restarts the engine with the run options given; then runs the loop
     // and returns its wall time in seconds.
     double Run(const char* time_step, const char* quit_after) {
-        PinLoadedLibraries();
+        testing_support::PinLoadedLibraries();
         hge_->System_Shutdown();
         if (time_step) setenv("LARKSPUR_TIMESTEP", time_step, 1);
         setenv("LARKSPUR_QUIT_AFTER", quit_after, 1);

@@ -41,6 +41,7 @@ protected:
     }
 
     void TearDown() override {
+        testing_support::PinLoadedLibraries();
         StartedEngineTest::TearDown();
         setenv("LARKSPUR_HEADLESS", "1", 1);
     }
@@ -283,6 +284,7 @@ TEST_F(GlDrawTest, PresentsWithTheDisplayOnlyOnARealClock) {
     EXPECT_EQ(interval != 0, Log().find("vertical sync") != std::string::npos) << Log();
     const bool driver_can = SDL_GL_SetSwapInterval(1) == 0;
     EXPECT_EQ(interval != 0, driver_can);
+    testing_support::PinLoadedLibraries();
     hge_->System_Shutdown();
 
     setenv("LARKSPUR_TIMESTEP", "0.01", 1);

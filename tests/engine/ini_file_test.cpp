@@ -67,6 +67,13 @@ TEST(IniUpdate, AddsKeysAfterTheSectionsLastLineAndNewSectionsAtTheEnd) {
     EXPECT_EQ(IniUpdate("[a]\nx=1\n\n[b]\ny=2", "a", "z", "3"), "[a]\nx=1\nz=3\n\n[b]\ny=2");
     EXPECT_EQ(IniUpdate("[a]\nx=1", "c", "k", "v"), "[a]\nx=1\n[c]\nk=v\n");
     EXPECT_EQ(IniUpdate("", "c", "k", "v"), "[c]\nk=v\n");
+    // A byte-order mark stays (a second one after it is text of the first line).
+    EXPECT_EQ(IniUpdate("\xEF\xBB\xBF[a]\nx=1\n", "a", "z", "3"), "\xEF\xBB\xBF[a]\nx=1\nz=3\n");
+    EXPECT_EQ(engine::IniLookup(IniUpdate("\xEF\xBB\xBF\xEF\xBB\xBF[a]\nx=1\n", "b", "z", "3"), "a", "x"), std::nullopt);
+    // A last line that ends in a bare carriage return is ended before the new line.
+    EXPECT_EQ(IniUpdate("[a]\r\nx=1\r", "a", "z", "3"), "[a]\r\nx=1\r\nz=3\r\n");
+    EXPECT_EQ(IniUpdate("[a]\nx=1\r", "c", "k", "v"), "[a]\nx=1\n[c]\nk=v\n");
+    EXPECT_EQ(engine::IniLookup(IniUpdate("[a]\nx=1\r", "a", "z", "3"), "a", "x"), "1");
 }
 
 TEST(IniFile, MissingFileGivesNothingAndWritingCreatesIt) {

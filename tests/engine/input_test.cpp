@@ -8,6 +8,7 @@
 #include "engine/input/windows_1252.h"
 #include "engine/window/sdl/sdl_input_events.h"
 #include "engine/window/sdl/sdl_key_table.h"
+#include "engine/window/window.h"
 
 #include <SDL.h>
 
@@ -72,6 +73,8 @@ TEST(Windows1252, ConvertsUtf8AndDropsTheRest) {
     EXPECT_EQ(engine::Utf8ToWindows1252("\xE2\x82\xAC\xE2\x80\x94\xC5\x93"), "\x80\x97\x9C");   // € — œ
     EXPECT_EQ(engine::Utf8ToWindows1252("\xE4\xB8\xADx\xF0\x9F\x98\x80"), "x");   // CJK and emoji dropped
     EXPECT_EQ(engine::Utf8ToWindows1252("\xC3" "a\x80" "b"), "ab");                // broken sequences
+    // Overlong forms of "/", NUL and "é" are no characters.
+    EXPECT_EQ(engine::Utf8ToWindows1252("a\xC0\xAF" "b\xE0\x80\xAF" "c\xC0\x80" "d\xF0\x80\x83\xA9"), "abcd");
 }
 
 TEST(Clipboard, TextComesAsWindows1252WithCrLfLineEnds) {
@@ -146,6 +149,7 @@ TEST_F(InputTest, CharactersFollowWindows) {
     struct Case {
         std::vector<SDL_Event> events;
         int chr;
+        bool ctrl = false;
     };
     const Case cases[] = {
         {{Key(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E), Text("\xC3\xA9")}, 0xE9},
@@ -154,13 +158,15 @@ TEST_F(InputTest, CharactersFollowWindows) {
         {{Key(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB)}, 9},
         {{Key(SDL_KEYDOWN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER)}, 13},
         {{Key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)}, 27},
-        {{Key(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL), Key(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C), Text("c")}, 3},
+        {{Key(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C), Text("c")}, 3, true},   // with Ctrl held
         {{Key(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5)}, 0},
         {{Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT)}, 0},
-        // The character is the last key's: one without a character clears an earlier one.
-        {{Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), Text("a"), Key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT)}, 0},
     };
     for (const Case& c : cases) {
+        if (c.ctrl) {
+            In().NewFrame();
+            Feed(Key(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL));
+        }
         In().NewFrame();
         for (const SDL_Event& e : c.events) Feed(e);
         EXPECT_EQ(hge_->Input_GetChar(), c.chr);
@@ -181,6 +187,102 @@ TEST_F(InputTest, ACharacterWithoutAKeyComesAsThePacketKey) {
     EXPECT_EQ(events[0].type, INPUT_KEYDOWN);
     EXPECT_EQ(events[0].key, 0xE7);
     EXPECT_EQ(events[0].chr, 0xE9);
+}
+
+struct IgnoredWindowEvents final : engine::WindowEvents {
+    void OnCloseRequest() override {}
+    void OnFocusChange(bool) override {}
+    Input* InputTarget() override { return nullptr; }
+};
+
+// The window's input, posted faster than the frames take it: each frame gets
+// one key and one character, in the order typed, and nothing is lost.
+TEST_F(InputTest, WindowInputFasterThanTheFramesWaitsForThem) {
+    auto down = [](SDL_Keycode k, SDL_Scancode sc) { return Key(SDL_KEYDOWN, k, sc); };
+    auto up = [](SDL_Keycode k, SDL_Scancode sc) { return Key(SDL_KEYUP, k, sc); };
+    auto repeat = [](SDL_Keycode k, SDL_Scancode sc) { return Key(SDL_KEYDOWN, k, sc, true); };
+    const SDL_Event shift = down(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), unshift = up(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> burst;   // all within one frame
+        std::vector<std::pair<int, int>> frames;   // each frame's key and character
+    };
+    const Case cases[] = {
+        {"typed text",
+         {shift, down(SDLK_h, SDL_SCANCODE_H), Text("H"), up(SDLK_h, SDL_SCANCODE_H), unshift,
+          down(SDLK_i, SDL_SCANCODE_I), Text("i"), up(SDLK_i, SDL_SCANCODE_I),
+          down(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), up(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
+          shift, down(SDLK_1, SDL_SCANCODE_1), Text("!"), up(SDLK_1, SDL_SCANCODE_1), unshift},
+         {{HGEK_SHIFT, 0}, {HGEK_H, 'H'}, {HGEK_I, 'i'}, {HGEK_BACKSPACE, 8}, {HGEK_SHIFT, 0}, {HGEK_1, '!'}}},
+        {"text without keys", {Text("ab\xE2\x82\xAC")}, {{0xE7, 'a'}, {0xE7, 'b'}, {0xE7, 0x80}}},
+        {"a key with its character, then one without",
+         {down(SDLK_a, SDL_SCANCODE_A), Text("a"), down(SDLK_LEFT, SDL_SCANCODE_LEFT)}, {{HGEK_A, 'a'}, {HGEK_LEFT, 0}}},
+        {"Ctrl gives control characters only",
+         {down(SDLK_LCTRL, SDL_SCANCODE_LCTRL), down(SDLK_v, SDL_SCANCODE_V), Text("v"), up(SDLK_LCTRL, SDL_SCANCODE_LCTRL),
+          down(SDLK_v, SDL_SCANCODE_V), Text("v")},
+         {{HGEK_CTRL, 0}, {HGEK_V, 22}, {HGEK_V, 'v'}}},
+        // Repeats that pile up behind a slow frame fold into the waiting one.
+        {"a held key",
+         {down(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), repeat(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
+          repeat(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), repeat(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
+          up(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), down(SDLK_x, SDL_SCANCODE_X), Text("x"),
+          repeat(SDLK_x, SDL_SCANCODE_X), Text("x"), repeat(SDLK_x, SDL_SCANCODE_X), Text("x")},
+         {{HGEK_BACKSPACE, 8}, {HGEK_BACKSPACE, 8}, {HGEK_X, 'x'}, {HGEK_X, 'x'}}},
+    };
+    for (const Case& c : cases) {
+        In().NewFrame();
+        for (const SDL_Event& e : c.burst) Feed(e);
+        std::vector<std::pair<int, int>> frames;
+        for (int frame = 0; frame < 20 && (frame == 0 || In().HasWaitingInput()); ++frame) {
+            if (frame > 0) In().NewFrame();
+            frames.emplace_back(hge_->Input_GetKey(), hge_->Input_GetChar());
+            Drain();
+        }
+        EXPECT_EQ(frames, c.frames) << c.name;
+        for (int vk : {HGEK_SHIFT, HGEK_CTRL, HGEK_BACKSPACE, HGEK_H}) EXPECT_FALSE(hge_->Input_GetKeyState(vk)) << c.name;
+        Feed(up(SDLK_x, SDL_SCANCODE_X));
+        Feed(up(SDLK_v, SDL_SCANCODE_V));
+    }
+}
+
+// Events behind a waiting key wait with it; the script's keys wait behind
+// the window's.
+TEST_F(InputTest, EventsBehindWaitingKeysKeepTheirOrder) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 10;
+    move.motion.y = 20;
+    std::string error;
+    ASSERT_TRUE(In().Script().Load("0 char z\n", &error)) << error;
+    In().NewFrame();
+    hge_->Input_SetMousePos(1, 2);
+    Feed(Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
+    Feed(Text("a"));
+    Feed(Key(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B));
+    Feed(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+    Feed(move);
+    IgnoredWindowEvents none;
+    In().PollScripted(0, none);
+    float x = 0, y = 0;
+    hge_->Input_GetMousePos(&x, &y);
+    EXPECT_EQ(hge_->Input_GetChar(), 'a');
+    EXPECT_TRUE(hge_->Input_GetKeyState(HGEK_A)) << "its release waits behind B";
+    EXPECT_EQ(x, 1) << "the move waits behind B";
+
+    In().NewFrame();
+    In().PollScripted(0, none);
+    hge_->Input_GetMousePos(&x, &y);
+    EXPECT_EQ(hge_->Input_GetKey(), HGEK_B);
+    EXPECT_FALSE(hge_->Input_GetKeyState(HGEK_A));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_FALSE(In().HasWaitingInput());
+    EXPECT_EQ(hge_->Input_GetChar(), 0) << "the script's character waits for a frame of its own";
+
+    In().NewFrame();
+    In().PollScripted(0, none);
+    EXPECT_EQ(hge_->Input_GetKey(), Input::kPacketKey);
+    EXPECT_EQ(hge_->Input_GetChar(), 'z');
 }
 
 TEST_F(InputTest, DrainingEventsEmptiesTheFramesKeyCharAndWheel) {
@@ -305,7 +407,7 @@ TEST_F(InputTest, LargeScriptLoadsInAnyOrder) {
     std::string error;
     ASSERT_TRUE(In().Script().Load(text, &error)) << error;
     std::vector<double> times;
-    In().Script().Deliver(1e9, [&](const engine::InputScript::Event& e) { times.push_back(e.time); });
+    In().Script().Deliver(1e9, false, [&](const engine::InputScript::Event& e) { times.push_back(e.time); });
     ASSERT_EQ(times.size(), static_cast<std::size_t>(kLines));
     EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
     EXPECT_EQ(times.back(), kLines - 1);

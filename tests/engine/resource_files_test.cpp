@@ -1,4 +1,5 @@
 #include "engine/system/resource_files.h"
+#include "engine/system/zip_pack.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,26 @@ TEST_F(ResourceFilesTest, BrokenOrMissingPackIsRefusedWithAReason) {
     EXPECT_NE(error.find("broken.dat"), std::string::npos);
     EXPECT_FALSE(files.AttachPack("absent.dat", "", &error));
     EXPECT_EQ(Load("assets/data/script.lua"), "disk script");
+}
+
+// A pack read from memory, as from disk; an entry that claims an encryption
+// libzip cannot undo is refused with a reason (and nothing leaks).
+TEST(ZipPack, OpensFromMemoryAndRefusesUnknownEncryption) {
+    const std::string bytes =
+        testing_support::ReadFile(std::string(LARKSPUR_SOURCE_DIR) + "/tests/fuzz/seeds/pack/unknown_encryption.zip");
+    std::string error;
+    auto pack = engine::ZipPack::OpenBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()), "damaged.dat",
+                                           "quobtine", &error);
+    ASSERT_NE(pack, nullptr) << error;
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(pack->Read("A.TXT", &out, &error));
+    EXPECT_NE(error.find("encryption method not supported"), std::string::npos) << error;
+    EXPECT_NE(error.find("damaged.dat"), std::string::npos) << error;
+    ASSERT_TRUE(pack->Read("DATA/B.TXT", &out, &error)) << error;
+    EXPECT_EQ(AsText(out), "back");
+
+    EXPECT_EQ(engine::ZipPack::OpenBytes({'P', 'K', 3, 4}, "short.dat", "", &error), nullptr);
+    EXPECT_NE(error.find("short.dat"), std::string::npos) << error;
 }
 
 TEST_F(ResourceFilesTest, EnumeratesBareNamesOnDiskOnly) {

@@ -1,15 +1,17 @@
-// The in-memory test engine, routed to every helper object and cleared for
-// the next input; files exist only where the target puts them.
+// The lean engine, routed to every helper object and to the game's engine
+// pointer, with the debugger output silenced: a fuzz target logs nothing.
 #pragma once
 
-#include "tests/support/fake_hge.h"
+#include "engine/platform/platform.h"
 #include "helpers/engine_ref.h"
+#include "tests/fuzz/lean_hge.h"
 
-inline FakeHge& FreshFuzzEngine() {
-    static const bool routed = (helpers::SetEngineFactory(&FakeHge::Create), true);
+inline LeanHge& FuzzEngine() {
+    static const bool routed = [] {
+        helpers::SetEngineFactory(&LeanHge::Create);
+        platform::SilenceDebugOutput();
+        return true;
+    }();
     (void)routed;
-    FakeHge& engine = FakeHge::Instance();
-    engine.ResetState();
-    engine.readsDisk = false;
-    return engine;
+    return LeanHge::Instance();
 }

@@ -1,6 +1,6 @@
 // Font files: any bytes load into a font that then lays out and draws text
 // without a fault.
-#include "tests/support/fake_hge.h"
+#include "tests/fuzz/fuzz_engine.h"
 #include "helpers/hgefont.h"
 
 #include <cstddef>
@@ -8,14 +8,13 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static FakeHge& engine = [] () -> FakeHge& {
-        helpers::SetEngineFactory(&FakeHge::Create);
-        FakeHge& e = FakeHge::Instance();
+    static LeanHge& engine = [] () -> LeanHge& {
+        LeanHge& e = FuzzEngine();
         e.images["fonts/font.png"] = {256, 256};
         e.images["fonts/other.png"] = {64, 64};
         return e;
     }();
-    engine.files["fonts/font.fnt"] = std::string(reinterpret_cast<const char*>(data), size);
+    engine.files["fonts/font.fnt"].assign(reinterpret_cast<const char*>(data), size);
     {
         hgeFont font("fonts/font.fnt");
         font.Draw(10, 10, HGETEXT_CENTER, "Caf\xE9 \"?\"\nline two\r\n");
@@ -24,9 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         font.TextWidth("width\nof lines", true);
         font.TextHeight("h\ni", true);
     }
-    engine.quads.clear();
-    engine.log.clear();
-    engine.loads.clear();
-    engine.freed.clear();
+    engine.EndInput();
     return 0;
 }

@@ -1,6 +1,6 @@
 // Effect files of the particle kit: any bytes are refused with a logged
 // line or give emitters that play, move, loop, copy and draw without a fault.
-#include "tests/support/fake_hge.h"
+#include "tests/fuzz/fuzz_engine.h"
 #include "particles/magic/kit/mp_manager.h"
 
 #include <cstddef>
@@ -8,12 +8,13 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FakeHge& engine = FakeHge::Instance();
-    engine.ResetState();
-    engine.readsDisk = false;
-    engine.files["fx/fuzz.ptc"] = std::string(reinterpret_cast<const char*>(data), size);
-    engine.images["fx/spark.png"] = {32, 32};
-    engine.images["fx/glow.png"] = {2048, 64};
+    static LeanHge& engine = [] () -> LeanHge& {
+        LeanHge& e = FuzzEngine();
+        e.images["fx/spark.png"] = {32, 32};
+        e.images["fx/glow.png"] = {2048, 64};
+        return e;
+    }();
+    engine.files["fx/fuzz.ptc"].assign(reinterpret_cast<const char*>(data), size);
     {
         MP_Manager manager(&engine);
         manager.Initialization(1, 7, false, "/tmp");
@@ -30,16 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             emitter->Move(150, 90, 0);
             emitter->Update(500.0);
             emitter->Render();
-            engine.quads.clear();
             MP_Emitter* copy = manager.DuplicateEmitter(emitter);
             Magic_SetLoopMode(copy->GetEmitter(), 1);
             copy->Update(5000.0);
             copy->SetState(2);
             copy->Update(1e12);
             copy->Render();
-            engine.quads.clear();
         }
     }
-    engine.ResetState();
+    engine.EndInput();
     return 0;
 }

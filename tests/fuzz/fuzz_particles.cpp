@@ -1,6 +1,6 @@
 // Particle-system files: any bytes give a system that runs, moves, draws and
 // is pooled without a fault.
-#include "tests/support/fake_hge.h"
+#include "tests/fuzz/fuzz_engine.h"
 #include "helpers/hgeparticle.h"
 
 #include <cstddef>
@@ -9,33 +9,30 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static FakeHge& engine = [] () -> FakeHge& {
-        helpers::SetEngineFactory(&FakeHge::Create);
-        return FakeHge::Instance();
-    }();
-    engine.files["particles/fuzz.psi"] = std::string(reinterpret_cast<const char*>(data), size);
+    LeanHge& engine = FuzzEngine();
+    engine.files["particles/fuzz.psi"].assign(reinterpret_cast<const char*>(data), size);
     {
         auto sprite = std::make_shared<hgeSprite>(0, 0, 0, 8, 8);
         hgeParticleSystem ps("particles/fuzz.psi", sprite);
         ps.SetTracking(true);
         ps.StartAt(100, 100);
-        for (float dt : {0.016f, 0.5f, 0.016f, 2.0f}) {
+        // A short step, a long one that outlives young particles, and a move
+        // that jumps; each system holds up to 500 particles, so a few steps
+        // reach every path.
+        for (float dt : {0.016f, 0.5f, 2.0f}) {
             ps.Tick(dt);
             ps.MoveOrigin(150, 90, dt > 1.0f);
-            ps.Draw();
         }
+        ps.Draw();
         hgeBoundingRect bounds;
         ps.ScaledBounds(&bounds);
 
         hgeParticlePool pool;
         pool.Spawn(ps.info, 10, 10);
-        pool.Spawn(ps.info, 20, 20);
         pool.Tick(0.1f);
         pool.Draw();
         pool.Tick(5.0f);
     }
-    engine.quads.clear();
-    engine.log.clear();
-    engine.randomCalls.clear();
+    engine.EndInput();
     return 0;
 }

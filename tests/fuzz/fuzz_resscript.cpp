@@ -1,6 +1,6 @@
-// Resource scripts: every token through every value reader, then the whole
+// Resource scripts: tokens through every value reader, then the whole
 // script through the library, with every resource created once.
-#include "fuzz_engine.h"
+#include "tests/fuzz/fuzz_engine.h"
 #include "helpers/hgeresource.h"
 #include "helpers/resscriptlexer.h"
 
@@ -8,12 +8,20 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FakeHge& engine = FreshFuzzEngine();
+    static LeanHge& engine = [] () -> LeanHge& {
+        LeanHge& e = FuzzEngine();
+        e.files["inc.res"] = "Include fuzz.res Sprite s { texture = a.png } Texture t { filename = a.png }";
+        e.files["fire.psi"] = std::string(128, '\0');
+        e.images["a.png"] = {16, 16};
+        return e;
+    }();
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     {
+        // The first tokens through every value reader (the library lexes
+        // the whole script again below).
         ResScriptLexer lexer("fuzz.res", text.c_str());
-        while (lexer.NextToken() != TTEND) {
+        for (int n = 0; n < 256 && lexer.NextToken() != TTEND; ++n) {
             (void)lexer.IntValue();
             (void)lexer.FloatValue();
             (void)lexer.BoolValue();
@@ -23,21 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     engine.files["fuzz.res"] = text;
-    engine.files["inc.res"] = "Include fuzz.res Sprite s { texture = a.png } Texture t { filename = a.png }";
-    engine.files["fire.psi"] = std::string(128, '\0');
-    engine.images["a.png"] = {16, 16};
-    hgeResourceLibrary rm("fuzz.res");
-    for (int kind = 0; kind < RES_KINDS; ++kind) {
-        for (ResDesc* rc = rm.FirstDesc(kind); rc; rc = rc->next) {
-            // Grids of absurd size would only measure the allocator.
-            if (kind == RES_DISTORT) {
-                const RDistort* d = static_cast<const RDistort*>(rc);
-                if (static_cast<long long>(d->cols) * d->rows > 65536) continue;
+    {
+        hgeResourceLibrary rm("fuzz.res");
+        for (int kind = 0; kind < RES_KINDS; ++kind) {
+            for (ResDesc* rc = rm.FirstDesc(kind); rc; rc = rc->next) {
+                // Grids of absurd size would only measure the allocator.
+                if (kind == RES_DISTORT) {
+                    const RDistort* d = static_cast<const RDistort*>(rc);
+                    if (static_cast<long long>(d->cols) * d->rows > 65536) continue;
+                }
+                rc->Get(&rm);
             }
-            rc->Get(&rm);
         }
+        rm.UnloadGroup(0);
+        rm.PreloadGroup(1);
     }
-    rm.UnloadGroup(0);
-    rm.PreloadGroup(1);
+    engine.EndInput();
     return 0;
 }

@@ -1,13 +1,13 @@
 // String-table files: the whole file parsed, and every name looked up.
-#include "fuzz_engine.h"
+#include "tests/fuzz/fuzz_engine.h"
 #include "helpers/hgestrings.h"
 
 #include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FakeHge& engine = FreshFuzzEngine();
-    engine.files["fuzz.txt"] = std::string(reinterpret_cast<const char*>(data), size);
+    LeanHge& engine = FuzzEngine();
+    engine.files["fuzz.txt"].assign(reinterpret_cast<const char*>(data), size);
     hgeTextTable table("fuzz.txt");
     const std::string names(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
     (void)table.Lookup(names.c_str());

@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -187,6 +190,15 @@ ProcessResult GameFolder::RunOnOwnDisplay(double game_seconds, std::map<std::str
     env.emplace("LARKSPUR_QUIT_AFTER", std::to_string(game_seconds));
     return RunProcess("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 1280x1024x24", Binary()}, env, timeout_seconds,
                       "/");
+}
+
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace testing_support

@@ -72,4 +72,9 @@ private:
     std::string title_;
 };
 
+// Keeps every library loaded so far loaded to the end of the process, so the
+// leak check can still name the system libraries (display and OpenGL
+// drivers) whose own allocations remain after the window closes.
+void PinLoadedLibraries();
+
 }  // namespace testing_support

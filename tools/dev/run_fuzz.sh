@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs each for a bounded time on its seed
-# corpus. Usage: tools/dev/run_fuzz.sh [seconds per target, default 30]
+# UndefinedBehaviorSanitizer, runs each for a bounded time on its seed
+# corpus, and reports each target's inputs per second (libFuzzer's final
+# average). Usage: tools/dev/run_fuzz.sh [seconds per target, default 30]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 jobs=${JOBS:-3}
 bash tools/dev/deps.sh clang libgtest-dev
+# Checks stay on (a Debug build), optimised a little so that a night's run
+# reaches tens of millions of inputs.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
   -DLARKSPUR_SANITIZE=ON -DLARKSPUR_FUZZ=ON -DLARKSPUR_TESTS=OFF >/dev/null
 
 # Target and its seed folders.
@@ -20,12 +24,20 @@ declare -A seeds=(
   [fuzz_effects_ini]="assets/audio/sound tests/fuzz/seeds/effects_ini"
   [fuzz_ambient_set]="assets/audio/environmental tests/fuzz/seeds/ambient_set"
   [fuzz_video]="tests/fuzz/seeds/video"
+  [fuzz_wav]="tests/fuzz/seeds/wav"
+  [fuzz_ini]="tests/fuzz/seeds/ini"
+  [fuzz_input_script]="tests/fuzz/seeds/input_script"
+  [fuzz_windows_1252]="tests/fuzz/seeds/utf8"
+  [fuzz_pack]="tests/fuzz/seeds/pack"
   [fuzz_trophy_reply]="tests/fuzz/seeds/trophy_reply"
 )
-cmake --build build-fuzz -j "$jobs" --target "${!seeds[@]}"
+targets=$(printf '%s\n' "${!seeds[@]}" | sort)
+# shellcheck disable=SC2086
+cmake --build build-fuzz -j "$jobs" --target $targets
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in "${!seeds[@]}"; do
+rates=""
+for target in $targets; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "Fuzzing $target for ${seconds}s"
@@ -37,5 +49,10 @@ for target in "${!seeds[@]}"; do
     echo "$target failed; the failing input was saved in build-fuzz/"
     exit 1
   fi
-  tail -n 4 "$log"
+  rate=$(awk '/^stat::average_exec_per_sec:/ { print $2 }' "$log")
+  runs=$(awk '/^stat::number_of_executed_units:/ { print $2 }' "$log")
+  echo "  ${rate:-?} inputs/s, ${runs:-?} inputs"
+  rates+=$(printf '%-22s %8s inputs/s\n' "$target" "${rate:-?}")$'\n'
 done
+echo "Inputs per second:"
+printf '%s' "$rates"

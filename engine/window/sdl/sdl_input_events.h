@@ -9,8 +9,9 @@ namespace engine {
 class Input;
 class Window;
 
-// Feeds one event to `input`, with mouse positions mapped through `window`
-// to logical picture coordinates. Events of other kinds are ignored.
+// Posts one event to `input` (which holds it back while earlier input waits
+// for its frame), with mouse positions mapped through `window` to logical
+// picture coordinates. Events of other kinds are ignored.
 void TranslateInputEvent(const SDL_Event& event, const Window& window, Input& input);
 
 }  // namespace engine
