@@ -22,6 +22,7 @@ protected:
     }
 
     void TearDown() override {
+        testing_support::PinLoadedLibraries();
         StartedEngineTest::TearDown();
         setenv("LARKSPUR_HEADLESS", "1", 1);
     }

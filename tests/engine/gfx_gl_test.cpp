@@ -1,6 +1,6 @@
 // Drawing through OpenGL on a real (virtual) display: known quads drawn,
 // then the snapshot's pixels checked. Skipped when there is no display.
-#include "engine_fixture.h"
+#include "display_fixture.h"
 #include "image_files.h"
 
 #include "engine/gfx/graphics.h"
@@ -16,34 +16,12 @@
 
 namespace {
 
-// The OpenGL libraries stay loaded to the end of the process, so the leak
-// check can still name the system libraries whose own allocations remain.
-void PinGlLibraries() {
-    for (const char* name : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "swrast_dri.so"}) {
-        std::string path = name;
-        if (path == "swrast_dri.so") path = "/usr/lib/x86_64-linux-gnu/dri/" + path;
-        dlopen(path.c_str(), RTLD_LAZY | RTLD_NODELETE);
-    }
-}
-
-class GlDrawTest : public StartedEngineTest {
+class GlDrawTest : public DisplayEngineTest {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display";
-        // Tests run headless by default; this one wants the real window.
-        setenv("LARKSPUR_HEADLESS", "0", 1);
-        PinGlLibraries();
-        StartedEngineTest::SetUp();
-        if (HasFailure()) return;
-        ASSERT_FALSE(eng_->IsHeadless());
+        DisplayEngineTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         hge_->System_SetState(HGE_TEXTUREFILTER, false);
-    }
-
-    void TearDown() override {
-        testing_support::PinLoadedLibraries();
-        StartedEngineTest::TearDown();
-        setenv("LARKSPUR_HEADLESS", "1", 1);
     }
 
     HTEXTURE Texture(int w, int h, const std::vector<DWORD>& pixels) {
