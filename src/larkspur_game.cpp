@@ -65,7 +65,9 @@ bool Game::Init() {
     InitCommon(m_hge);
     InitDebug();
     AttachPack();
-    CreateParticleManagers();
+    // The magic particle effects (their pictures packed into an atlas) are
+    // loaded after the first frame, or at a use before it.
+    CreateParticleManagers(false);
     lua_init();
     // What the scripts print shows in the console as well.
     ConsoleInstallPrint(g_luaState);
@@ -84,7 +86,10 @@ bool Game::Init() {
     InitCursor();
 
     PushSceneWork(std::make_shared<SceneWorkUpdate>());
-    if (!splash) LoadMenuScreens();
+    if (!splash) {
+        MagicParticlesManagerNow();
+        LoadMenuScreens();
+    }
     CRUSH_ASSERT_TEXT(lua_get_stack() == "", "lua stack is different.", "\"\" == lua_get_stack()");
     return true;
 }
@@ -191,6 +196,7 @@ void Game::CheckSettingsVersion() {
 }
 
 bool Game::Frame(float dt) {
+    if (m_frames < 2 && ++m_frames == 2) MagicParticlesManagerNow();
     g_cursorManager->SetOverDialog(false);
     const std::shared_ptr<ISceneWork> work = TopSceneWork();
     // A work may push others while it runs; the one that ran is the one removed.

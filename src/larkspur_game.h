@@ -46,4 +46,7 @@ private:
     std::string m_splashScript;
     std::string m_splashTable;
     std::string m_firstScreenAfterSplash;
+    // Frames run, counted to the second: the first draws the splash
+    // screen's first item only.
+    int m_frames = 0;
 };

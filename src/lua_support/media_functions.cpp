@@ -198,7 +198,7 @@ int fire_particles(lua_State* L) {
 }
 
 int fire_particles_magic(lua_State* L) {
-    Need(g_magicParticlesManager, "magic particles manager").Fire(ArgText(L, 1), ArgFloat(L, 2), ArgFloat(L, 3));
+    Need(MagicParticlesManagerNow(), "magic particles manager").Fire(ArgText(L, 1), ArgFloat(L, 2), ArgFloat(L, 3));
     return 0;
 }
 

@@ -18,6 +18,8 @@ class hgeFont;
 class hgeSprite;
 class Video;
 
+struct SplashItemSpec;
+
 class ISplashItem {
 public:
     // True when the item has finished.
@@ -39,20 +41,26 @@ public:
     std::size_t ItemCount() const { return m_items.size(); }
 
 private:
-    std::shared_ptr<ISplashItem> LoadItem(lua_State* L, const std::string& kind);
-    std::shared_ptr<ISplashItem> LoadLoadingItem(lua_State* L);
+    static SplashItemSpec ReadItem(lua_State* L, const std::string& kind);
+    static std::shared_ptr<ISplashItem> MakeItem(const SplashItemSpec& spec);
+    void MakeWaitingItems();
 
     HGE* m_hge;
     bool m_frontFinished = false;
+    // The items in their order; the first is made with the screen, the others
+    // (empty until then) on the update after the first frame, which the first
+    // item alone draws.
     std::vector<std::shared_ptr<ISplashItem>> m_items;
+    // What each item's table holds, read with the screen, so that a faulty
+    // table fails at the start.
+    std::vector<SplashItemSpec> m_specs;
+    bool m_updatedOnce = false;
     // The last item, still drawn after it has finished, so that the fade to
     // the first screen darkens it instead of a black screen.
     std::shared_ptr<ISplashItem> m_lastItem;
     std::string m_firstScreenId;
     // The menu screens are made and the fade started once, after the last item.
     bool m_done = false;
-    // The kinds of the items, for the log.
-    std::vector<std::string> m_kinds;
     bool m_frontStarted = false;
 };
 
@@ -61,6 +69,8 @@ private:
 class SplashItemPicture : public ISplashItem {
 public:
     SplashItemPicture(const std::string& file, float wait, float fadeIn, float fadeOut);
+    // Fails on a zero time (a negative one skips its phase).
+    static void CheckTimes(float wait, float fadeIn, float fadeOut);
     ~SplashItemPicture() override;
     bool Update(float dt) override;
     void Render() override;
@@ -128,4 +138,29 @@ private:
     HSTREAM m_musicStream = 0;
     HCHANNEL m_musicChannel = 0;
     HTEXTURE m_pictureTexture = 0;
+};
+
+// What a splash item's table holds: its kind and the fields of that kind.
+struct SplashItemSpec {
+    std::string kind;
+    // A picture.
+    std::string back;
+    float wait = 1.0f;
+    float fadeIn = 1.0f;
+    float fadeOut = 1.0f;
+    // A video.
+    std::string videoPath;
+    std::string audioPath;
+    bool flipX = false;
+    bool flipY = false;
+    // The loading item.
+    std::string imagePath;
+    hgeBoundingRect imageRect;
+    hgeVector imagePosition;
+    std::string fontPath;
+    SplashItemLoading::Text text;
+    float fontScale = 1.0f;
+    hgeBoundingRect progressRect;
+    std::string progressImage;
+    std::string music;
 };

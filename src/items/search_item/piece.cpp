@@ -78,7 +78,7 @@ void Piece::Arrive() {
     // Recorded with the money it brought, so that a game stopped before the
     // item is complete neither loses the piece nor pays for it twice.
     items::RecordFound("founded_pieces", GetName(), "");
-    if (g_magicParticlesManager != nullptr) {
+    if (MagicParticlesManager* const particles = MagicParticlesManagerNow()) {
         int index = 0;
         if (const std::shared_ptr<LocationScreen> location = LocationScreen::Current()) {
             index = location->GetSearchItemById(m_item->GetName());
@@ -89,7 +89,7 @@ void Piece::Arrive() {
             w = sprite->Width();
             h = sprite->Height();
         }
-        g_magicParticlesManager->Fire("price_" + std::to_string(index) + "_" + std::to_string(price),
+        particles->Fire("price_" + std::to_string(index) + "_" + std::to_string(price),
                                       position.x + w / 2 + ms_common.priceOffset.x,
                                       position.y + h / 2 + ms_common.priceOffset.y);
     }

@@ -77,6 +77,7 @@ void Entity::LoadFromLua(lua_State* L, const std::string& screenName) {
 
 void Entity::LoadMagicParticles(lua_State* L, const std::string& name) {
     const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0));
+    MagicParticlesManagerNow();
     CRUSH_ASSERT_TEXT(nullptr != g_magicParticlesManager, "error", "NULL != g_magicParticlesManager");
     MagicParticles particles = g_magicParticlesManager->CreateHandle(name, position.x, position.y, true);
     SetMagicParticles(particles);

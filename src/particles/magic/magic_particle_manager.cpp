@@ -14,6 +14,8 @@ namespace {
 
 const char* const kEffectsFolder = "assets/particles/magic/";
 const int kAtlasSize = 1024;
+// The manager's making was left for its first use.
+bool g_magicParticlesLater = false;
 
 // TEMP is rarely set on Linux: then TMPDIR, then /tmp.
 std::string TempFolder() {
@@ -127,12 +129,24 @@ void MagicParticlesManager::StopAll() {
     for (int i = 0; i < m_emitterCount; ++i) GetEmitter(i)->SetState(MAGIC_STATE_STOP);
 }
 
-void CreateParticleManagers() {
+void CreateParticleManagers(bool magicNow) {
     if (g_particleManager == nullptr) g_particleManager = new hgeParticlePool();
-    if (g_magicParticlesManager == nullptr) g_magicParticlesManager = new MagicParticlesManager(g_hge, kEffectsFolder);
+    if (g_magicParticlesManager == nullptr) g_magicParticlesLater = true;
+    if (magicNow) MagicParticlesManagerNow();
+}
+
+MagicParticlesManager* MagicParticlesManagerNow() {
+    if (g_magicParticlesLater) {
+        g_magicParticlesLater = false;
+        if (g_magicParticlesManager == nullptr) {
+            g_magicParticlesManager = new MagicParticlesManager(g_hge, kEffectsFolder);
+        }
+    }
+    return g_magicParticlesManager;
 }
 
 void DestroyParticleManagers() {
+    g_magicParticlesLater = false;
     delete g_magicParticlesManager;
     g_magicParticlesManager = nullptr;
     delete g_particleManager;

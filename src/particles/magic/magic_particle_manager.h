@@ -82,8 +82,12 @@ extern MagicParticlesManager* g_magicParticlesManager;
 extern hgeParticlePool* g_particleManager;
 
 // Creates whichever of the particle pool and the magic particles manager
-// does not exist yet.
-void CreateParticleManagers();
+// does not exist yet; with `magicNow` false the manager (which loads every
+// effect and builds its atlases) is left to `MagicParticlesManagerNow`.
+void CreateParticleManagers(bool magicNow = true);
+// The magic particles manager, made now when its making was left for later;
+// null when there is none.
+MagicParticlesManager* MagicParticlesManagerNow();
 // Deletes both and clears their pointers.
 void DestroyParticleManagers();
 // What a screen does with both each frame, and when it frees its resources:

@@ -186,7 +186,9 @@ void LocationScreen::EmitHintAt(Entity* entity, bool& shown) {
     const hgeVector at = entity->GetPosition() + offset;
     if (!m_hintParticles) {
         if (!m_hintMagicParticles.empty()) {
-            if (g_magicParticlesManager != nullptr) g_magicParticlesManager->Fire(m_hintMagicParticles, at.x, at.y);
+            if (MagicParticlesManager* const particles = MagicParticlesManagerNow()) {
+                particles->Fire(m_hintMagicParticles, at.x, at.y);
+            }
             shown = true;
         }
         return;

@@ -13,15 +13,19 @@ DWORD WhiteWithAlpha(float alpha) { return hgeFloatColor(1.0f, 1.0f, 1.0f, alpha
 
 SplashItemPicture::SplashItemPicture(const std::string& file, float wait, float fadeIn, float fadeOut)
     : m_wait(wait), m_fadeIn(fadeIn), m_fadeOut(fadeOut), m_fadeInTotal(fadeIn), m_fadeOutTotal(fadeOut) {
-    CRUSH_ASSERT_TEXT(wait != 0.0f, "", "0 != waitTime");
-    CRUSH_ASSERT_TEXT(fadeIn != 0.0f, "", "0 != fadeinTime");
-    CRUSH_ASSERT_TEXT(fadeOut != 0.0f, "", "0 != fadeoutTime");
+    CheckTimes(wait, fadeIn, fadeOut);
     m_texture = g_hge->Texture_Load(file.c_str(), 0, false);
     if (m_texture == 0) CRUSH("can't load texture: " + file);
     const hgeSprite sprite(m_texture, 0, 0, static_cast<float>(g_hge->Texture_GetWidth(m_texture, true)),
                            static_cast<float>(g_hge->Texture_GetHeight(m_texture, true)));
     m_entity.SetSprite(&sprite);
     m_entity.SetColor(0xFF000000);
+}
+
+void SplashItemPicture::CheckTimes(float wait, float fadeIn, float fadeOut) {
+    CRUSH_ASSERT_TEXT(wait != 0.0f, "", "0 != waitTime");
+    CRUSH_ASSERT_TEXT(fadeIn != 0.0f, "", "0 != fadeinTime");
+    CRUSH_ASSERT_TEXT(fadeOut != 0.0f, "", "0 != fadeoutTime");
 }
 
 SplashItemPicture::~SplashItemPicture() {

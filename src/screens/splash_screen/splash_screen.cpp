@@ -5,6 +5,7 @@
 #include "lua_support/stack_guard.h"
 #include "screens/splash_screen.h"
 
+#include "common/common.h"
 #include "crush.h"
 #include "helpers/text/hgefont.h"
 #include "helpers/gfx/hgesprite.h"
@@ -59,77 +60,99 @@ SplashScreen::SplashScreen(HGE* hge, const std::string& scriptFile, const std::s
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, -1, i);
         if (lua_istable(L, -1)) {
-            const std::string kind = lua_get_field_string(L, "kind", "");
-            m_items.push_back(LoadItem(L, kind));
-            m_kinds.push_back(kind);
+            m_specs.push_back(ReadItem(L, lua_get_field_string(L, "kind", "")));
+            // Only the first item is drawn by the first frame.
+            m_items.push_back(m_items.empty() ? MakeItem(m_specs.back()) : nullptr);
         }
         lua_pop(L, 1);
     }
     hge->System_Log("Splash screen %s: %d items", tableName.c_str(), static_cast<int>(m_items.size()));
 }
 
-std::shared_ptr<ISplashItem> SplashScreen::LoadItem(lua_State* L, const std::string& kind) {
+SplashItemSpec SplashScreen::ReadItem(lua_State* L, const std::string& kind) {
+    SplashItemSpec spec;
+    spec.kind = kind;
     if (kind == "image") {
         lua_getfield(L, -1, "back");
         const bool named = lua_isstring(L, -1) != 0;
         lua_pop(L, 1);
         if (!named) CRUSH("invalid component in splash screen lua table. in 'back' field");
-        const std::string back = lua_get_field_string(L, "back", "");
-        const float wait = PhaseTime(L, "wait");
-        const float fadeIn = PhaseTime(L, "fadein");
-        const float fadeOut = PhaseTime(L, "fadeout");
-        return std::make_shared<SplashItemPicture>(back, wait, fadeIn, fadeOut);
+        spec.back = lua_get_field_string(L, "back", "");
+        spec.wait = PhaseTime(L, "wait");
+        spec.fadeIn = PhaseTime(L, "fadein");
+        spec.fadeOut = PhaseTime(L, "fadeout");
+        SplashItemPicture::CheckTimes(spec.wait, spec.fadeIn, spec.fadeOut);
+        return spec;
     }
     if (kind == "video") {
-        return std::make_shared<SplashItemVideo>(
-            lua_get_field_string(L, "video_path", ""), lua_get_field_string(L, "audio_path", ""),
-            lua_get_field_bool(L, "invert_video_x", false), lua_get_field_bool(L, "invert_video_y", false));
+        spec.videoPath = lua_get_field_string(L, "video_path", "");
+        spec.audioPath = lua_get_field_string(L, "audio_path", "");
+        spec.flipX = lua_get_field_bool(L, "invert_video_x", false);
+        spec.flipY = lua_get_field_bool(L, "invert_video_y", false);
+        return spec;
     }
-    if (kind == "loading") return LoadLoadingItem(L);
+    if (kind == "loading") {
+        spec.imagePath = lua_get_field_string(L, "image_path", "");
+        spec.imageRect = lua_get_field_rect(L, "image_rect", hgeBoundingRect(0, 0, 128, 128));
+        spec.imagePosition = lua_get_field_vector(L, "image_position", hgeVector(0, 0));
+        spec.fontPath = lua_get_field_string(L, "font_path", kDefaultFont);
+        spec.text.position = lua_get_field_vector(L, "text_position", hgeVector(0, 0));
+        spec.text.label = lua_get_field_string(L, "text_label", "Please wait. Loading...");
+        spec.text.align = lua_get_field_int(L, "text_mode", 2);
+        spec.fontScale = lua_get_field_float(L, "font_scale", 1.0f);
+        spec.text.color = lua_get_field_color(L, "font_color", 0xFFFFFFFF).ToARGB();
+        spec.progressRect = lua_get_field_rect(L, "progress_image_rect", hgeBoundingRect(326, 633, 735, 679));
+        spec.progressImage = lua_get_field_string(L, "progress_image", "");
+        spec.music = lua_get_field_string(L, "music", "");
+        return spec;
+    }
     CRUSH("incorrect kind of splash: " + kind);
 }
 
-std::shared_ptr<ISplashItem> SplashScreen::LoadLoadingItem(lua_State* L) {
-    const std::string imagePath = lua_get_field_string(L, "image_path", "");
-    const hgeBoundingRect imageRect = lua_get_field_rect(L, "image_rect", hgeBoundingRect(0, 0, 128, 128));
-    // Each part is owned as soon as it exists, so a later failure frees it.
-    std::unique_ptr<hgeSprite> picture(LoadingSprite(m_hge, imagePath, imageRect.x1, imageRect.y1,
-                                                     imageRect.x2 - imageRect.x1, imageRect.y2 - imageRect.y1));
-    const hgeVector picturePosition = lua_get_field_vector(L, "image_position", hgeVector(0, 0));
-    std::unique_ptr<hgeFont> font(new hgeFont(lua_get_field_string(L, "font_path", kDefaultFont).c_str()));
-    SplashItemLoading::Text text;
-    text.position = lua_get_field_vector(L, "text_position", hgeVector(0, 0));
-    text.label = lua_get_field_string(L, "text_label", "Please wait. Loading...");
-    text.align = lua_get_field_int(L, "text_mode", 2);
-    const float fontScale = lua_get_field_float(L, "font_scale", 1.0f);
-    text.color = lua_get_field_color(L, "font_color", 0xFFFFFFFF).ToARGB();
-    font->SetTint(text.color);
-    font->SetGlyphScale(fontScale);
+std::shared_ptr<ISplashItem> SplashScreen::MakeItem(const SplashItemSpec& spec) {
+    if (spec.kind == "image") {
+        return std::make_shared<SplashItemPicture>(spec.back, spec.wait, spec.fadeIn, spec.fadeOut);
+    }
+    if (spec.kind == "video") {
+        return std::make_shared<SplashItemVideo>(spec.videoPath, spec.audioPath, spec.flipX, spec.flipY);
+    }
+    // The loading item. Each part is owned as soon as it exists, so a later
+    // failure frees it.
+    const hgeBoundingRect& image = spec.imageRect;
+    std::unique_ptr<hgeSprite> picture(
+        LoadingSprite(g_hge, spec.imagePath, image.x1, image.y1, image.x2 - image.x1, image.y2 - image.y1));
+    std::unique_ptr<hgeFont> font(new hgeFont(spec.fontPath.c_str()));
+    font->SetTint(spec.text.color);
+    font->SetGlyphScale(spec.fontScale);
+    const hgeBoundingRect& bar = spec.progressRect;
+    std::unique_ptr<hgeSprite> progress(
+        LoadingSprite(g_hge, spec.progressImage, 0, 0, bar.x2 - bar.x1, bar.y2 - bar.y1));
+    return std::make_shared<SplashItemLoading>(std::move(picture), spec.imagePosition, std::move(font), spec.text,
+                                               std::move(progress), bar, spec.music);
+}
 
-    const hgeBoundingRect progressRect =
-        lua_get_field_rect(L, "progress_image_rect", hgeBoundingRect(326, 633, 735, 679));
-    std::unique_ptr<hgeSprite> progress(LoadingSprite(m_hge, lua_get_field_string(L, "progress_image", ""), 0, 0,
-                                                      progressRect.x2 - progressRect.x1,
-                                                      progressRect.y2 - progressRect.y1));
-    const std::string music = lua_get_field_string(L, "music", "");
-    return std::make_shared<SplashItemLoading>(std::move(picture), picturePosition, std::move(font), text,
-                                               std::move(progress), progressRect, music);
+void SplashScreen::MakeWaitingItems() {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i] == nullptr) m_items[i] = MakeItem(m_specs[i]);
+    }
 }
 
 bool SplashScreen::Update(float dt) {
+    if (m_updatedOnce) MakeWaitingItems();
+    m_updatedOnce = true;
     // The finished item goes on the update after its last one; the flag goes
     // with it, so that an update after the last item erases nothing.
     if (m_frontFinished && !m_items.empty()) {
         if (m_items.size() == 1) m_lastItem = m_items.front();
         m_items.erase(m_items.begin());
-        m_kinds.erase(m_kinds.begin());
+        m_specs.erase(m_specs.begin());
         m_frontStarted = false;
     }
     m_frontFinished = false;
     if (!m_items.empty()) {
         if (!m_frontStarted) {
             m_frontStarted = true;
-            m_hge->System_Log("Splash item: %s", m_kinds.front().c_str());
+            m_hge->System_Log("Splash item: %s", m_specs.front().kind.c_str());
         }
         m_frontFinished = m_items.front()->Update(dt);
         return false;
@@ -152,4 +175,9 @@ void SplashScreen::Render() {
     AScreen::Render();
 }
 
-bool SplashScreen::FreeResources(float) { return true; }
+bool SplashScreen::FreeResources(float) {
+    // Left for good once done: the last item's pictures and font are no
+    // longer drawn (the fade has darkened them); its music goes on.
+    if (m_done) m_lastItem.reset();
+    return true;
+}
