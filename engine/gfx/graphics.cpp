@@ -52,10 +52,48 @@ HTEXTURE Graphics::LoadTexture(const unsigned char* data, std::size_t size, bool
     tex->width = image.width;
     tex->height = image.height;
     tex->mipmap = mipmap;
+    if (CanReadTextures()) {
+        // Decoded here to be checked; the pictures of screens not shown yet
+        // take the file's size only until they are first drawn or locked.
+        ForgetRecentPicture();
+        tex->pixels = std::move(image.pixels);
+        tex->encoded.assign(data, data + size);
+        recent_picture_ = textures_.Add(std::move(tex));
+        recent_picture_frames_ = 0;
+        return recent_picture_;
+    }
     tex->pixels = std::move(image.pixels);
     const HTEXTURE handle = AddTexture(std::move(tex));
     if (!handle && error) *error = "the graphics device refused the texture";
     return handle;
+}
+
+Texture* Graphics::UsableTexture(HTEXTURE handle) {
+    Texture* tex = textures_.Get(handle);
+    if (tex && !tex->encoded.empty() && !MakeResident(*tex, false)) return nullptr;
+    return tex;
+}
+
+bool Graphics::MakeResident(Texture& tex, bool keep_copy) {
+    if (tex.pixels.empty()) {
+        Image image;
+        std::string error;
+        const bool decoded = DecodeImage(tex.encoded.data(), tex.encoded.size(), &image, &error) &&
+                             image.width == tex.width && image.height == tex.height;
+        if (!decoded) {
+            std::vector<unsigned char>().swap(tex.encoded);
+            return false;
+        }
+        tex.pixels = std::move(image.pixels);
+    }
+    std::vector<unsigned char>().swap(tex.encoded);
+    if (!UploadTexture(tex)) {
+        std::vector<DWORD>().swap(tex.pixels);
+        return false;
+    }
+    tex.keep_pixels = keep_copy;
+    DropCopy(tex);
+    return true;
 }
 
 void Graphics::FreeTexture(HTEXTURE tex) {
@@ -64,8 +102,19 @@ void Graphics::FreeTexture(HTEXTURE tex) {
     bool owned_by_target = false;
     targets_.ForEach([&](std::uint64_t, const Target& t) { owned_by_target |= t.texture == tex; });
     if (owned_by_target) return;
+    if (tex == recent_picture_) recent_picture_ = 0;
     std::unique_ptr<Texture> removed = textures_.Remove(tex);
     ReleaseTexture(*removed);
+}
+
+void Graphics::ForgetRecentPicture() {
+    Texture* tex = textures_.Get(recent_picture_);
+    if (tex && !tex->encoded.empty()) std::vector<DWORD>().swap(tex->pixels);
+    recent_picture_ = 0;
+}
+
+void Graphics::FramePresented() {
+    if (recent_picture_ && ++recent_picture_frames_ >= 2) ForgetRecentPicture();
 }
 
 int Graphics::TextureWidth(HTEXTURE tex) const {
@@ -87,6 +136,9 @@ DWORD* Graphics::LockTexture(HTEXTURE handle, bool read_only, int left, int top,
         top > tex->height - height) {
         return nullptr;
     }
+    // Locked before its first drawing: the decoded pixels are the copy the
+    // lock hands out, kept from now on as after a read back.
+    if (!tex->encoded.empty() && !MakeResident(*tex, true)) return nullptr;
     if (tex->pixels.empty()) {
         const std::size_t size = static_cast<std::size_t>(tex->width) * tex->height;
         if (tex->blank) {

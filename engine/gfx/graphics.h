@@ -59,6 +59,9 @@ public:
 
 protected:
     Texture* FindTexture(HTEXTURE tex) const { return textures_.Get(tex); }
+    // The texture, uploaded first when it has not been yet; null for a bad
+    // handle or one that cannot be uploaded.
+    Texture* UsableTexture(HTEXTURE tex);
     Target* FindTarget(HTARGET target) const { return targets_.Get(target); }
     bool FilterLinear() const { return filter_linear_; }
 
@@ -75,6 +78,9 @@ protected:
     virtual bool ReadTexture(Texture&) { return false; }
     virtual bool CanReadTextures() const { return false; }
 
+    // Back ends call it as they present a frame.
+    void FramePresented();
+
     // Releases every texture and target through the hooks; back ends call it
     // from their destructors.
     void ReleaseAll();
@@ -82,10 +88,19 @@ protected:
 private:
     HTEXTURE AddTexture(std::unique_ptr<Texture> tex);
     void DropCopy(Texture& tex);
+    // Decodes and uploads a texture loaded for later, keeping the decoded
+    // copy when asked; false when that fails.
+    bool MakeResident(Texture& tex, bool keep_copy);
+    // The picture loaded last keeps its decoded pixels for the frame it was
+    // loaded in and the next (a picture is most often drawn as soon as it is
+    // loaded); then, or when another is loaded, they go.
+    void ForgetRecentPicture();
 
     HandlePool<Texture> textures_;
     HandlePool<Target> targets_;
     bool filter_linear_ = true;
+    HTEXTURE recent_picture_ = 0;
+    int recent_picture_frames_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,9 @@ struct Texture {
     std::vector<DWORD> pixels;
     bool blank = false;        // never written since made empty: a lock needs no read back
     bool keep_pixels = false;  // locked more than once: keeps its CPU copy
+    // A loaded image not drawn or locked yet: its file, decoded and uploaded
+    // at its first use (empty once uploaded).
+    std::vector<unsigned char> encoded;
 
     bool locked = false;
     bool lock_read_only = true;

@@ -162,6 +162,7 @@ void GlGraphics::EndScene() {
     if (!software_) KeepPicture();
     window_.Present();
     presented_ = true;
+    FramePresented();
 }
 
 void GlGraphics::KeepPicture() {
@@ -250,7 +251,8 @@ void GlGraphics::AddVertex(const hgeVertex& v, int slot) {
 void GlGraphics::RenderQuad(const hgeQuad& quad) {
     if (!in_scene_) return;
     ClearWindowIfPending();
-    const int slot = batch_.Place(Primitive::kQuads, FindTexture(quad.tex), quad.blend, [this] { Flush(); });
+    Texture* const tex = UsableTexture(quad.tex);   // a loaded picture is uploaded at its first drawing
+    const int slot = batch_.Place(Primitive::kQuads, tex, quad.blend, [this] { Flush(); });
     if (split_large_batches_) {
         float left = quad.v[0].x, right = left, top = quad.v[0].y, bottom = top;
         for (const hgeVertex& v : quad.v) {
