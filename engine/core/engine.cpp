@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/gfx/graphics.h"
 #include "engine/input/input.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
 #include "engine/system/resource_files.h"
 #include "engine/window/window.h"
@@ -30,6 +31,7 @@ std::string FromWorkingFolder(const char* value) {
 }  // namespace
 
 Engine::Engine() {
+    platform::KeepLargeBlocksApart();
     const std::string program = platform::ProgramPath();
     files_.SetProgramFolder(program.substr(0, program.find_last_of('/') + 1));
 }

@@ -1,0 +1,26 @@
+#include "engine/platform/heap.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kLargeBlock = 128 * 1024;   // the C library's own starting threshold
+
+}  // namespace
+
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // Setting the threshold at all turns its growth off.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
+}
+
+void ReturnFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace platform
