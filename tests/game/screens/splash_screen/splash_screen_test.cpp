@@ -99,6 +99,25 @@ TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
     EXPECT_EQ(Splash("'text', 3, { kind = 'image', back = 'logo.png' }")->ItemCount(), 1u);
 }
 
+TEST_F(SplashScreenTest, OnlyTheFirstItemIsMadeBeforeTheFirstFrameAndEveryTableIsReadAtOnce) {
+    engine().loads.clear();
+    const auto splash = Splash("{ kind = 'image', back = 'logo.png', wait = 0.1, fadein = 0.1, fadeout = 0.1 }, " +
+                               Loading());
+    ASSERT_EQ(splash->ItemCount(), 2u);
+    EXPECT_EQ(engine().loads, (std::vector<std::string>{"logo.png"}));
+    // The first update runs before the first frame; the others are made on the next.
+    splash->Update(0.05f);
+    EXPECT_EQ(engine().loads, (std::vector<std::string>{"logo.png"}));
+    splash->Update(0.05f);
+    EXPECT_EQ(engine().loads, (std::vector<std::string>{"logo.png", "back.png", "font.png", "bar.png"}));
+    // A faulty table of a later item still fails as the screen is made.
+    ExpectFailure([&] { Splash("{ kind = 'image', back = 'logo.png' }, { kind = 'sound' }"); },
+                  "incorrect kind of splash: sound", "screens/splash_screen");
+    ExpectFailure([&] { Splash("{ kind = 'image', back = 'logo.png' }, { kind = 'image', back = 'x', wait = 0 }"); },
+                  "Assert error:  0 != waitTime", "screens/splash_screen");
+    EXPECT_EQ(lua_get_stack(), "");
+}
+
 TEST_F(SplashScreenTest, LoadingFillsTheBarOverTheStaticGroupsWithMusicTriedOnce) {
     const struct {
         const char* music;
@@ -196,6 +215,13 @@ TEST_F(SplashScreenTest, MenusAreMadeOnceAfterTheLastItemAndTheGameFadesToTheFir
     EXPECT_EQ(g_prevScreens.back()->GetId(), "g_splash_screens");
     EXPECT_EQ(g_nextScreen->GetId(), "g_main_screen");
     EXPECT_FALSE(cursors.IsHidden());
+    // Left for good, the splash frees its last picture.
+    const std::size_t freed = engine().freed.size();
+    splash->FreeResources(0.1f);
+    EXPECT_EQ(engine().freed.size(), freed + 1);
+    engine().TakeQuads();
+    splash->Render();
+    EXPECT_TRUE(engine().TakeQuads().empty());
     g_cursorManager = oldCursors;
 }
 
