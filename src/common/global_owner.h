@@ -2,9 +2,11 @@
 // pointer. The owner points the pointer at the object it takes and clears it
 // when it deletes the object, so the pointer never names a deleted object;
 // a pointer that names another object by then is left as it is. The owner
-// lives where the object's lifetime belongs (the game, a test fixture), not
-// in a static: a static would delete its object at the process's exit, also
-// in the middle of a frame after a fatal script error.
+// lives where the object's lifetime belongs (the game, a test fixture), as a
+// rule not in a static: a static deletes its object at the process's exit,
+// also in the middle of a frame after a fatal script error. (The system
+// cursor animation's owner is one, debug.h: its end only gives back an
+// engine reference.)
 #pragma once
 
 #include <memory>
