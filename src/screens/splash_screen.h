@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/ascreen.h"
+#include "common/global_owner.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager.h"
@@ -16,6 +17,7 @@
 
 class hgeFont;
 class hgeSprite;
+class ResourseManager;
 class Video;
 
 struct SplashItemSpec;
@@ -32,6 +34,7 @@ class SplashScreen : public AScreen {
 public:
     SplashScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName,
                  const std::string& firstScreenId);
+    ~SplashScreen() override;
 
     bool Update(float dt) override;
     void Render() override;
@@ -42,11 +45,14 @@ public:
 
 private:
     static SplashItemSpec ReadItem(lua_State* L, const std::string& kind);
-    static std::shared_ptr<ISplashItem> MakeItem(const SplashItemSpec& spec);
+    std::shared_ptr<ISplashItem> MakeItem(const SplashItemSpec& spec);
     void MakeWaitingItems();
 
     HGE* m_hge;
     bool m_frontFinished = false;
+    // The resource manager that a splash screen run without the game makes;
+    // the game makes its own first, and this stays empty.
+    GlobalOwner<ResourseManager> m_resources;
     // The items in their order; the first is made with the screen, the others
     // (empty until then) on the update after the first frame, which the first
     // item alone draws.
@@ -116,10 +122,11 @@ public:
         DWORD color = 0xFFFFFFFF;
     };
     // Keeps the font and the progress sprite; copies the picture sprite and
-    // deletes it.
+    // deletes it. A resource manager it has to make goes to `resources`.
     SplashItemLoading(std::unique_ptr<hgeSprite> picture, const hgeVector& picturePosition,
                       std::unique_ptr<hgeFont> font, const Text& text, std::unique_ptr<hgeSprite> progress,
-                      const hgeBoundingRect& progressRect, const std::string& music);
+                      const hgeBoundingRect& progressRect, const std::string& music,
+                      GlobalOwner<ResourseManager>& resources);
     ~SplashItemLoading() override;
     bool Update(float dt) override;
     void Render() override;
@@ -138,6 +145,7 @@ private:
     HSTREAM m_musicStream = 0;
     HCHANNEL m_musicChannel = 0;
     HTEXTURE m_pictureTexture = 0;
+    GlobalOwner<ResourseManager>& m_resources;
 };
 
 // What a splash item's table holds: its kind and the fields of that kind.

@@ -5,6 +5,7 @@
 #include "helpers/particles/hgeparticle.h"
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 MagicParticlesManager* g_magicParticlesManager = nullptr;
@@ -14,8 +15,8 @@ namespace {
 
 const char* const kEffectsFolder = "assets/particles/magic/";
 const int kAtlasSize = 1024;
-// The manager's making was left for its first use.
-bool g_magicParticlesLater = false;
+// The owner that left the manager's making for later, until it is made.
+ParticleManagers* g_magicParticlesLater = nullptr;
 
 // TEMP is rarely set on Linux: then TMPDIR, then /tmp.
 std::string TempFolder() {
@@ -129,28 +130,30 @@ void MagicParticlesManager::StopAll() {
     for (int i = 0; i < m_emitterCount; ++i) GetEmitter(i)->SetState(MAGIC_STATE_STOP);
 }
 
-void CreateParticleManagers(bool magicNow) {
-    if (g_particleManager == nullptr) g_particleManager = new hgeParticlePool();
-    if (g_magicParticlesManager == nullptr) g_magicParticlesLater = true;
+ParticleManagers::ParticleManagers() : pool(g_particleManager), magic(g_magicParticlesManager) {}
+
+ParticleManagers::~ParticleManagers() { DestroyParticleManagers(*this); }
+
+void CreateParticleManagers(ParticleManagers& managers, bool magicNow) {
+    if (g_particleManager == nullptr) managers.pool.Reset(std::make_unique<hgeParticlePool>());
+    if (g_magicParticlesManager == nullptr) g_magicParticlesLater = &managers;
     if (magicNow) MagicParticlesManagerNow();
 }
 
 MagicParticlesManager* MagicParticlesManagerNow() {
-    if (g_magicParticlesLater) {
-        g_magicParticlesLater = false;
+    if (ParticleManagers* const owner = g_magicParticlesLater) {
+        g_magicParticlesLater = nullptr;
         if (g_magicParticlesManager == nullptr) {
-            g_magicParticlesManager = new MagicParticlesManager(g_hge, kEffectsFolder);
+            owner->magic.Reset(std::make_unique<MagicParticlesManager>(g_hge, kEffectsFolder));
         }
     }
     return g_magicParticlesManager;
 }
 
-void DestroyParticleManagers() {
-    g_magicParticlesLater = false;
-    delete g_magicParticlesManager;
-    g_magicParticlesManager = nullptr;
-    delete g_particleManager;
-    g_particleManager = nullptr;
+void DestroyParticleManagers(ParticleManagers& managers) {
+    if (g_magicParticlesLater == &managers) g_magicParticlesLater = nullptr;
+    managers.magic.Reset();
+    managers.pool.Reset();
 }
 
 void UpdateParticleManagers(float dt) {

@@ -4,6 +4,7 @@
 // private copy of an emitter, which its holder updates, draws and releases.
 #pragma once
 
+#include "common/global_owner.h"
 #include "engine/hge.h"
 #include "object.h"
 #include "particles/magic/kit/mp_manager.h"
@@ -81,15 +82,26 @@ private:
 extern MagicParticlesManager* g_magicParticlesManager;
 extern hgeParticlePool* g_particleManager;
 
-// Creates whichever of the particle pool and the magic particles manager
-// does not exist yet; with `magicNow` false the manager (which loads every
-// effect and builds its atlases) is left to `MagicParticlesManagerNow`.
-void CreateParticleManagers(bool magicNow = true);
-// The magic particles manager, made now when its making was left for later;
-// null when there is none.
+// The owners of the particle pool and the magic particles manager, held by
+// the game.
+struct ParticleManagers {
+    ParticleManagers();
+    ~ParticleManagers();
+    GlobalOwner<hgeParticlePool> pool;
+    GlobalOwner<MagicParticlesManager> magic;
+};
+
+// Creates into `managers` whichever of the particle pool and the magic
+// particles manager does not exist yet; with `magicNow` false the manager
+// (which loads every effect and builds its atlases) is left to
+// `MagicParticlesManagerNow`.
+void CreateParticleManagers(ParticleManagers& managers, bool magicNow = true);
+// The magic particles manager, made now (into the managers that left it for
+// later) when its making was left for later; null when there is none.
 MagicParticlesManager* MagicParticlesManagerNow();
-// Deletes both and clears their pointers.
-void DestroyParticleManagers();
+// Deletes what `managers` holds, the magic manager first, and clears the
+// pointers.
+void DestroyParticleManagers(ParticleManagers& managers);
 // What a screen does with both each frame, and when it frees its resources:
 // the pool ticks, draws and clears its systems; the manager updates, draws
 // and stops its loaded emitters. Each does nothing for a missing one.

@@ -10,6 +10,7 @@
 #include "helpers/text/hgefont.h"
 #include "helpers/gfx/hgesprite.h"
 #include "managers/cursor_manager.h"
+#include "managers/resourse_manager.h"
 #include "screen_registry.h"
 #include "screens/menu_screens.h"
 
@@ -50,7 +51,10 @@ float PhaseTime(lua_State* L, const char* field) {
 
 SplashScreen::SplashScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName,
                            const std::string& firstScreenId)
-    : AScreen(hge, scriptFile, tableName), m_hge(hge), m_firstScreenId(firstScreenId) {
+    : AScreen(hge, scriptFile, tableName),
+      m_hge(hge),
+      m_resources(g_resourceManager),
+      m_firstScreenId(firstScreenId) {
     lua_State* L = g_luaState;
     PushSplashTable(L, tableName);
     // Leaves the stack as it was, also when an item fails.
@@ -128,7 +132,7 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeItem(const SplashItemSpec& spec) 
     std::unique_ptr<hgeSprite> progress(
         LoadingSprite(g_hge, spec.progressImage, 0, 0, bar.x2 - bar.x1, bar.y2 - bar.y1));
     return std::make_shared<SplashItemLoading>(std::move(picture), spec.imagePosition, std::move(font), spec.text,
-                                               std::move(progress), bar, spec.music);
+                                               std::move(progress), bar, spec.music, m_resources);
 }
 
 void SplashScreen::MakeWaitingItems() {
@@ -136,6 +140,8 @@ void SplashScreen::MakeWaitingItems() {
         if (m_items[i] == nullptr) m_items[i] = MakeItem(m_specs[i]);
     }
 }
+
+SplashScreen::~SplashScreen() = default;
 
 bool SplashScreen::Update(float dt) {
     if (m_updatedOnce) MakeWaitingItems();
