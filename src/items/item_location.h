@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class SearchItem;
@@ -20,6 +21,9 @@ public:
 
     const std::vector<std::shared_ptr<UsableItem>>& GetUsableItems() const { return m_usableItems; }
     const std::vector<std::shared_ptr<SearchItem>>& GetSearchItems() const { return m_searchItems; }
+    // The index of the first search item of this name; the location fails
+    // for a name not in its list.
+    virtual int GetSearchItemById(const std::string& id) const = 0;
 
 protected:
     ItemLocation() = default;

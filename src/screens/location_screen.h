@@ -43,6 +43,7 @@ public:
     void EmitHintAt(Entity* entity, bool& shown);
     // The current screen as a location, or none.
     static std::shared_ptr<LocationScreen> Current();
+    int GetSearchItemById(const std::string& id) const override;
 
     const std::vector<std::shared_ptr<InteractiveItemOnLocation>>& GetInteractiveItems() const {
         return m_interactiveItems;

@@ -123,15 +123,10 @@ void SearchItem::LoadCommonData(lua_State* L) {
 namespace {
 
 // The index of the search item in the current location's list, 0 when the
-// current screen is no location; fails for an id not in the list.
+// current screen is no location; the location fails for an id not in it.
 int SearchItemIndex(const std::string& id) {
     const std::shared_ptr<const ItemLocation> location = ItemLocation::Current();
-    if (!location) return 0;
-    const auto& items = location->GetSearchItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i]->GetName() == id) return static_cast<int>(i);
-    }
-    CRUSH("can't find search item by id: " + id);
+    return location ? location->GetSearchItemById(id) : 0;
 }
 
 }  // namespace

@@ -314,6 +314,13 @@ void LocationScreen::RemoveSearchItemEntities(SearchItem* item) {
     RemoveClickable(item);
 }
 
+int LocationScreen::GetSearchItemById(const std::string& id) const {
+    for (size_t i = 0; i < m_searchItems.size(); ++i) {
+        if (m_searchItems[i]->GetName() == id) return static_cast<int>(i);
+    }
+    CRUSH("can't find search item by id: " + id);
+}
+
 std::shared_ptr<LocationScreen> LocationScreen::Current() {
     return std::dynamic_pointer_cast<LocationScreen>(ScreenRegistry::GetCurrentScreen());
 }
