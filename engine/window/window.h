@@ -25,6 +25,7 @@ struct WindowConfig {
     int height = 768;
     bool windowed = true;
     bool hide_mouse = true;
+    bool zbuffer = true;  // a depth buffer for the window's own picture
     std::string title;
 };
 
