@@ -45,6 +45,20 @@ bool MP_Atlas::Add(const DWORD* pixels, int pitch, int width, int height, float 
 
 bool MP_Atlas::Upload() {
     if (!Valid()) return false;
+    const int used = m_shelfY + m_shelfHeight;
+    int height = 1;
+    while (height <= used && height < m_height) height *= 2;
+    const bool powerOfTwo = (m_height & (m_height - 1)) == 0;
+    if (powerOfTwo && height < m_height) {
+        const HTEXTURE smaller = m_engine->Texture_Create(m_width, height);
+        if (smaller != 0) {
+            m_engine->Texture_Free(m_texture);
+            m_placedTexture = m_texture;
+            m_placedHeight = m_height;
+            m_texture = smaller;
+            m_height = height;
+        }
+    }
     const int pitch = m_engine->Texture_GetWidth(m_texture);
     DWORD* target = pitch >= m_width ? m_engine->Texture_Lock(m_texture, false, 0, 0, 0, 0) : nullptr;
     if (target == nullptr) return false;
@@ -57,4 +71,13 @@ bool MP_Atlas::Upload() {
     // The texture holds them now.
     m_pixels = std::vector<DWORD>();
     return true;
+}
+
+void MP_Atlas::Rehome(AtlasFrame* frame) const {
+    if (m_placedTexture == 0 || frame->texture != m_placedTexture) return;
+    // Powers of two: the rows scale exactly.
+    const float scale = static_cast<float>(m_placedHeight) / static_cast<float>(m_height);
+    frame->texture = m_texture;
+    frame->v0 *= scale;
+    frame->v1 *= scale;
 }

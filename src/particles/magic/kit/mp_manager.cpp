@@ -79,6 +79,12 @@ void MP_Manager::CreateAtlases(int separateFiles, int width, int height, int ste
     }
     for (const auto& atlas : m_atlases) {
         if (!atlas->Upload()) m_engine->System_Log("Effect atlases: can't fill an atlas texture");
+        for (const auto& emitter : m_emitters) {
+            if (!emitter) continue;
+            AtlasFrame frame = emitter->GetFrame();
+            atlas->Rehome(&frame);
+            emitter->SetFrame(frame);
+        }
     }
 }
 

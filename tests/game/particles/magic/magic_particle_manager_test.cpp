@@ -93,16 +93,20 @@ TEST_F(MagicParticlesTest, LoadsEveryEffectFileStoppedAndPacksItsPictures) {
                         "Effect file fx/broken.ptc: line 2: bad value for 'rate'"),
               engine().log.end());
 
-    // One 1024 x 1024 atlas holds both pictures, a pixel apart; the loaded
-    // pictures are freed.
+    // One atlas, 1024 wide, holds both pictures a pixel apart, and keeps only
+    // the rows they use: 32, the power of two above their 16, so a blank row
+    // stays below them. The loaded pictures and the full-size texture are freed.
     ASSERT_EQ(manager().GetAtlasCount(), 1);
     const AtlasFrame spark = Emitter("burst").GetFrame();
     const AtlasFrame dot = Emitter("glow_loop").GetFrame();
     EXPECT_EQ(engine().Texture_GetWidth(spark.texture, false), 1024);
+    EXPECT_EQ(engine().Texture_GetHeight(spark.texture, false), 32);
+    EXPECT_EQ(engine().textures.size(), 1u);
     EXPECT_EQ(dot.texture, spark.texture);
     EXPECT_FLOAT_EQ(spark.u1 * 1024, 16);
+    EXPECT_FLOAT_EQ(spark.v1 * 32, 16);
     EXPECT_FLOAT_EQ(dot.u0 * 1024, 17);
-    EXPECT_FLOAT_EQ(dot.v1 * 1024, 4);
+    EXPECT_FLOAT_EQ(dot.v1 * 32, 4);
     EXPECT_EQ(Emitter("ring").GetFrame().texture, 0u);
     for (const auto& texture : engine().textures) EXPECT_EQ(texture.second.name.find("fx/"), std::string::npos);
 }
