@@ -3,7 +3,9 @@
 // same blend mode over a few textures, each vertex naming its texture's
 // unit; lines likewise per run. Without shaders, one texture per call. On a
 // software renderer a batch that covers many pixels is drawn one run of a
-// texture at a time, as one sample a pixel costs less there than several.
+// texture at a time, as one sample a pixel costs less there than several,
+// and a run is drawn as cheaply as gives the same picture (the texture
+// alone for white vertices, the nearest texel where texels meet pixels).
 // Render targets are framebuffer objects.
 #pragma once
 
@@ -12,6 +14,7 @@
 #include "engine/gfx/gl/gl_quad_programs.h"
 #include "engine/gfx/graphics.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +57,10 @@ private:
     // (software renderers) and that costs more than the extra draw calls.
     bool SplitsBatch() const;
     void DrawRunsApart();
+    // Over vertices [first, end) of the open batch: every vertex white;
+    // every quad showing `tex` one texel to a pixel (see texel_mapping.h).
+    bool RunIsWhite(std::size_t first, std::size_t end) const;
+    bool RunMapsTexelsToPixels(std::size_t first, std::size_t end, const Texture& tex) const;
     // Sets the state of the batch about to be drawn: textures, colour and blend modes.
     void ApplyBatchState();
     void AddVertex(const hgeVertex& v, int slot);
@@ -71,10 +78,12 @@ private:
     bool split_large_batches_ = false;
     double batch_pixels_ = 0;   // the open batch's quads' area, while splitting is on
     int batch_runs_ = 0;        // its runs of one texture
+    bool batch_texels_meet_pixels_ = true;   // its textured quads show a texel a pixel (texel_mapping.h)
     Target* target_ = nullptr;
     int frame_draw_calls_ = 0;
     bool window_black_pending_ = false;
     bool depth_ = false;   // the scene's surface has a depth test
+    bool pixels_are_units_ = false;   // the scene's surface has a pixel a unit
     bool presented_ = false;
     bool software_ = false;   // a renderer on the CPU: presenting copies the back buffer
     unsigned kept_picture_ = 0;   // elsewhere, a texture holding the last presented picture
