@@ -6,6 +6,7 @@
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "managers/cursor_manager.h"
+#include "managers/schedule_event_manager.h"
 #include "scene_work.h"
 
 #include <benchmark/benchmark.h>
@@ -42,9 +43,21 @@ void EnterProgramFolder() {
     std::atexit(LeaveProgramFolder);
 }
 
+// The schedule and cursor managers of the benchmarks, kept to the end of
+// the process.
+struct BenchObjects {
+    GlobalOwner<ScheduleEventManager> schedule{g_scheduleManager};
+    GlobalOwner<CursorManager> cursors{g_cursorManager};
+};
+
+BenchObjects& Objects() {
+    static BenchObjects objects;
+    return objects;
+}
+
 void SignatureCall(benchmark::State& state) {
     EnterProgramFolder();
-    lua_init();
+    lua_init(Objects().schedule);
     double result = 0;
     for (auto _ : state) {
         lua_call_function("half", "s>d", "abcd", &result);
@@ -67,8 +80,8 @@ void BareLoopFrame(benchmark::State& state) {
     if (game == nullptr) {
         game = new Game(hge);
         InitCommon(hge);
-        lua_init();
-        g_cursorManager = new CursorManager();
+        lua_init(Objects().schedule);
+        Objects().cursors.Reset(std::make_unique<CursorManager>());
         AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
     }
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "items/usable_item.h"
 #include "lua_support/lua_state.h"
 #include "managers/resourse_manager.h"
+#include "managers/schedule_event_manager.h"
 #include "player.h"
 #include "screen_registry.h"
 #include "screens/location_screen.h"
@@ -117,10 +118,14 @@ void Start() {
           "g_user_data = { money = 0, mouse_selection_type = '', mouse_selection_id = '' }\n"
           "function SaveDataToUserData() end\n"
           "function IsObjectIdPrecentInUserData() return 0, '' end\n");
-    lua_init();
+    // What the locations need, kept to the end of the process.
+    static GlobalOwner<ScheduleEventManager> schedule(g_scheduleManager);
+    static GlobalOwner<ResourseManager> resources(g_resourceManager);
+    static GlobalOwner<Player> player(g_player);
+    lua_init(schedule);
     Write("bench.res", kResources);
-    ResourseManager::Init("bench.res", "");
-    new Player("bench", "1", 0);
+    ResourseManager::Init(resources, "bench.res", "");
+    player.Reset(std::make_unique<Player>("bench", "1", 0));
     Write("spread.lua", LocationScript(1.0f));
     Write("pile.lua", LocationScript(0.0f));
     Write("pile_coin.lua", LocationScript(0.0f, true));

@@ -31,8 +31,9 @@ AGameWindow::AGameWindow(HGE* hge, const std::string& name)
     CRUSH_ASSERT(hge != NULL, "Null pointer: hge - initialization of AGameWindow.");
     ms_hge = hge;
     ms_gameWindow = this;
-    m_console = new Console();
-    m_windowGui->AddControl(m_console);
+    auto console = std::make_unique<Console>();
+    m_console = console.get();
+    m_windowGui->AddControl(console.release());   // the container owns its controls
 }
 
 AGameWindow::~AGameWindow() {

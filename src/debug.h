@@ -2,6 +2,7 @@
 // reporting they use is in crush.h.
 #pragma once
 
+#include "common/global_owner.h"
 #include "crush.h"
 
 class hgeFont;
@@ -11,10 +12,17 @@ class hgeAnimation;
 inline constexpr const char* kSystemFontPath = "assets/system/font/font.fnt";
 
 extern hgeFont* g_systemFont;          // the developer font, from InitDebug to ReleaseDebug
-extern hgeAnimation* g_systemCursor;   // the system cursor animation, never deleted
+extern hgeAnimation* g_systemCursor;   // the system cursor animation, kept to the process's end
 extern int g_debugInitCount;
 
-// Creates the system font and the system cursor animation; once per process.
-void InitDebug();
+// Creates the system font into `font` (the game's owner) and the system
+// cursor animation; once per process.
+void InitDebug(GlobalOwner<hgeFont>& font);
 // Deletes the system font.
-void ReleaseDebug();
+void ReleaseDebug(GlobalOwner<hgeFont>& font);
+// The owner of the system cursor animation. It is the process's, not the
+// game's: the animation holds a reference to the engine, which so outlives
+// the game, as the failure window after a failed game expects. Its end at
+// the exit gives that reference back and nothing else. Tests let the
+// animation go here.
+GlobalOwner<hgeAnimation>& SystemCursorOwner();

@@ -9,6 +9,7 @@
 #include "gui_common_controls/console.h"
 #include "gui_common_controls/console_output.h"
 #include "helpers/gui/hgegui.h"
+#include "helpers/text/hgefont.h"
 #include "iscreen.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
@@ -16,6 +17,7 @@
 #include "managers/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
+#include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "player.h"
 #include "scene_work.h"
@@ -49,24 +51,37 @@ bool IsReadableVersion(const std::string& version) {
 
 }  // namespace
 
-Game::Game(HGE* hge) : AGameWindow(hge, "GameWindow"), m_hge(hge) {}
+// One owner for each process-wide object the game makes (the system cursor
+// animation is the process's, debug.h).
+struct GameObjects {
+    GlobalOwner<hgeFont> systemFont{g_systemFont};
+    GlobalOwner<ScheduleEventManager> schedule{g_scheduleManager};
+    GlobalOwner<AudioManager> audio{g_audioManager};
+    GlobalOwner<CursorManager> cursors{g_cursorManager};
+    GlobalOwner<Player> player{g_player};
+    ParticleManagers particles;
+    GlobalOwner<ResourseManager> resources{g_resourceManager};
+};
+
+Game::Game(HGE* hge) : AGameWindow(hge, "GameWindow"), m_hge(hge), m_objects(std::make_unique<GameObjects>()) {}
 
 Game::~Game() {
-    DestroyParticleManagers();
-    delete g_resourceManager;
-    g_resourceManager = nullptr;
+    DestroyParticleManagers(m_objects->particles);
+    m_objects->resources.Reset();
     lua_shutdown();
-    ReleaseDebug();
+    ReleaseDebug(m_objects->systemFont);
+    // The audio, cursor and schedule managers and the player go with
+    // m_objects, right after this.
 }
 
 bool Game::PreInit() { return true; }
 
 bool Game::Init() {
     InitCommon(m_hge);
-    InitDebug();
+    InitDebug(m_objects->systemFont);
     AttachPack();
-    CreateParticleManagers();
-    lua_init();
+    CreateParticleManagers(m_objects->particles);
+    lua_init(m_objects->schedule);
     // What the scripts print shows in the console as well.
     ConsoleInstallPrint(g_luaState);
     if (GetConsole() != nullptr) GetConsole()->FitToScreen();
@@ -78,8 +93,8 @@ bool Game::Init() {
     m_splashTable = m_hge->Ini_GetString("splash_screens", "lua_table_name", "");
     m_firstScreenAfterSplash = m_hge->Ini_GetString("splash_screens", "first_screen_id_after_splash_screen", "");
 
-    m_player = new Player("Tovan", "1", 0);
-    ResourseManager::Init(kStaticResources, kDynamicResources);
+    m_objects->player.Reset(std::make_unique<Player>("Tovan", "1", 0));
+    ResourseManager::Init(m_objects->resources, kStaticResources, kDynamicResources);
     const bool splash = StartSplashScreen();
     InitCursor();
 
@@ -90,10 +105,10 @@ bool Game::Init() {
 }
 
 void Game::CreateAudioManager() {
-    // Made once per process and kept to its end.
+    // Made when there is none yet; one made before the game stays its maker's.
     if (g_audioManager == nullptr) {
-        g_audioManager = new AudioManager("assets/audio/ambient/", "assets/audio/environmental/",
-                                          "assets/audio/sound/effects.ini");
+        m_objects->audio.Reset(std::make_unique<AudioManager>(
+            "assets/audio/ambient/", "assets/audio/environmental/", "assets/audio/sound/effects.ini"));
     }
 }
 
@@ -133,8 +148,8 @@ void Game::LoadMenuScreens() {
 }
 
 void Game::InitCursor() {
-    // The manager lives as long as the process; a later game reuses it.
-    if (g_cursorManager == nullptr) g_cursorManager = new CursorManager();
+    // Made when there is none yet; one made before the game stays its maker's.
+    if (g_cursorManager == nullptr) m_objects->cursors.Reset(std::make_unique<CursorManager>());
     g_cursorManager->Add(std::make_shared<Helpers::Cursor>("default", g_systemCursor, 5.0f));
     g_cursorManager->Select("default");
     g_cursorManager->ShowSystem(!StrToBool(m_hge->Ini_GetString("settings", "use_system_cursor", "false")));

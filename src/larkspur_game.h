@@ -3,10 +3,11 @@
 
 #include "agame_window.h"
 
+#include <memory>
 #include <string>
 
-class Player;
 class SplashScreen;
+struct GameObjects;
 
 class Game : public AGameWindow {
 public:
@@ -41,7 +42,8 @@ private:
     void CheckSettingsVersion();
 
     HGE* m_hge;
-    Player* m_player = nullptr;
+    // The process-wide objects the game makes; each clears its pointer as it goes.
+    std::unique_ptr<GameObjects> m_objects;
     SplashScreen* m_splashScreen = nullptr;
     std::string m_splashScript;
     std::string m_splashTable;

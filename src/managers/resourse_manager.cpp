@@ -6,9 +6,10 @@
 
 ResourseManager* g_resourceManager = nullptr;
 
-void ResourseManager::Init(const std::string& staticScript, const std::string& dynamicScript) {
+void ResourseManager::Init(GlobalOwner<ResourseManager>& owner, const std::string& staticScript,
+                           const std::string& dynamicScript) {
     if (g_resourceManager != nullptr) CRUSH("ERROR: second initialize of ResourceManager");
-    g_resourceManager = new ResourseManager(staticScript, dynamicScript);
+    owner.Reset(std::make_unique<ResourseManager>(staticScript, dynamicScript));
 }
 
 ResourseManager::ResourseManager(const std::string& staticScript, const std::string& dynamicScript)

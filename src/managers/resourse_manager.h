@@ -4,6 +4,7 @@
 // served by the static library; every other name by the dynamic one.
 #pragma once
 
+#include "common/global_owner.h"
 #include "engine/hge.h"
 #include "object.h"
 
@@ -19,8 +20,9 @@ class hgeParticleSystem;
 
 class ResourseManager : public Object {
 public:
-    // Creates the instance of the process.
-    static void Init(const std::string& staticScript, const std::string& dynamicScript);
+    // Creates the instance of the process into `owner`.
+    static void Init(GlobalOwner<ResourseManager>& owner, const std::string& staticScript,
+                     const std::string& dynamicScript);
 
     // An empty dynamic script name gives an empty dynamic library.
     ResourseManager(const std::string& staticScript, const std::string& dynamicScript);

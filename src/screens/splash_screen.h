@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/ascreen.h"
+#include "common/global_owner.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager.h"
@@ -16,6 +17,7 @@
 
 class hgeFont;
 class hgeSprite;
+class ResourseManager;
 class Video;
 
 class ISplashItem {
@@ -30,6 +32,7 @@ class SplashScreen : public AScreen {
 public:
     SplashScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName,
                  const std::string& firstScreenId);
+    ~SplashScreen() override;
 
     bool Update(float dt) override;
     void Render() override;
@@ -44,6 +47,9 @@ private:
 
     HGE* m_hge;
     bool m_frontFinished = false;
+    // The resource manager that a splash screen run without the game makes;
+    // the game makes its own first, and this stays empty.
+    GlobalOwner<ResourseManager> m_resources;
     std::vector<std::shared_ptr<ISplashItem>> m_items;
     // The last item, still drawn after it has finished, so that the fade to
     // the first screen darkens it instead of a black screen.
@@ -106,10 +112,11 @@ public:
         DWORD color = 0xFFFFFFFF;
     };
     // Keeps the font and the progress sprite; copies the picture sprite and
-    // deletes it.
+    // deletes it. A resource manager it has to make goes to `resources`.
     SplashItemLoading(std::unique_ptr<hgeSprite> picture, const hgeVector& picturePosition,
                       std::unique_ptr<hgeFont> font, const Text& text, std::unique_ptr<hgeSprite> progress,
-                      const hgeBoundingRect& progressRect, const std::string& music);
+                      const hgeBoundingRect& progressRect, const std::string& music,
+                      GlobalOwner<ResourseManager>& resources);
     ~SplashItemLoading() override;
     bool Update(float dt) override;
     void Render() override;
@@ -128,4 +135,5 @@ private:
     HSTREAM m_musicStream = 0;
     HCHANNEL m_musicChannel = 0;
     HTEXTURE m_pictureTexture = 0;
+    GlobalOwner<ResourseManager>& m_resources;
 };

@@ -24,17 +24,19 @@ protected:
         g_debugInitCount = 0;
     }
     void TearDown() override {
-        ReleaseDebug();
-        delete g_systemCursor;  // kept for the whole run by the game
-        g_systemCursor = nullptr;
+        ReleaseDebug(font_);
+        SystemCursorOwner().Reset();  // kept for the whole run by the game
+        EXPECT_EQ(g_systemCursor, nullptr);
         ASSERT_EQ(chdir(oldDir), 0);
         FakeEngineTest::TearDown();
     }
+    void Init() { InitDebug(font_); }
     char oldDir[4096] = {};
+    GlobalOwner<hgeFont> font_{g_systemFont};
 };
 
 TEST_F(DebugResourcesTest, CreatesFontAndCursorOnce) {
-    InitDebug();
+    Init();
     ASSERT_NE(g_systemFont, nullptr);
     EXPECT_NE(g_systemFont->TextureHandle(), 0u);
     EXPECT_NE(g_systemFont->Glyph('A'), nullptr);
@@ -51,21 +53,21 @@ TEST_F(DebugResourcesTest, CreatesFontAndCursorOnce) {
     EXPECT_FLOAT_EQ(y, 3);
 
     hgeFont* font = g_systemFont;
-    ExpectFailure(InitDebug, "Second time init debug.");
+    ExpectFailure([this] { Init(); }, "Second time init debug.");
     EXPECT_EQ(g_systemFont, font);
-    ReleaseDebug();
+    ReleaseDebug(font_);
     EXPECT_EQ(g_systemFont, nullptr);
 }
 
 TEST_F(DebugResourcesTest, MissingFontFileIsReported) {
     ASSERT_EQ(chdir("/"), 0);
-    ExpectFailure(InitDebug, "not found system font file: assets/system/font/font.fnt");
+    ExpectFailure([this] { Init(); }, "not found system font file: assets/system/font/font.fnt");
     EXPECT_EQ(g_systemFont, nullptr);
 }
 
 TEST_F(DebugResourcesTest, MissingCursorTextureIsReported) {
     engine().images.erase("assets/system/cursor/system_cursor.png");
-    ExpectFailure(InitDebug, "can't load texture for SYSTEM_CURSOR_PATH");
+    ExpectFailure([this] { Init(); }, "can't load texture for SYSTEM_CURSOR_PATH");
 }
 
 }  // namespace

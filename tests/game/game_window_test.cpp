@@ -14,7 +14,10 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_state.h"
 #include "managers/audio_manager.h"
+#include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
+#include "managers/schedule_event_manager.h"
+#include "particles/magic/magic_particle_manager.h"
 #include "player.h"
 #include "scene_work.h"
 #include "system_assets.h"
@@ -68,17 +71,20 @@ protected:
         hge_->SetIni(kInitialConfigPath, "settings", "trophies", "false");
         hge_->System_SetState(HGE_INIFILE, "player.ini");
         // The suite's game makes the process's player and debug resources.
-        delete g_player;
-        g_player = nullptr;
-        ReleaseDebug();
-        delete g_systemCursor;
-        g_systemCursor = nullptr;
         g_debugInitCount = 0;
         game_ = new Game(hge_);
         game_->Init();
     }
     static void TearDownTestSuite() {
         delete game_;
+        // What the game made went with it, and no pointer names it any more.
+        EXPECT_TRUE(g_player == nullptr && g_audioManager == nullptr && g_cursorManager == nullptr &&
+                    g_scheduleManager == nullptr && g_resourceManager == nullptr && g_particleManager == nullptr &&
+                    g_magicParticlesManager == nullptr && g_systemFont == nullptr && g_luaState == nullptr);
+        // The system cursor animation stays for the process; it goes before
+        // the engine it holds a reference to.
+        EXPECT_NE(g_systemCursor, nullptr);
+        SystemCursorOwner().Reset();
         g_hge = nullptr;
         AGameWindow::ms_hge = nullptr;
         delete hge_;

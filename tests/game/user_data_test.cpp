@@ -22,7 +22,7 @@ protected:
     }
     void SetUp() override {
         LuaFixture::SetUp();
-        if (g_player == nullptr) new Player("Tovan", "1", 0);  // the process's player, as the game keeps it
+        if (g_player == nullptr) player_.Reset(std::make_unique<Player>("Tovan", "1", 0));
         for (const char* name : {"CHANGE_USER_PROPERTY", "USER_ADD_MONEY"}) g_player->AddListener(name, &recorder_);
     }
     void TearDown() override {
@@ -30,6 +30,7 @@ protected:
         EXPECT_EQ(lua_get_stack(), "");
         LuaFixture::TearDown();
     }
+    GlobalOwner<Player> player_{g_player};
     Recorder recorder_;
 };
 

@@ -5,6 +5,7 @@
 #include "helpers/particles/hgeparticle.h"
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 MagicParticlesManager* g_magicParticlesManager = nullptr;
@@ -127,16 +128,20 @@ void MagicParticlesManager::StopAll() {
     for (int i = 0; i < m_emitterCount; ++i) GetEmitter(i)->SetState(MAGIC_STATE_STOP);
 }
 
-void CreateParticleManagers() {
-    if (g_particleManager == nullptr) g_particleManager = new hgeParticlePool();
-    if (g_magicParticlesManager == nullptr) g_magicParticlesManager = new MagicParticlesManager(g_hge, kEffectsFolder);
+ParticleManagers::ParticleManagers() : pool(g_particleManager), magic(g_magicParticlesManager) {}
+
+ParticleManagers::~ParticleManagers() { DestroyParticleManagers(*this); }
+
+void CreateParticleManagers(ParticleManagers& managers) {
+    if (g_particleManager == nullptr) managers.pool.Reset(std::make_unique<hgeParticlePool>());
+    if (g_magicParticlesManager == nullptr) {
+        managers.magic.Reset(std::make_unique<MagicParticlesManager>(g_hge, kEffectsFolder));
+    }
 }
 
-void DestroyParticleManagers() {
-    delete g_magicParticlesManager;
-    g_magicParticlesManager = nullptr;
-    delete g_particleManager;
-    g_particleManager = nullptr;
+void DestroyParticleManagers(ParticleManagers& managers) {
+    managers.magic.Reset();
+    managers.pool.Reset();
 }
 
 void UpdateParticleManagers(float dt) {

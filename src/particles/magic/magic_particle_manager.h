@@ -4,6 +4,7 @@
 // private copy of an emitter, which its holder updates, draws and releases.
 #pragma once
 
+#include "common/global_owner.h"
 #include "engine/hge.h"
 #include "object.h"
 #include "particles/magic/kit/mp_manager.h"
@@ -81,11 +82,21 @@ private:
 extern MagicParticlesManager* g_magicParticlesManager;
 extern hgeParticlePool* g_particleManager;
 
-// Creates whichever of the particle pool and the magic particles manager
-// does not exist yet.
-void CreateParticleManagers();
-// Deletes both and clears their pointers.
-void DestroyParticleManagers();
+// The owners of the particle pool and the magic particles manager, held by
+// the game.
+struct ParticleManagers {
+    ParticleManagers();
+    ~ParticleManagers();
+    GlobalOwner<hgeParticlePool> pool;
+    GlobalOwner<MagicParticlesManager> magic;
+};
+
+// Creates into `managers` whichever of the particle pool and the magic
+// particles manager does not exist yet.
+void CreateParticleManagers(ParticleManagers& managers);
+// Deletes what `managers` holds, the magic manager first, and clears the
+// pointers.
+void DestroyParticleManagers(ParticleManagers& managers);
 // What a screen does with both each frame, and when it frees its resources:
 // the pool ticks, draws and clears its systems; the manager updates, draws
 // and stops its loaded emitters. Each does nothing for a missing one.

@@ -19,9 +19,9 @@ const int kStaticGroups = 16;
 SplashItemLoading::SplashItemLoading(std::unique_ptr<hgeSprite> picture, const hgeVector& picturePosition,
                                      std::unique_ptr<hgeFont> font, const Text& text,
                                      std::unique_ptr<hgeSprite> progress, const hgeBoundingRect& progressRect,
-                                     const std::string& music)
+                                     const std::string& music, GlobalOwner<ResourseManager>& resources)
     : m_text(text), m_font(std::move(font)), m_progress(std::move(progress)), m_progressRect(progressRect),
-      m_music(music) {
+      m_music(music), m_resources(resources) {
     CRUSH_ASSERT_TEXT(picture != nullptr, "", "0 != backSprite");
     CRUSH_ASSERT_TEXT(m_font != nullptr, "", "0 != m_loadingTextFont");
     CRUSH_ASSERT_TEXT(m_progress != nullptr, "", "0 != m_progressSpr");
@@ -57,7 +57,7 @@ bool SplashItemLoading::Update(float /*dt*/) {
     if (m_step == 0) {
         // The game makes the resource manager at its start; a splash screen
         // run on its own makes it here.
-        if (g_resourceManager == nullptr) ResourseManager::Init(kStaticResources, kDynamicResources);
+        if (g_resourceManager == nullptr) ResourseManager::Init(m_resources, kStaticResources, kDynamicResources);
         m_step = 1;
         return false;
     }

@@ -9,6 +9,7 @@
 #include "helpers/text/hgefont.h"
 #include "helpers/gfx/hgesprite.h"
 #include "managers/cursor_manager.h"
+#include "managers/resourse_manager.h"
 #include "screen_registry.h"
 #include "screens/menu_screens.h"
 
@@ -49,7 +50,10 @@ float PhaseTime(lua_State* L, const char* field) {
 
 SplashScreen::SplashScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName,
                            const std::string& firstScreenId)
-    : AScreen(hge, scriptFile, tableName), m_hge(hge), m_firstScreenId(firstScreenId) {
+    : AScreen(hge, scriptFile, tableName),
+      m_hge(hge),
+      m_resources(g_resourceManager),
+      m_firstScreenId(firstScreenId) {
     lua_State* L = g_luaState;
     PushSplashTable(L, tableName);
     // Leaves the stack as it was, also when an item fails.
@@ -113,8 +117,10 @@ std::shared_ptr<ISplashItem> SplashScreen::LoadLoadingItem(lua_State* L) {
                                                       progressRect.y2 - progressRect.y1));
     const std::string music = lua_get_field_string(L, "music", "");
     return std::make_shared<SplashItemLoading>(std::move(picture), picturePosition, std::move(font), text,
-                                               std::move(progress), progressRect, music);
+                                               std::move(progress), progressRect, music, m_resources);
 }
+
+SplashScreen::~SplashScreen() = default;
 
 bool SplashScreen::Update(float dt) {
     // The finished item goes on the update after its last one; the flag goes

@@ -17,9 +17,8 @@ protected:
         // A looping two-frame animation besides the fixture's sprites.
         engine().files["static.res"] +=
             "Animation flash { texture = pics rect = 0, 0, 32, 32 frames = 2 fps = 10 mode = FORWARD, LOOP }\n";
-        delete g_resourceManager;
-        g_resourceManager = nullptr;
-        ResourseManager::Init("static.res", "");
+        resources_.Reset();
+        ResourseManager::Init(resources_, "static.res", "");
     }
     // Where each quad drawn since the last call starts.
     std::vector<std::pair<float, float>> Drawn() {

@@ -27,8 +27,9 @@ protected:
         engine().images["font.png"] = {128, 64};
         engine().screenWidth = 1024;
         engine().screenHeight = 768;
+        font_ = std::make_unique<hgeFont>("console.fnt");
         savedFont_ = g_systemFont;
-        g_systemFont = new hgeFont("console.fnt");
+        g_systemFont = font_.get();
         ConsoleInstallPrint(g_luaState);
         ConsoleOutputClear();
         console_ = std::make_unique<Console>();
@@ -36,8 +37,8 @@ protected:
     }
     void TearDown() override {
         console_.reset();
-        delete g_systemFont;
         g_systemFont = savedFont_;
+        font_.reset();
         engine().held.clear();
         ScreenFixture::TearDown();
     }
@@ -62,6 +63,7 @@ protected:
         return first == std::string::npos ? "" : output.substr(first);
     }
     std::unique_ptr<Console> console_;
+    std::unique_ptr<hgeFont> font_;
     hgeFont* savedFont_ = nullptr;
 };
 

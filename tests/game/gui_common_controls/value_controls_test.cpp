@@ -157,9 +157,8 @@ TEST_F(Controls_, ProgressBarSlidesAtItsFillSpeedAndCallsOnFillingUp) {
 TEST_F(Controls_, ProgressBarFillParticlesShowWhileItMoves) {
     engine().files["sparkle.psi"] = testing_support::ReadFile(LARKSPUR_SOURCE_DIR "/assets/particles/sparkle.psi");
     engine().files["static.res"] += "Particle sparkle { filename = sparkle.psi sprite = up }\n";
-    delete g_resourceManager;
-    g_resourceManager = nullptr;
-    ResourseManager::Init("static.res", "");
+    resources_.Reset();
+    ResourseManager::Init(resources_, "static.res", "");
     OnScreen("g_bars", R"(g_bars = { controls = {
         { kind = 'progress', id = 'bar', rect = {100, 0, 300, 20}, time_to_fill = 1000,
           particles = 'sparkle', particles_anim = 'sparkle' } } })");

@@ -221,7 +221,7 @@ TEST_F(LuaBridge, DirectCallScriptErrorReportsAsThePanicHandler) {
 }
 
 TEST_F(LuaBridge, SecondInitAndTheEmptyTable) {
-    ExpectFailure([] { lua_init(); }, "second initialize of Lua.");
+    ExpectFailure([this] { lua_init(schedule_); }, "second initialize of Lua.");
     Run("assert(type(hge) == 'table')");
     EXPECT_EQ(lua_get_stack(), "");
     EXPECT_EQ(lua_api_names_containing("hge.").size(), lua_api_names_containing("").size());
@@ -298,7 +298,7 @@ protected:
         EXPECT_EQ(::chdir(dir.Path().c_str()), 0);
         std::string failure;
         try {
-            lua_init();
+            lua_init(schedule_);
         } catch (const crush_exception& e) {
             failure = e.what();
         }
@@ -306,6 +306,7 @@ protected:
         EXPECT_EQ(::chdir(old.c_str()), 0);
         return failure;
     }
+    GlobalOwner<ScheduleEventManager> schedule_{g_scheduleManager};
 };
 
 TEST_F(LuaStart, UserDataScriptMissingOrFailing) {
@@ -317,8 +318,7 @@ TEST_F(LuaStart, UserDataScriptMissingOrFailing) {
 }
 
 TEST_F(LuaStart, UserDataScriptMaySchedule) {
-    delete g_scheduleManager;
-    g_scheduleManager = nullptr;
+    ASSERT_EQ(g_scheduleManager, nullptr);
     EXPECT_EQ(Start("local id = hge.schedule(1000, 'Later', 1, 'two', true)\n"
                     "hge.cancel(id)\n"
                     "hge.schedule(5, 'Later')\n"

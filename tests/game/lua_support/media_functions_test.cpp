@@ -62,29 +62,30 @@ protected:
         puff.nEmission = 10;
         puff.fLifetime = 1.0f;
         WriteFile(dir_ / "puff.psi", std::string(reinterpret_cast<const char*>(&puff), sizeof(puff)));
-        g_resourceManager = new ResourseManager(dir_ / "static.res", "");
-        g_audioManager = new AudioManager(dir_ / "ambient/", dir_ / "env/", dir_ / "effects.ini");
-        g_cursorManager = new CursorManager();
-        g_magicParticlesManager =
-            new MagicParticlesManager(hge_, std::string(LARKSPUR_SOURCE_DIR) + "/assets/particles/magic/");
-        g_particleManager = new hgeParticlePool();
+        resources_.Reset(std::make_unique<ResourseManager>(dir_ / "static.res", ""));
+        audio_.Reset(std::make_unique<AudioManager>(dir_ / "ambient/", dir_ / "env/", dir_ / "effects.ini"));
+        cursors_.Reset(std::make_unique<CursorManager>());
+        const std::string effects = std::string(LARKSPUR_SOURCE_DIR) + "/assets/particles/magic/";
+        particles_.magic.Reset(std::make_unique<MagicParticlesManager>(hge_, effects));
+        particles_.pool.Reset(std::make_unique<hgeParticlePool>());
         Run("dir = '" + dir_.Path() + "'");
     }
     void TearDown() override {
         EXPECT_EQ(lua_get_stack(), "");
-        DestroyParticleManagers();
-        delete g_cursorManager;
-        g_cursorManager = nullptr;
-        delete g_audioManager;
-        g_audioManager = nullptr;
-        delete g_resourceManager;
-        g_resourceManager = nullptr;
+        DestroyParticleManagers(particles_);
+        cursors_.Reset();
+        audio_.Reset();
+        resources_.Reset();
         LuaFixture::TearDown();
         test_audio::StopHeadlessEngine(hge_);
     }
     void Sound(const std::string& name, double seconds) { test_audio::WriteSound(dir_ / (name + ".wav"), seconds); }
 
     HGE* hge_ = nullptr;
+    GlobalOwner<ResourseManager> resources_{g_resourceManager};
+    GlobalOwner<AudioManager> audio_{g_audioManager};
+    GlobalOwner<CursorManager> cursors_{g_cursorManager};
+    ParticleManagers particles_;
 };
 
 struct Case {
@@ -190,12 +191,11 @@ protected:
         puff.fLifetime = 1.0f;
         engine().files["puff.psi"] = std::string(reinterpret_cast<const char*>(&puff), sizeof(puff));
         engine().files["static.res"] += "Particle puff { filename = puff.psi sprite = up }\n";
-        delete g_resourceManager;
-        g_resourceManager = nullptr;
-        ResourseManager::Init("static.res", "");
+        resources_.Reset();
+        ResourseManager::Init(resources_, "static.res", "");
         engine().files["fx/glow.ptc"] = "image dot dot.png\nemitter glow\nsprite dot\nrate 10\n";
         engine().images["fx/dot.png"] = {4, 4};
-        g_magicParticlesManager = new MagicParticlesManager(&engine(), "fx/");
+        particles_.magic.Reset(std::make_unique<MagicParticlesManager>(&engine(), "fx/"));
         g_currentScreen = Load("g_room", R"(
             g_room = { controls = {
                 { kind = 'image', id = 'pic', rect = {0, 0, 8, 8}, graphics_entities = {
@@ -208,12 +208,13 @@ protected:
         control_ = get_control_by_id<AControl>("pic");
     }
     void TearDown() override {
-        DestroyParticleManagers();
+        DestroyParticleManagers(particles_);
         ScreenFixture::TearDown();
     }
     Entity& Picture(const char* name) { return *control_->FindGraphicsEntity(name); }
 
     AControl* control_ = nullptr;
+    ParticleManagers particles_;
 };
 
 TEST_F(FireParticlesForControl, StartsTheSystemOrTheEffectOfTheNamedPicture) {

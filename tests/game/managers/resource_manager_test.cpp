@@ -66,11 +66,16 @@ TEST_F(ResourceManager, UnnamedSoundFilesAreLoadedOnceIntoTheDynamicLibrary) {
 
 TEST_F(ResourceManager, OneInstancePerProcess) {
     ASSERT_EQ(g_resourceManager, nullptr);
-    ResourseManager::Init("static.res", "dynamic.res");
-    ExpectFailure([] { ResourseManager::Init("static.res", "dynamic.res"); },
+    GlobalOwner<ResourseManager> owner(g_resourceManager);
+    ResourseManager::Init(owner, "static.res", "dynamic.res");
+    ResourseManager* const first = g_resourceManager;
+    GlobalOwner<ResourseManager> second(g_resourceManager);
+    ExpectFailure([&] { ResourseManager::Init(second, "static.res", "dynamic.res"); },
                   "ERROR: second initialize of ResourceManager");
-    delete g_resourceManager;
-    g_resourceManager = nullptr;
+    EXPECT_EQ(g_resourceManager, first);
+    EXPECT_EQ(second.Get(), nullptr);
+    owner.Reset();
+    EXPECT_EQ(g_resourceManager, nullptr) << "the owner clears the pointer as it deletes the manager";
 }
 
 // The resource readers of script tables, before and after the manager exists.
@@ -84,11 +89,11 @@ protected:
         Run("t = { sprite = 'back', none = '', unknown = 'nothing', tbl = {} }");
         lua_getglobal(g_luaState, "t");
     }
+    GlobalOwner<ResourseManager> resources_{g_resourceManager};
     void TearDown() override {
         EXPECT_EQ(lua_get_stack(), "TABLE ");
         lua_pop(g_luaState, 1);
-        delete g_resourceManager;
-        g_resourceManager = nullptr;
+        resources_.Reset();
         helpers::SetEngineFactory(nullptr);
         LuaFixture::TearDown();
     }
@@ -100,7 +105,7 @@ TEST_F(ResourceFields, ReadersGiveDefaultsUntilTheManagerExists) {
     EXPECT_EQ(lua_get_field_effect(L, "sprite", 7), 7u);
     EXPECT_EQ(lua_get_field_effect(L, "none", 7), 0u);  // the empty name needs no manager
 
-    ResourseManager::Init("static.res", "");
+    ResourseManager::Init(resources_, "static.res", "");
     EXPECT_NE(lua_get_field_sprite(L, "sprite"), nullptr);
     EXPECT_EQ(lua_get_field_sprite(L, "none"), nullptr);
     EXPECT_EQ(lua_get_field_sprite(L, "unknown"), nullptr);

@@ -234,7 +234,7 @@ TEST_F(AudioFixture, TheSampleGamePlaysItsMusicAmbientSetAndVoiceLines) {
     const std::string oldDir = buffer;
     ASSERT_EQ(::chdir(LARKSPUR_SOURCE_DIR), 0);
     static_cast<engine::Engine*>(hge_)->Files().SetProgramFolder(LARKSPUR_SOURCE_DIR "/");
-    g_resourceManager = new ResourseManager("assets/data/res/static.res", "");
+    resources_.Reset(std::make_unique<ResourseManager>("assets/data/res/static.res", ""));
     manager_ = std::make_unique<AudioManager>("assets/audio/ambient/", "assets/audio/environmental/",
                                               "assets/audio/sound/effects.ini");
     EXPECT_EQ(manager_->GetEffects().at("click").musicVolume, 30);

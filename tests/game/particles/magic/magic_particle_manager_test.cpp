@@ -43,10 +43,10 @@ protected:
         engine().files["fx/other.txt"] = "emitter not_an_effect\n";
         engine().images["fx/spark.png"] = {16, 16};
         engine().images["fx/pics/dot.png"] = {8, 4};
-        g_magicParticlesManager = new MagicParticlesManager(&engine(), "fx/");
+        particles_.magic.Reset(std::make_unique<MagicParticlesManager>(&engine(), "fx/"));
     }
     void TearDown() override {
-        DestroyParticleManagers();
+        DestroyParticleManagers(particles_);
         SceneFixture::TearDown();
     }
     static MagicParticlesManager& manager() { return *g_magicParticlesManager; }
@@ -57,6 +57,7 @@ protected:
         manager().Render();
         return engine().TakeQuads();
     }
+    ParticleManagers particles_;
 };
 
 TEST_F(MagicParticlesTest, FiringByNameRestartsTheOneEmitterAtTheNewPlace) {
