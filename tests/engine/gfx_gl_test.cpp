@@ -233,6 +233,20 @@ TEST_F(GlDrawTest, LargeInterleavedBatchesKeepFilteringAndColours) {
         EXPECT_TRUE(NearColor(At(410, 10), 0xFF000000)) << middle_x;
         EXPECT_TRUE(NearColor(At(411, 10), 0xFF808080)) << middle_x;
     }
+    // At whole pixels the batch goes out in one call, whichever way; a
+    // texture written after that is drawn as written.
+    EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 1);
+    DWORD* p = hge_->Texture_Lock(second, false);
+    ASSERT_NE(p, nullptr);
+    std::fill(p, p + columns.size(), 0xFFFF0000);
+    hge_->Texture_Unlock(second);
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    Quad(0, 0, 128, 128, first, 0xFFFFFFFF, BLEND_DEFAULT);
+    Quad(200, 0, 128, 128, second, 0xFFFFFFFF, BLEND_DEFAULT);
+    hge_->Gfx_EndScene();
+    Snap();
+    EXPECT_TRUE(NearColor(At(210, 10), 0xFFFF0000));
+    EXPECT_TRUE(NearColor(At(11, 10), 0xFFFFFFFF));
 }
 
 bool g_restored = false;

@@ -264,6 +264,9 @@ void GlGraphics::RenderQuad(const hgeQuad& quad) {
             for (int k = 0; k < 4; ++k) corners[k] = {quad.v[k].x, quad.v[k].y, quad.v[k].tx, quad.v[k].ty};
             batch_texels_meet_pixels_ =
                 pixels_are_units_ && !tex.mipmap && MapsTexelsToPixels(corners, tex.width, tex.height);
+            for (const hgeVertex& v : quad.v) {
+                if (v.tx < 0 || v.tx > 1 || v.ty < 0 || v.ty > 1) batch_inside_textures_ = false;
+            }
         }
         float left = quad.v[0].x, right = left, top = quad.v[0].y, bottom = top;
         for (const hgeVertex& v : quad.v) {
@@ -294,13 +297,49 @@ bool GlGraphics::SplitsBatch() const {
                (batch_texels_meet_pixels_ ? kNearestPixelsPerDrawCall : kPixelsPerDrawCall) * (batch_runs_ - 1);
 }
 
+bool GlGraphics::UsesAtlas() {
+    const int textures = batch_.TexturesUsed();
+    if (!split_large_batches_ || batch_.Kind() != Primitive::kQuads || textures < 2 || !batch_texels_meet_pixels_ ||
+        !batch_inside_textures_) {
+        return false;
+    }
+    Texture* held[DrawBatch<Texture*>::kTextureSlots];
+    for (int i = 0; i < textures; ++i) held[i] = batch_.TextureAt(i);
+    return atlas_.Hold(held, textures, target_ ? target_->gl_framebuffer : 0);
+}
+
+void GlGraphics::MoveOntoAtlas() {
+    float left[DrawBatch<Texture*>::kTextureSlots], top[DrawBatch<Texture*>::kTextureSlots];
+    float width[DrawBatch<Texture*>::kTextureSlots], height[DrawBatch<Texture*>::kTextureSlots];
+    const float side = static_cast<float>(GlAtlas::kPageSide);
+    for (int i = 0; i < batch_.TexturesUsed(); ++i) {
+        const Texture& tex = *batch_.TextureAt(i);
+        int x = 0, y = 0;
+        atlas_.Origin(tex, &x, &y);
+        left[i] = static_cast<float>(x);
+        top[i] = static_cast<float>(y);
+        width[i] = static_cast<float>(tex.width);
+        height[i] = static_cast<float>(tex.height);
+    }
+    for (Vertex& v : vertices_) {
+        if (v.slot < 0) continue;
+        const int i = static_cast<int>(v.slot);
+        v.u = (left[i] + v.u * width[i]) / side;
+        v.v = (top[i] + v.v * height[i]) / side;
+        v.slot = 0;
+    }
+}
+
 void GlGraphics::Flush() {
     if (vertices_.empty()) return;
-    const bool split = SplitsBatch();
+    const bool atlas = UsesAtlas();
+    const bool split = !atlas && SplitsBatch();
     ApplyBatchState();
     batch_pixels_ = 0;
     batch_runs_ = 0;
     batch_texels_meet_pixels_ = true;
+    batch_inside_textures_ = true;
+    if (atlas) MoveOntoAtlas();
     const Vertex* v = vertices_.data();
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
@@ -308,8 +347,8 @@ void GlGraphics::Flush() {
     if (shaders_) {
         gl_.VertexAttribPointer(GlQuadPrograms::kSlotAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), &v->slot);
     }
-    if (split) {
-        DrawRunsApart();
+    if (atlas || split) {
+        DrawRunsApart(atlas);
     } else {
         glDrawArrays(batch_.Kind() == Primitive::kLines ? GL_LINES : GL_QUADS, 0,
                      static_cast<GLsizei>(vertices_.size()));
@@ -339,11 +378,12 @@ bool GlGraphics::RunMapsTexelsToPixels(std::size_t first, std::size_t end, const
     return true;
 }
 
-void GlGraphics::DrawRunsApart() {
+void GlGraphics::DrawRunsApart(bool from_atlas) {
     // The batch's textures are bound to their units; each run samples its
-    // unit through the plain program, which reads unit 0, or the texel
-    // program where its vertices are white. A run that shows its texture
-    // one texel to a pixel samples the nearest texel: the same picture.
+    // unit (or the atlas page) through the plain program, which reads unit
+    // 0, or the texel program where its vertices are white. A run that shows
+    // its texture one texel to a pixel samples the nearest texel: the same
+    // picture.
     const bool color_add = (batch_.Blend() & BLEND_COLORADD) != 0;
     const std::size_t count = vertices_.size();
     int bound_unit = -2;
@@ -353,7 +393,12 @@ void GlGraphics::DrawRunsApart() {
         std::size_t end = first + 4;
         while (end < count && vertices_[end].slot == slot) end += 4;
         const int unit = static_cast<int>(slot);
-        if (unit >= 0) {
+        if (unit >= 0 && from_atlas) {
+            if (unit != bound_unit) {
+                gl_.ActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, atlas_.Page());
+            }
+        } else if (unit >= 0) {
             Texture& tex = *batch_.TextureAt(unit);
             if (unit != bound_unit) {
                 gl_.ActiveTexture(GL_TEXTURE0);
@@ -406,6 +451,7 @@ void GlGraphics::UpdateTexture(Texture& tex, int left, int top, int width, int h
     glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     tex.pixels.data() + static_cast<std::size_t>(top) * tex.width + left);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    atlas_.Changed(tex);
 }
 
 bool GlGraphics::ReadTexture(Texture& tex) {
@@ -425,6 +471,7 @@ void GlGraphics::ReleaseTexture(Texture& tex) {
         Flush();
         batch_.Close();
     }
+    atlas_.Forget(tex);
     if (tex.gl_name) {
         GLuint name = tex.gl_name;
         glDeleteTextures(1, &name);
@@ -435,6 +482,7 @@ void GlGraphics::ReleaseTexture(Texture& tex) {
 bool GlGraphics::PrepareTarget(Target& target, Texture& picture) {
     if (!gl_.HasFramebuffers() || !picture.gl_name) return false;
     Flush();
+    picture.gl_target_picture = true;
     GLuint fbo = 0;
     gl_.GenFramebuffers(1, &fbo);
     target.gl_framebuffer = fbo;
