@@ -1,6 +1,7 @@
 #include "agame_window.h"
 
 #include "common/common.h"
+#include "common/engine_state.h"
 #include "common/fade.h"
 #include "common/volume_setting.h"
 #include "crush.h"
@@ -10,6 +11,7 @@
 #include "iscreen.h"
 #include "lua_support/lua_call.h"
 #include "managers/cursor_manager.h"
+#include "player.h"
 #include "scene_work.h"
 
 #include <algorithm>
@@ -164,3 +166,36 @@ bool AGameWindow::FocusLostFunc() { return Window()->FocusLost(); }
 bool AGameWindow::FocusGainFunc() { return Window()->FocusGain(); }
 
 bool AGameWindow::GfxRestoreFunc() { return Window()->GfxRestore(); }
+
+bool AGameWindow::FocusLost() {
+    if (g_hge == nullptr) return false;
+    g_hge->Channel_PauseAll();
+    // A listener may drop the current screen; it lives until the dispatch ends.
+    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
+    FireEvent("HGE_FOCUS_LOST", "");
+    return false;
+}
+
+bool AGameWindow::FocusGain() {
+    if (g_hge == nullptr) return false;
+    g_hge->Channel_ResumeAll();
+    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
+    FireEvent("HGE_FOCUS_GAIN", "");
+    return false;
+}
+
+bool AGameWindow::GfxRestore() {
+    lua_call_function("ChangeVideoMode", "s", ToString(HGE_GetStateBool(ms_hge, HGE_WINDOWED)).c_str());
+    return true;
+}
+
+bool AGameWindow::QueryExit() {
+    if (!g_exitHandlerName.empty()) {
+        const std::shared_ptr<IScreen> screen = GetCurrentScreen();
+        if (screen && screen->GetId() == kSplashScreenId) return true;
+        lua_call_function(g_exitHandlerName.c_str(), "");
+        return false;
+    }
+    lua_call_function("SaveUserData", "");
+    return true;
+}

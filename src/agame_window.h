@@ -28,14 +28,22 @@ public:
     // Returns when the engine's main loop has ended.
     void Start(const std::string& title);
 
-    virtual bool PreInit() = 0;
+    // Before the engine starts: nothing to prepare unless a game has.
+    virtual bool PreInit() { return true; }
     virtual bool Init() = 0;
     virtual bool Frame(float dt) = 0;
     virtual bool Render() = 0;
-    virtual bool FocusLost() = 0;
-    virtual bool FocusGain() = 0;
-    virtual bool GfxRestore() = 0;
-    virtual bool QueryExit() = 0;
+
+    // The window's answers to the engine: on losing and regaining the focus
+    // the sound pauses and resumes and the scripts hear "HGE_FOCUS_LOST" or
+    // "HGE_FOCUS_GAIN"; after the graphics are restored the scripts'
+    // "ChangeVideoMode" learns the window mode; on closing, the scripts' exit
+    // handler decides (the splash screen closes at once), or without one the
+    // user data is saved and the window closes.
+    bool FocusLost();
+    bool FocusGain();
+    bool GfxRestore();
+    bool QueryExit();
 
     // The developer console, kept in the window's own GUI container apart
     // from the screens'.

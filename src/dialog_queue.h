@@ -6,15 +6,20 @@
 #include <string>
 #include <vector>
 
-// What a control offers to wait in a dialog queue.
+// What a control offers to wait in a dialog queue. Its priority is held
+// here, where the queue orders by it.
 class IQueueControl {
 public:
-    virtual int GetPriority() = 0;  // larger is more urgent
     virtual void Show(bool show) = 0;
     virtual std::string GetName() = 0;
+    virtual int GetPriority() { return m_priority; }  // larger is more urgent
 
 protected:
     ~IQueueControl() = default;
+    void SetPriority(int priority) { m_priority = priority; }
+
+private:
+    int m_priority = 0;
 };
 
 class IDialogQueue {

@@ -1,8 +1,10 @@
 // The interface through which the screen registry and the scene works drive
-// a screen.
+// a screen. The screen's id is held here, on the registry's level, so that
+// finding a screen or the current one's id runs no screen code.
 #pragma once
 
 #include <string>
+#include <utility>
 
 class hgeGUIContainer;
 class IBackGround;
@@ -23,7 +25,6 @@ public:
     virtual bool Update(float dt) = 0;
     virtual void Render() = 0;
     virtual void PostRender(const std::string& controlName) = 0;
-    virtual const std::string& GetId() const = 0;
     virtual hgeGUIContainer* GetGui() = 0;
     // -1 when no control has that name.
     virtual int GetControlId(const std::string& controlName) const = 0;
@@ -44,4 +45,14 @@ public:
     // True for the screens built from a script file and a table, the ones a
     // change of episode synchronises.
     virtual bool IsScripted() const { return false; }
+    // The id given at construction, unless the screen answers its own.
+    virtual const std::string& GetId() const { return m_id; }
+
+protected:
+    IScreen() = default;
+    explicit IScreen(std::string id) : m_id(std::move(id)) {}
+
+private:
+    std::string m_id;
 };
+

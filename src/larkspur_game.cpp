@@ -74,8 +74,6 @@ Game::~Game() {
     // m_objects, right after this.
 }
 
-bool Game::PreInit() { return true; }
-
 bool Game::Init() {
     InitCommon(m_hge);
     InitDebug(m_objects->systemFont);
@@ -223,37 +221,4 @@ bool Game::Render() {
     g_cursorManager->Render();
     m_hge->Gfx_EndScene();
     return false;
-}
-
-bool Game::FocusLost() {
-    if (g_hge == nullptr) return false;
-    g_hge->Channel_PauseAll();
-    // A listener may drop the current screen; it lives until the dispatch ends.
-    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
-    FireEvent("HGE_FOCUS_LOST", "");
-    return false;
-}
-
-bool Game::FocusGain() {
-    if (g_hge == nullptr) return false;
-    g_hge->Channel_ResumeAll();
-    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
-    FireEvent("HGE_FOCUS_GAIN", "");
-    return false;
-}
-
-bool Game::GfxRestore() {
-    lua_call_function("ChangeVideoMode", "s", ToString(HGE_GetStateBool(m_hge, HGE_WINDOWED)).c_str());
-    return true;
-}
-
-bool Game::QueryExit() {
-    if (!g_exitHandlerName.empty()) {
-        const std::shared_ptr<IScreen> screen = GetCurrentScreen();
-        if (screen && screen->GetId() == kSplashScreenId) return true;
-        lua_call_function(g_exitHandlerName.c_str(), "");
-        return false;
-    }
-    lua_call_function("SaveUserData", "");
-    return true;
 }

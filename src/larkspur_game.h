@@ -14,14 +14,9 @@ public:
     explicit Game(HGE* hge);
     ~Game() override;
 
-    bool PreInit() override;
     bool Init() override;
     bool Frame(float dt) override;
     bool Render() override;
-    bool FocusLost() override;
-    bool FocusGain() override;
-    bool GfxRestore() override;
-    bool QueryExit() override;
 
 private:
     // A value of the installation's settings file, not the player's.

@@ -21,8 +21,6 @@
 #include "managers/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
-#include "player.h"
-#include "screen_registry.h"
 
 #include <cstdio>
 
@@ -33,7 +31,7 @@ DWORD BlackWithAlpha(float alpha) { return hgeFloatColor(0.0f, 0.0f, 0.0f, alpha
 }  // namespace
 
 AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName)
-    : Object(tableName), m_hge(hge), m_scriptFile(scriptFile) {
+    : Object(tableName), IScreen(tableName), m_hge(hge), m_controls(tableName), m_scriptFile(scriptFile) {
     lua_State* L = g_luaState;
     CRUSH_ASSERT(L != NULL, "Lua is not started.");
     m_gui.SetNavigation(0);
@@ -61,7 +59,7 @@ AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tab
     lua_getfield(L, -1, "controls");
     if (lua_isnil(L, -1)) return;
     if (!lua_istable(L, -1)) CRUSH("'controls' is not a table in screen table: " + tableName);
-    CreateControls(L, &m_gui, nullptr, tableName, this);
+    CreateControls(L, &m_gui, nullptr, tableName, &m_controls);
 }
 
 IBackGround* AScreen::GetBackground() { return m_background.get(); }
@@ -71,14 +69,7 @@ AScreen::~AScreen() {
     m_hge = nullptr;
 }
 
-void AScreen::RegisterControlId(const std::string& name, int id) {
-    if (!m_controlIds.emplace(name, id).second) CRUSH("second id: " + name + " in screen: " + GetName());
-}
-
-int AScreen::GetControlId(const std::string& controlName) const {
-    auto found = m_controlIds.find(controlName);
-    return found == m_controlIds.end() ? -1 : found->second;
-}
+int AScreen::GetControlId(const std::string& controlName) const { return m_controls.GetControlId(controlName); }
 
 void AScreen::CallFadeHandler(const std::string& name) {
     lua_State* L = g_luaState;
@@ -91,7 +82,7 @@ bool AScreen::LoadResources(float dt) {
     m_gui.ResetAll();
     m_gui.EnterAll();
     // Dialogs left closing when the screen was left are closed at once.
-    for (Dialog* dialog : m_dialogs) FastForwardClosingDialog(dialog, dt);
+    for (Dialog* dialog : m_controls.GetDialogs()) FastForwardClosingDialog(dialog, dt);
     SetFadeTimer(0.0f);
     if (!m_fadeInHandler.empty()) CallFadeHandler(m_fadeInHandler);
     return true;
@@ -109,7 +100,7 @@ bool AScreen::UpdateFadeIn(float dt) {
 
 bool AScreen::AnimationEnter(float dt) {
     m_gui.Tick(dt);
-    for (const auto& entry : m_controlIds) {
+    for (const auto& entry : m_controls.GetControlIds()) {
         hgeGUIObject* control = m_gui.FindControl(entry.second);
         if (control != nullptr && !control->IsSettled()) return false;
     }
@@ -130,7 +121,9 @@ bool AScreen::UpdateFadeOut(float dt) {
     SetFadeAlpha(BlackWithAlpha(covered));
     const bool done = t > 1.0f;
     if (done) {
-        for (const auto& entry : m_controlIds) FastForwardClosingDialog(m_gui.FindControl(entry.second), dt);
+        for (const auto& entry : m_controls.GetControlIds()) {
+            FastForwardClosingDialog(m_gui.FindControl(entry.second), dt);
+        }
     }
     return done;
 }
@@ -210,24 +203,18 @@ void AScreen::RenderDeveloperOverlay() {
 
 bool AScreen::HasOpenDialogs() {
     bool anyVisible = false;
-    for (const Dialog* dialog : m_dialogs) anyVisible = anyVisible || dialog->bVisible;
-    if (!anyVisible && m_openDialogs != 0) m_openDialogs = 0;
-    return m_openDialogs != 0;
+    for (const Dialog* dialog : m_controls.GetDialogs()) anyVisible = anyVisible || dialog->bVisible;
+    if (!anyVisible && m_controls.OpenDialogs() != 0) m_controls.ForgetOpenDialogs();
+    return m_controls.OpenDialogs() != 0;
 }
 
-void AScreen::DialogOpened() { ++m_openDialogs; }
+void AScreen::DialogOpened() { m_controls.DialogOpened(); }
 
-void AScreen::DialogClosed() {
-    if (m_openDialogs == 0) return;
-    --m_openDialogs;
-    if (m_openDialogs != 0) return;
-    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
-    if (current && current->GetId() == GetName()) FireEvent("ALL_DIALOGS_CLOSED_ON_SCREEN", "");
-}
+void AScreen::DialogClosed() { m_controls.DialogClosed(); }
 
 std::string AScreen::GetVisibleDialogNames() {
     std::string names;
-    for (const Dialog* dialog : m_dialogs) {
+    for (const Dialog* dialog : m_controls.GetDialogs()) {
         if (dialog->bVisible) names += dialog->AControl::GetName() + "\n";
     }
     return names;

@@ -3,9 +3,8 @@
 // screen registry through IScreen.
 #pragma once
 
-#include "dialog_queue.h"
+#include "common/screen_controls.h"
 #include "engine/hge.h"
-#include "gui_common_controls/control_host.h"
 #include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "object.h"
@@ -13,13 +12,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 class AControl;
 class BackGround;
 class Dialog;
 
-class AScreen : public Object, public IScreen, public IControlHost {
+class AScreen : public Object, public IScreen {
 public:
     AScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName);
     ~AScreen() override;
@@ -33,7 +31,6 @@ public:
     bool Update(float dt) override;
     void Render() override;
     void PostRender(const std::string&) override {}
-    const std::string& GetId() const override { return GetName(); }
     hgeGUIContainer* GetGui() override { return &m_gui; }
     int GetControlId(const std::string& controlName) const override;
     void Sync() override {}
@@ -42,20 +39,14 @@ public:
     void DialogClosed() override;
     std::string GetVisibleDialogNames() override;
     IBackGround* GetBackground() override;
-    IDialogQueue* GetDialogQueue() override { return m_dialogQueue.get(); }
+    IDialogQueue* GetDialogQueue() override { return m_controls.GetDialogQueue(); }
     void SaveGui() override {}
     void OnEntityEvent(Entity*, const std::string&, const std::string&) override {}
 
     virtual void OnUpdate(float /*dt*/) {}
     // Handles a command id below 1024 from the GUI; false when not handled.
     virtual bool HandleCommand(int id) = 0;
-    virtual const std::unordered_map<std::string, int>& GetControlIds() const { return m_controlIds; }
-
-    // Fails when the name is registered already.
-    void RegisterControlId(const std::string& name, int id) override;
-    void AddDialog(Dialog* dialog) override { m_dialogs.insert(dialog); }
-    // The screen's queue for the dialogs that keep it past the screen.
-    std::weak_ptr<IDialogQueue> GetDialogQueueHandle() const override { return m_dialogQueue; }
+    virtual const std::unordered_map<std::string, int>& GetControlIds() const { return m_controls.GetControlIds(); }
     const std::string& GetKind() const override { return m_kind; }
     bool IsScripted() const override { return true; }
     const std::string& GetScriptFile() const { return m_scriptFile; }
@@ -71,17 +62,14 @@ private:
 
     HGE* m_hge;
     // Before the container: its dialogs may still reach the queue while it
-    // deletes them. Shared, so a dialog can hold it weakly.
-    std::shared_ptr<DialogQueue> m_dialogQueue = std::make_shared<DialogQueue>();
+    // deletes them.
+    ScreenControls m_controls;
     hgeGUIContainer m_gui;
     std::unique_ptr<BackGround> m_background;
     std::string m_fadeOutHandler;
     std::string m_fadeInHandler;
-    std::unordered_map<std::string, int> m_controlIds;
-    std::unordered_set<Dialog*> m_dialogs;
     std::string m_kind;
     std::string m_scriptFile;
-    unsigned m_openDialogs = 0;
 };
 
 // The developer overlay text of a control; never longer than 259 characters.

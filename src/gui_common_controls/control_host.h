@@ -16,6 +16,9 @@ public:
     // Fails when the name is registered already.
     virtual void RegisterControlId(const std::string& name, int id) = 0;
     virtual void AddDialog(Dialog* dialog) = 0;
+    // A dialog of the screen has begun to open, or has closed.
+    virtual void DialogOpened() = 0;
+    virtual void DialogClosed() = 0;
     // The screen's queue for the dialogs that keep it past the screen.
     virtual std::weak_ptr<IDialogQueue> GetDialogQueueHandle() const = 0;
 };

@@ -4,6 +4,7 @@
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
 #include "items/item_support.h"
+#include "items/trail.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
@@ -91,11 +92,7 @@ bool Coin::Update(float dt) {
             }
         }
     } else if (m_state == kLanded) {
-        if (m_particles) {
-            m_particles->Tick(dt);
-            if (m_particles->AliveCount() > 0) return false;
-        }
-        m_particles.reset();
+        if (!items::TrailDiedOut(m_particles, dt)) return false;
         m_state = kFinished;
         items::TellScreen(this, "coin", "");
     }

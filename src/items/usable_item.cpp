@@ -9,11 +9,11 @@
 #include "screen_registry.h"
 #include "iscreen.h"
 #include "items/interactive_item.h"
+#include "items/item_location.h"
 #include "items/item_support.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
-#include "screens/location_screen.h"
 #include "user_data_lua_table_wrapper.h"
 
 #include <cmath>
@@ -113,7 +113,18 @@ bool UsableItem::HitTest(float x, float y) {
     return IsPointOnAnimationFrame(hgeVector(x, y), GetAnimation(), GetPosition(), GetScale(), GetRotation());
 }
 
-bool UsableItem::IsBlocked() const { return LocationScreen::IsBlockedUsableItem(m_prerequisites); }
+bool UsableItem::IsBlocked() const { return IsBlockedUsableItem(m_prerequisites); }
+
+bool UsableItem::IsBlockedUsableItem(const std::vector<std::string>& prerequisites) {
+    const std::shared_ptr<const ItemLocation> location = ItemLocation::Current();
+    if (!location) return false;
+    for (const std::string& name : prerequisites) {
+        for (const auto& usable : location->GetUsableItems()) {
+            if (usable->GetName() == name && usable->GetState() != kDone) return true;
+        }
+    }
+    return false;
+}
 
 bool UsableItem::Click(float x, float y, bool) {
     if (!IsOnHighlight(x, y) || m_state != kIdle) return false;

@@ -57,7 +57,11 @@ public:
     const std::string& GetInteractOnId() const { return m_interactOnId; }
     const std::vector<std::string>& GetPrerequisites() const { return m_prerequisites; }
     const std::shared_ptr<Entity>& GetBackEntity() const { return m_backEntity; }
+    // Whether one of its prerequisites blocks it (IsBlockedUsableItem).
     bool IsBlocked() const;
+    // True when the current screen is a location on which one of the named
+    // usable items is not done yet.
+    static bool IsBlockedUsableItem(const std::vector<std::string>& prerequisites);
     // Plays the use to its end with the time step, at most for `limit` seconds.
     void Settle(float dt, float limit);
 

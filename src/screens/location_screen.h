@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/ascreen.h"
+#include "items/item_location.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ class SearchItem;
 class UsableItem;
 class hgeParticleSystem;
 
-class LocationScreen : public AScreen {
+class LocationScreen : public AScreen, public ItemLocation {
 public:
     // The commands: ids of the location's controls.
     enum Command { kFieldClick = 10, kPanelClick = 11, kHint = 12, kReturnHeldItem = 13 };
@@ -40,19 +41,13 @@ public:
     bool AllItemsFound();
     void ReturnHeldItem();
     void EmitHintAt(Entity* entity, bool& shown);
-    // Index in the search-item list; fails for an unknown id.
-    int GetSearchItemById(const std::string& id) const;
-    // True when the current screen is a location on which one of the named
-    // usable items is not done yet.
-    static bool IsBlockedUsableItem(const std::vector<std::string>& prerequisites);
     // The current screen as a location, or none.
     static std::shared_ptr<LocationScreen> Current();
+    int GetSearchItemById(const std::string& id) const override;
 
-    const std::vector<std::shared_ptr<UsableItem>>& GetUsableItems() const { return m_usableItems; }
     const std::vector<std::shared_ptr<InteractiveItemOnLocation>>& GetInteractiveItems() const {
         return m_interactiveItems;
     }
-    const std::vector<std::shared_ptr<SearchItem>>& GetSearchItems() const { return m_searchItems; }
     const std::vector<std::shared_ptr<Coin>>& GetCoins() const { return m_coins; }
     const std::vector<Entity*>& GetClickableEntities() const { return m_clickableEntities; }
     hgeParticleSystem* GetHintParticles() const { return m_hintParticles.get(); }
@@ -89,9 +84,7 @@ private:
     // once, when the game stopped before it landed.
     void CollectReleasedItemNow(SearchItem* item);
 
-    std::vector<std::shared_ptr<UsableItem>> m_usableItems;
     std::vector<std::shared_ptr<InteractiveItemOnLocation>> m_interactiveItems;
-    std::vector<std::shared_ptr<SearchItem>> m_searchItems;
     std::vector<std::shared_ptr<Coin>> m_coins;
     std::vector<Entity*> m_clickableEntities;
     std::shared_ptr<hgeParticleSystem> m_hintParticles;

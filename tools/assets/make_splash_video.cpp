@@ -3,18 +3,46 @@
 // Vorbis tone beside the picture. The picture pans across the main menu's
 // valley at dawn (assets/data/images/menu/back_dawn.png): it fades in and
 // moves over the first third, stands still in the middle and moves on and
-// fades out over the last third.
-//   make_splash_video OUTPUT [PICTURE]
-#include "engine/gfx/image_codec.h"
+// fades out over the last third. The picture is read as a binary PPM (P6,
+// 8 bits a channel); make_video.sh converts the PNG with ImageMagick.
+//   make_splash_video OUTPUT PICTURE.ppm
 #include "support/test_support.h"
 #include "support/video_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A picture as 0xRRGGBB pixels, rows top to bottom.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// Reads a binary PPM with a maximum value of 255; false for anything else.
+bool ReadPpm(const std::string& bytes, Picture* out) {
+    std::istringstream in(bytes);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> out->width >> out->height >> maxValue;
+    if (!in || magic != "P6" || maxValue != 255 || out->width <= 0 || out->height <= 0) return false;
+    in.get();   // the one white-space character before the samples
+    const std::size_t start = static_cast<std::size_t>(in.tellg());
+    const std::size_t count = static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height);
+    if (bytes.size() < start + count * 3) return false;
+    out->pixels.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto* rgb = reinterpret_cast<const unsigned char*>(bytes.data() + start + i * 3);
+        out->pixels[i] = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+    }
+    return true;
+}
 
 struct Rgb {
     float r, g, b;
@@ -22,7 +50,7 @@ struct Rgb {
 
 // The part of the picture from `left`, `top` scaled down by `scale` to a
 // frame of width x height, each pixel the mean of the source pixels under it.
-std::vector<Rgb> Cut(const engine::Image& picture, double left, double top, double scale, int width, int height) {
+std::vector<Rgb> Cut(const Picture& picture, double left, double top, double scale, int width, int height) {
     std::vector<Rgb> out(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -49,7 +77,7 @@ std::vector<Rgb> Cut(const engine::Image& picture, double left, double top, doub
 
 unsigned char Byte(float v) { return static_cast<unsigned char>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
-engine::Image g_picture;
+Picture g_picture;
 
 // Where the view stands at a frame: it pans over the first and last thirds
 // and stands still in the middle (frames 10 to 19); and how bright it is.
@@ -84,16 +112,12 @@ void Paint(int frame, const test_videos::Planes& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: make_splash_video OUTPUT [PICTURE]\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_splash_video OUTPUT PICTURE.ppm\n");
         return 2;
     }
-    const std::string picturePath =
-        argc == 3 ? argv[2] : std::string(LARKSPUR_SOURCE_DIR) + "/assets/data/images/menu/back_dawn.png";
-    const std::string bytes = testing_support::ReadFile(picturePath);
-    std::string error;
-    if (!engine::DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &g_picture, &error)) {
-        std::fprintf(stderr, "cannot read %s: %s\n", picturePath.c_str(), error.c_str());
+    if (!ReadPpm(testing_support::ReadFile(argv[2]), &g_picture)) {
+        std::fprintf(stderr, "cannot read %s: not a binary PPM of 8-bit channels\n", argv[2]);
         return 1;
     }
     test_videos::Spec spec;

@@ -7,11 +7,9 @@
 #include "gui_common_controls/control_host.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/gfx/hgesprite.h"
-#include "iscreen.h"
 #include "lua_support/fields.h"
 #include "managers/cursor_manager.h"
 #include "player.h"
-#include "screen_registry.h"
 
 #include <cmath>
 
@@ -108,12 +106,13 @@ void Dialog::LoadEventNames(lua_State* L, const char* field, std::vector<std::st
 
 void Dialog::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
+    m_screen = screen;
     if (screen != nullptr) m_ownQueue = screen->GetDialogQueueHandle();
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
     m_showSound = lua_get_field_effect(L, "on_show_snd", 0);
     m_hideSound = lua_get_field_effect(L, "on_hide_snd", 0);
     m_shakeSound = lua_get_field_effect(L, "on_shaiking_snd", 0);
-    m_priority = lua_get_field_int(L, "priority", 0);
+    SetPriority(lua_get_field_int(L, "priority", 0));
     LoadEventNames(L, "on_show_event", m_showNames);
     LoadEventNames(L, "on_hide_event", m_hideNames);
     lua_getfield(L, -1, "controls");
@@ -152,12 +151,14 @@ void Dialog::Show(bool show) {
     SetBlocker(show);
 }
 
-std::shared_ptr<IScreen> Dialog::OwnScreen() const { return ScreenRegistry::FindScreenById(GetScreenName()); }
+IDialogQueue* Dialog::CurrentQueue() {
+    if (!IsOnCurrentScreen()) return nullptr;
+    // The screen keeps the queue alive while its dialogs run.
+    return m_ownQueue.lock().get();
+}
 
 IDialogQueue* Dialog::CurrentQueueHolding() {
-    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
-    if (!current) return nullptr;
-    IDialogQueue* queue = current->GetDialogQueue();
+    IDialogQueue* queue = CurrentQueue();
     return queue != nullptr && queue->IsInQueue(this) ? queue : nullptr;
 }
 
@@ -178,10 +179,9 @@ void Dialog::OnEvent(Event* event) {
         SetHidden(false);
         if (m_timer <= 0.0f) m_timer = kFadeTime;
         m_state = kFadingIn;
-        if (const std::shared_ptr<IScreen> own = OwnScreen()) own->DialogOpened();
+        if (m_screen != nullptr) m_screen->DialogOpened();
         if (HasWord(text, "queue")) {
-            const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
-            IDialogQueue* queue = current ? current->GetDialogQueue() : nullptr;
+            IDialogQueue* queue = CurrentQueue();
             if (queue != nullptr && !queue->IsInQueue(this)) queue->Add(this);
         }
         Tick(0.0f);
@@ -213,10 +213,7 @@ void Dialog::StartShake() {
     if (m_shakeSound != 0) hge->Effect_Play(m_shakeSound);
 }
 
-void Dialog::TintForFade(bool in) {
-    const float part = m_timer * 1000.0f / 500.0f;
-    SetTint(WhiteWithAlpha(in ? 1.0f - part : part));
-}
+void Dialog::TintForFade(bool in) { SetTint(WhiteWithAlpha(FadeAlpha(m_timer, in))); }
 
 void Dialog::ReportMouseOver() {
     float x = 0.0f, y = 0.0f;
@@ -257,7 +254,7 @@ void Dialog::Tick(float dt) {
                 SetBlocker(false);
                 LeaveCurrentQueue();
                 SetHidden(true);
-                if (const std::shared_ptr<IScreen> own = OwnScreen()) own->DialogClosed();
+                if (m_screen != nullptr) m_screen->DialogClosed();
             } else {
                 TintForFade(false);
                 if (m_hideSound != 0 && m_hideChannel == 0) m_hideChannel = hge->Effect_Play(m_hideSound);

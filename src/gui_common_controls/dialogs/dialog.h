@@ -13,7 +13,6 @@
 #include <vector>
 
 class hgeSprite;
-class IScreen;
 
 class Dialog : public AControl, public IQueueControl {
 public:
@@ -48,7 +47,6 @@ public:
     virtual void SetBlocker(bool on);
     void OnEvent(Event* event) override;
 
-    int GetPriority() override { return m_priority; }
     void Show(bool show) override;
     std::string GetName() override { return AControl::GetName(); }
     using AControl::GetName;
@@ -68,7 +66,10 @@ protected:
     bool IsHideName(const std::string& name) const;
     // The fade of the states 1 and 2: the tint for the timer.
     void TintForFade(bool in);
-    // The queue of the current screen when this dialog waits in it.
+    // The queue of the dialog's screen while that screen is current; none
+    // otherwise.
+    IDialogQueue* CurrentQueue();
+    // The same when this dialog waits in it.
     IDialogQueue* CurrentQueueHolding();
     void LeaveCurrentQueue();
 
@@ -77,8 +78,6 @@ protected:
 
 private:
     void StartShake();
-    // The dialog's own screen, by id.
-    std::shared_ptr<IScreen> OwnScreen() const;
     // Reads an array of event names and subscribes to each.
     void LoadEventNames(lua_State* L, const char* field, std::vector<std::string>& names);
 
@@ -89,12 +88,14 @@ private:
     HCHANNEL m_showChannel = 0;
     HCHANNEL m_hideChannel = 0;
     float m_shakeStart = 0.0f;
-    int m_priority = 0;
     std::vector<std::string> m_showNames;
     std::vector<std::string> m_hideNames;
     // The queue of the screen that loaded the dialog; it may go first when
     // the screen is destroyed.
     std::weak_ptr<IDialogQueue> m_ownQueue;
+    // The screen that loaded the dialog, told of its opening and closing;
+    // none for a dialog of no screen. The screen outlives its controls.
+    IControlHost* m_screen = nullptr;
 };
 
 // Runs the ticks of a dialog that is fading out, four times as fast, until it

@@ -60,7 +60,7 @@ void Hint::Draw() {
                 m_state = kShown;
                 m_timer = 0.0f;
             } else {
-                fadeTo(1.0f - m_timer * 1000.0f / 500.0f);
+                fadeTo(FadeAlpha(m_timer, true));
             }
             break;
         case kFadingOut:
@@ -71,7 +71,7 @@ void Hint::Draw() {
                 bVisible = false;
                 MoveOut();
             } else {
-                fadeTo(m_timer * 1000.0f / 500.0f);
+                fadeTo(FadeAlpha(m_timer, false));
             }
             break;
         case kWaiting:

@@ -5,6 +5,7 @@
 #include "items/interactive_item.h"
 #include "items/interactive_item_on_location.h"
 #include "items/item_support.h"
+#include "items/trail.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
@@ -135,11 +136,7 @@ bool InteractiveItemOnLocation::Update(float dt) {
             m_particles->Tick(dt);
         }
     } else if (m_state == kLanded) {
-        if (m_particles) {
-            m_particles->Tick(dt);
-            if (m_particles->AliveCount() > 0) return false;
-        }
-        m_particles.reset();
+        if (!items::TrailDiedOut(m_particles, dt)) return false;
         m_state = kFinished;
         items::TellScreen(this, "interactive_item_on_location", "");
         items::TellScreen(this, "", "check_if_user_can_click_any_item");

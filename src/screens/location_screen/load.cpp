@@ -304,6 +304,16 @@ void LocationScreen::SortClickableEntities() {
     }
 }
 
+void LocationScreen::RemoveClickable(Entity* entity) {
+    const auto it = std::find(m_clickableEntities.begin(), m_clickableEntities.end(), entity);
+    if (it != m_clickableEntities.end()) m_clickableEntities.erase(it);
+}
+
+void LocationScreen::RemoveSearchItemEntities(SearchItem* item) {
+    for (const auto& piece : item->GetPieces()) RemoveClickable(piece.get());
+    RemoveClickable(item);
+}
+
 int LocationScreen::GetSearchItemById(const std::string& id) const {
     for (size_t i = 0; i < m_searchItems.size(); ++i) {
         if (m_searchItems[i]->GetName() == id) return static_cast<int>(i);
@@ -313,15 +323,4 @@ int LocationScreen::GetSearchItemById(const std::string& id) const {
 
 std::shared_ptr<LocationScreen> LocationScreen::Current() {
     return std::dynamic_pointer_cast<LocationScreen>(ScreenRegistry::GetCurrentScreen());
-}
-
-bool LocationScreen::IsBlockedUsableItem(const std::vector<std::string>& prerequisites) {
-    const std::shared_ptr<LocationScreen> location = Current();
-    if (!location) return false;
-    for (const std::string& name : prerequisites) {
-        for (const auto& usable : location->m_usableItems) {
-            if (usable->GetName() == name && usable->GetState() != UsableItem::kDone) return true;
-        }
-    }
-    return false;
 }

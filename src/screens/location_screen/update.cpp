@@ -60,16 +60,6 @@ void LocationScreen::UpdatePanelItems(float dt) {
     }
 }
 
-void LocationScreen::RemoveClickable(Entity* entity) {
-    const auto it = std::find(m_clickableEntities.begin(), m_clickableEntities.end(), entity);
-    if (it != m_clickableEntities.end()) m_clickableEntities.erase(it);
-}
-
-void LocationScreen::RemoveSearchItemEntities(SearchItem* item) {
-    for (const auto& piece : item->GetPieces()) RemoveClickable(piece.get());
-    RemoveClickable(item);
-}
-
 void LocationScreen::UpdateItems(float dt) {
     // Held for the frame: an item's report may reach the scripts.
     const std::vector<std::shared_ptr<SearchItem>> items = m_searchItems;

@@ -30,6 +30,9 @@ TEST_F(LocationScreenTest, TheStripPlacesItsItemsAndClosesTheGapOfAFinishedOne) 
     const auto items = location->GetSearchItems();
     const float xs[] = {100, 160, 220};
     for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(items[i]->GetPosition().x, xs[i]) << i;
+    EXPECT_EQ(location->GetSearchItemById(items[1]->GetName()), 1);
+    ExpectFailure([&] { location->GetSearchItemById("nowhere"); }, "can't find search item by id: nowhere",
+                  "screens/location_screen");
     EXPECT_EQ(items[0]->GetState(), SearchItem::kShown);
     EXPECT_EQ(items[1]->GetState(), SearchItem::kShown);
     EXPECT_EQ(items[2]->GetState(), SearchItem::kHidden);

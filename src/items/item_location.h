@@ -1,0 +1,33 @@
+// The items of a location as the items themselves see them: its usable items
+// and its search items, in the location's order. The location screen keeps
+// its items here; an item finds the current location's through Current().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class SearchItem;
+class UsableItem;
+
+class ItemLocation {
+public:
+    ItemLocation(const ItemLocation&) = delete;
+    ItemLocation& operator=(const ItemLocation&) = delete;
+    virtual ~ItemLocation() = default;
+
+    // The current screen's items when it is a location; none otherwise.
+    static std::shared_ptr<const ItemLocation> Current();
+
+    const std::vector<std::shared_ptr<UsableItem>>& GetUsableItems() const { return m_usableItems; }
+    const std::vector<std::shared_ptr<SearchItem>>& GetSearchItems() const { return m_searchItems; }
+    // The index of the first search item of this name; the location fails
+    // for a name not in its list.
+    virtual int GetSearchItemById(const std::string& id) const = 0;
+
+protected:
+    ItemLocation() = default;
+
+    std::vector<std::shared_ptr<UsableItem>> m_usableItems;
+    std::vector<std::shared_ptr<SearchItem>> m_searchItems;
+};
