@@ -1,6 +1,7 @@
 // Drawing sprites through the engine's own loop in a 1024 x 768 window (on
 // a virtual display when there is none): 64-pixel sprites from 4 textures,
-// every one moving every frame, the scene of the LÖVE peer `love-sprites`.
+// every one moving a pixel to the right every frame (at whole pixels, back
+// to the left edge at 960), the scene of the LÖVE peer `love-sprites`.
 // The benchmark's iterations are counted off inside the frame function after
 // a few warm-up frames, so an iteration is one whole turn of the main loop:
 // events, moving, drawing and the buffer swap, in wall time. Each case runs a
@@ -20,9 +21,10 @@ namespace {
 constexpr int kTextures = 4;
 constexpr int kSide = 64;
 constexpr float kWidth = 1024, kHeight = 768;
+constexpr int kRightmost = 960, kLowest = 704;   // sprites start within these, as the peer's do
 
 struct Mover {
-    float x, y, vx, vy;
+    int x, y;
     int texture;
 };
 
@@ -38,20 +40,16 @@ bool OneFrame() {
     } else if (!g_state->KeepRunning()) {
         return true;
     }
-    const float dt = g_hge->Timer_GetDelta();
-    for (Mover& m : g_movers) {
-        m.x += m.vx * dt;
-        m.y += m.vy * dt;
-        if (m.x < 0 || m.x > kWidth - kSide) m.vx = -m.vx;
-        if (m.y < 0 || m.y > kHeight - kSide) m.vy = -m.vy;
-    }
+    for (Mover& m : g_movers) m.x = (m.x + 1) % kRightmost;
     return false;
 }
 
 bool Render() {
     g_hge->Gfx_BeginScene(0);
     g_hge->Gfx_Clear(0xFF203040);
-    for (const Mover& m : g_movers) g_sprites[m.texture]->Draw(m.x, m.y);
+    for (const Mover& m : g_movers) {
+        g_sprites[m.texture]->Draw(static_cast<float>(m.x), static_cast<float>(m.y));
+    }
     g_hge->Gfx_EndScene();
     return false;
 }
@@ -113,10 +111,7 @@ void DrawSprites(benchmark::State& state, int count, bool grouped, int warm_fram
     }
     g_movers.clear();
     for (int i = 0; i < count; ++i) {
-        const float a = i * 0.618034f;
-        g_movers.push_back({static_cast<float>((i * 37) % 960), static_cast<float>((i * 91) % 704),
-                            60 + 40 * (a - static_cast<int>(a)), 90 - 50 * (a - static_cast<int>(a)),
-                            grouped ? i * kTextures / count : i % kTextures});
+        g_movers.push_back({(i * 37) % kRightmost, (i * 91) % kLowest, grouped ? i * kTextures / count : i % kTextures});
     }
     g_state = &state;
     g_warm_frames = warm_frames;

@@ -43,7 +43,7 @@ bool Engine::System_Initiate() {
     config.height = screen_height_;
     config.windowed = windowed_;
     config.hide_mouse = hide_mouse_;
-    config.zbuffer = zbuffer_;
+    config.depth_buffer = zbuffer_;
     config.title = title_;
     std::string error;
     if (!window_->Open(config, &error)) {

@@ -27,6 +27,7 @@ struct Texture {
 
     unsigned gl_name = 0;         // OpenGL texture, 0 for none
     int gl_filter = -1;           // filtering last set on it: -1 unset, 0 nearest, 1 linear
+    bool gl_target_picture = false;   // a render target draws into it
 };
 
 struct Target {

@@ -25,7 +25,9 @@ struct WindowConfig {
     int height = 768;
     bool windowed = true;
     bool hide_mouse = true;
-    bool zbuffer = true;  // a depth buffer for the window's own picture
+    // The window's own depth buffer, for games that test depth. Without it
+    // Mesa's software renderer can draw upright rectangles a row at a time.
+    bool depth_buffer = true;
     std::string title;
 };
 

@@ -210,6 +210,45 @@ TEST_F(GlDrawTest, TextureFilterStateSwitchesBetweenNearestAndLinear) {
     }
 }
 
+// Large batches of several textures, drawn the cheap ways a software
+// renderer allows, keep linear filtering where a sprite sits between pixels
+// and the vertex colour where it is not white.
+TEST_F(GlDrawTest, LargeInterleavedBatchesKeepFilteringAndColours) {
+    hge_->System_SetState(HGE_TEXTUREFILTER, true);
+    std::vector<DWORD> columns(128 * 128);
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = i % 2 ? 0xFFFFFFFF : 0xFF000000;
+    const HTEXTURE first = Texture(128, 128, columns), second = Texture(128, 128, columns);
+    for (float middle_x : {200.5f, 200.0f}) {
+        ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+        hge_->Gfx_Clear(0);
+        Quad(0, 0, 128, 128, first, 0xFFFFFFFF, BLEND_DEFAULT);
+        Quad(middle_x, 0, 128, 128, second, 0xFFFFFFFF, BLEND_DEFAULT);
+        Quad(400, 0, 128, 128, first, 0xFF808080, BLEND_DEFAULT);
+        hge_->Gfx_EndScene();
+        Snap();
+        EXPECT_TRUE(NearColor(At(10, 10), 0xFF000000)) << middle_x;
+        EXPECT_TRUE(NearColor(At(11, 10), 0xFFFFFFFF)) << middle_x;
+        // Half a pixel over: each pixel lies between a black and a white texel.
+        EXPECT_TRUE(NearColor(At(211, 10), middle_x == 200 ? 0xFFFFFFFF : 0xFF808080)) << middle_x;
+        EXPECT_TRUE(NearColor(At(410, 10), 0xFF000000)) << middle_x;
+        EXPECT_TRUE(NearColor(At(411, 10), 0xFF808080)) << middle_x;
+    }
+    // At whole pixels the batch goes out in one call, whichever way; a
+    // texture written after that is drawn as written.
+    EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 1);
+    DWORD* p = hge_->Texture_Lock(second, false);
+    ASSERT_NE(p, nullptr);
+    std::fill(p, p + columns.size(), 0xFFFF0000);
+    hge_->Texture_Unlock(second);
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    Quad(0, 0, 128, 128, first, 0xFFFFFFFF, BLEND_DEFAULT);
+    Quad(200, 0, 128, 128, second, 0xFFFFFFFF, BLEND_DEFAULT);
+    hge_->Gfx_EndScene();
+    Snap();
+    EXPECT_TRUE(NearColor(At(210, 10), 0xFFFF0000));
+    EXPECT_TRUE(NearColor(At(11, 10), 0xFFFFFFFF));
+}
+
 bool g_restored = false;
 bool OnRestore() {
     g_restored = true;

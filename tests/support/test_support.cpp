@@ -188,13 +188,14 @@ ProcessResult GameFolder::RunOnOwnDisplay(double game_seconds, std::map<std::str
     env.emplace("XDG_DATA_HOME", DataHome());
     env.emplace("LARKSPUR_TIMESTEP", "0.01");
     env.emplace("LARKSPUR_QUIT_AFTER", std::to_string(game_seconds));
-    // xvfb-run keeps its server's files in a folder of TMPDIR; one of this
-    // game's own keeps it from meeting another run's when it cleans up.
-    const std::string tmp = DataHome() + "/xvfb-tmp";
-    ::mkdir(tmp.c_str(), 0700);
-    env.emplace("TMPDIR", tmp);
-    return RunProcess("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 1280x1024x24", Binary()}, env, timeout_seconds,
-                      "/");
+    std::vector<std::string> args = OwnDisplayOptions();
+    args.push_back(Binary());
+    return RunProcess("/usr/bin/xvfb-run", args, env, timeout_seconds, "/");
+}
+
+std::vector<std::string> GameFolder::OwnDisplayOptions() const {
+    ::mkdir(DataHome().c_str(), 0700);
+    return {"-a", "-f", DataHome() + "/Xauthority", "-s", "-screen 0 1280x1024x24"};
 }
 
 void PinLoadedLibraries() {

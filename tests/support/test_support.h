@@ -63,6 +63,10 @@ public:
     // other test's window takes the focus from it (the game pauses without it).
     ProcessResult RunOnOwnDisplay(double game_seconds, std::map<std::string, std::string> env,
                                   double timeout_seconds = 60) const;
+    // xvfb-run's options for such a display: its authority file in this
+    // folder, so xvfb-run makes and removes no temporary folder of its own
+    // (a removal that fails would end it with its own exit code).
+    std::vector<std::string> OwnDisplayOptions() const;
 
 private:
     void LinkSampleAssets();

@@ -1,5 +1,6 @@
 #include "engine/gfx/gl/gl_graphics.h"
 
+#include "engine/gfx/texel_mapping.h"
 #include "engine/window/window.h"
 
 #include <cstring>
@@ -13,6 +14,9 @@ namespace {
 // there a draw call with its texture and program change costs about what
 // sampling 8,000 more pixels costs.
 constexpr double kPixelsPerDrawCall = 8192.0;
+// The same where the batch samples nearest texels (every quad shows its
+// texture one texel to a pixel), as each sample costs less.
+constexpr double kNearestPixelsPerDrawCall = 4 * kPixelsPerDrawCall;
 
 // Mesa's and others' renderers that run the shaders on the CPU.
 bool IsSoftwareRenderer() {
@@ -114,6 +118,7 @@ bool GlGraphics::BeginScene(HTARGET handle) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, target->width, target->height);
         SetupView(target->width, target->height);
+        pixels_are_units_ = true;
     } else {
         frame_draw_calls_ = 0;
         if (gl_.HasFramebuffers()) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -126,6 +131,7 @@ bool GlGraphics::BeginScene(HTARGET handle) {
         glScissor(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
         SetupView(window_.LogicalWidth(), window_.LogicalHeight());
+        pixels_are_units_ = v.width == window_.LogicalWidth() && v.height == window_.LogicalHeight();
     }
     depth_ = target ? target->zbuffer : zbuffer_;
     if (depth_) {
@@ -215,7 +221,7 @@ void GlGraphics::ApplyBatchState() {
             gl_.ActiveTexture(GL_TEXTURE0 + i);
             Texture* tex = batch_.TextureAt(i);
             glBindTexture(GL_TEXTURE_2D, tex->gl_name);
-            SetFilter(*tex, FilterLinear());
+            SetFilter(*tex, FilterLinear() && !(split_large_batches_ && batch_texels_meet_pixels_));
         }
         programs_.Use(used, color_add);
     } else {
@@ -251,9 +257,19 @@ void GlGraphics::AddVertex(const hgeVertex& v, int slot) {
 void GlGraphics::RenderQuad(const hgeQuad& quad) {
     if (!in_scene_) return;
     ClearWindowIfPending();
-    Texture* const tex = UsableTexture(quad.tex);   // a loaded picture is uploaded at its first drawing
-    const int slot = batch_.Place(Primitive::kQuads, tex, quad.blend, [this] { Flush(); });
+    Texture* const picture = UsableTexture(quad.tex);   // a loaded picture is uploaded at its first drawing
+    const int slot = batch_.Place(Primitive::kQuads, picture, quad.blend, [this] { Flush(); });
     if (split_large_batches_) {
+        if (slot >= 0 && batch_texels_meet_pixels_) {
+            const Texture& tex = *batch_.TextureAt(slot);
+            QuadCorner corners[4];
+            for (int k = 0; k < 4; ++k) corners[k] = {quad.v[k].x, quad.v[k].y, quad.v[k].tx, quad.v[k].ty};
+            batch_texels_meet_pixels_ =
+                pixels_are_units_ && !tex.mipmap && MapsTexelsToPixels(corners, tex.width, tex.height);
+            for (const hgeVertex& v : quad.v) {
+                if (v.tx < 0 || v.tx > 1 || v.ty < 0 || v.ty > 1) batch_inside_textures_ = false;
+            }
+        }
         float left = quad.v[0].x, right = left, top = quad.v[0].y, bottom = top;
         for (const hgeVertex& v : quad.v) {
             left = v.x < left ? v.x : left;
@@ -279,15 +295,53 @@ void GlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color,
 bool GlGraphics::SplitsBatch() const {
     const int textures = batch_.TexturesUsed();
     return split_large_batches_ && batch_.Kind() == Primitive::kQuads && textures > 1 &&
-           batch_pixels_ * (textures - 1) > kPixelsPerDrawCall * (batch_runs_ - 1);
+           batch_pixels_ * (textures - 1) >
+               (batch_texels_meet_pixels_ ? kNearestPixelsPerDrawCall : kPixelsPerDrawCall) * (batch_runs_ - 1);
+}
+
+bool GlGraphics::UsesAtlas() {
+    const int textures = batch_.TexturesUsed();
+    if (!split_large_batches_ || batch_.Kind() != Primitive::kQuads || textures < 2 || !batch_texels_meet_pixels_ ||
+        !batch_inside_textures_) {
+        return false;
+    }
+    Texture* held[DrawBatch<Texture*>::kTextureSlots];
+    for (int i = 0; i < textures; ++i) held[i] = batch_.TextureAt(i);
+    return atlas_.Hold(held, textures, target_ ? target_->gl_framebuffer : 0);
+}
+
+void GlGraphics::MoveOntoAtlas() {
+    float left[DrawBatch<Texture*>::kTextureSlots], top[DrawBatch<Texture*>::kTextureSlots];
+    float width[DrawBatch<Texture*>::kTextureSlots], height[DrawBatch<Texture*>::kTextureSlots];
+    const float side = static_cast<float>(GlAtlas::kPageSide);
+    for (int i = 0; i < batch_.TexturesUsed(); ++i) {
+        const Texture& tex = *batch_.TextureAt(i);
+        int x = 0, y = 0;
+        atlas_.Origin(tex, &x, &y);
+        left[i] = static_cast<float>(x);
+        top[i] = static_cast<float>(y);
+        width[i] = static_cast<float>(tex.width);
+        height[i] = static_cast<float>(tex.height);
+    }
+    for (Vertex& v : vertices_) {
+        if (v.slot < 0) continue;
+        const int i = static_cast<int>(v.slot);
+        v.u = (left[i] + v.u * width[i]) / side;
+        v.v = (top[i] + v.v * height[i]) / side;
+        v.slot = 0;
+    }
 }
 
 void GlGraphics::Flush() {
     if (vertices_.empty()) return;
-    const bool split = SplitsBatch();
+    const bool atlas = UsesAtlas();
+    const bool split = !atlas && SplitsBatch();
+    ApplyBatchState();
     batch_pixels_ = 0;
     batch_runs_ = 0;
-    ApplyBatchState();
+    batch_texels_meet_pixels_ = true;
+    batch_inside_textures_ = true;
+    if (atlas) MoveOntoAtlas();
     const Vertex* v = vertices_.data();
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
@@ -295,8 +349,8 @@ void GlGraphics::Flush() {
     if (shaders_) {
         gl_.VertexAttribPointer(GlQuadPrograms::kSlotAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), &v->slot);
     }
-    if (split) {
-        DrawRunsApart();
+    if (atlas || split) {
+        DrawRunsApart(atlas);
     } else {
         glDrawArrays(batch_.Kind() == Primitive::kLines ? GL_LINES : GL_QUADS, 0,
                      static_cast<GLsizei>(vertices_.size()));
@@ -305,24 +359,64 @@ void GlGraphics::Flush() {
     vertices_.clear();
 }
 
-void GlGraphics::DrawRunsApart() {
+bool GlGraphics::RunIsWhite(std::size_t first, std::size_t end) const {
+    for (std::size_t i = first; i < end; ++i) {
+        const std::uint8_t* c = vertices_[i].rgba;
+        if ((c[0] & c[1] & c[2] & c[3]) != 0xFF) return false;
+    }
+    return true;
+}
+
+bool GlGraphics::RunMapsTexelsToPixels(std::size_t first, std::size_t end, const Texture& tex) const {
+    if (!pixels_are_units_ || tex.mipmap) return false;
+    for (std::size_t i = first; i < end; i += 4) {
+        QuadCorner corners[4];
+        for (int k = 0; k < 4; ++k) {
+            const Vertex& v = vertices_[i + k];
+            corners[k] = {v.x, v.y, v.u, v.v};
+        }
+        if (!MapsTexelsToPixels(corners, tex.width, tex.height)) return false;
+    }
+    return true;
+}
+
+void GlGraphics::DrawRunsApart(bool from_atlas) {
     // The batch's textures are bound to their units; each run samples its
-    // unit through the plain program, which reads unit 0.
+    // unit (or the atlas page) through the plain program, which reads unit
+    // 0, or the texel program where its vertices are white. A run that shows
+    // its texture one texel to a pixel samples the nearest texel: the same
+    // picture.
     const bool color_add = (batch_.Blend() & BLEND_COLORADD) != 0;
     const std::size_t count = vertices_.size();
     int bound_unit = -2;
+    int program = -1;   // 0 untextured, 1 plain, 2 texel
     for (std::size_t first = 0; first < count;) {
         const float slot = vertices_[first].slot;
         std::size_t end = first + 4;
         while (end < count && vertices_[end].slot == slot) end += 4;
         const int unit = static_cast<int>(slot);
-        if (unit != bound_unit) {
-            if (unit >= 0) {
+        if (unit >= 0 && from_atlas) {
+            if (unit != bound_unit) {
                 gl_.ActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, batch_.TextureAt(unit)->gl_name);
+                glBindTexture(GL_TEXTURE_2D, atlas_.Page());
             }
-            programs_.UsePlain(unit >= 0, color_add);
-            bound_unit = unit;
+        } else if (unit >= 0) {
+            Texture& tex = *batch_.TextureAt(unit);
+            if (unit != bound_unit) {
+                gl_.ActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, tex.gl_name);
+            }
+            SetFilter(tex, FilterLinear() && !RunMapsTexelsToPixels(first, end, tex));
+        }
+        bound_unit = unit;
+        const int wanted = unit < 0 ? 0 : !color_add && RunIsWhite(first, end) ? 2 : 1;
+        if (wanted != program) {
+            if (wanted == 2) {
+                programs_.UseTexel();
+            } else {
+                programs_.UsePlain(unit >= 0, color_add);
+            }
+            program = wanted;
         }
         glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
         ++frame_draw_calls_;
@@ -359,6 +453,7 @@ void GlGraphics::UpdateTexture(Texture& tex, int left, int top, int width, int h
     glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     tex.pixels.data() + static_cast<std::size_t>(top) * tex.width + left);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    atlas_.Changed(tex);
 }
 
 bool GlGraphics::ReadTexture(Texture& tex) {
@@ -378,6 +473,7 @@ void GlGraphics::ReleaseTexture(Texture& tex) {
         Flush();
         batch_.Close();
     }
+    atlas_.Forget(tex);
     if (tex.gl_name) {
         GLuint name = tex.gl_name;
         glDeleteTextures(1, &name);
@@ -388,6 +484,7 @@ void GlGraphics::ReleaseTexture(Texture& tex) {
 bool GlGraphics::PrepareTarget(Target& target, Texture& picture) {
     if (!gl_.HasFramebuffers() || !picture.gl_name) return false;
     Flush();
+    picture.gl_target_picture = true;
     GLuint fbo = 0;
     gl_.GenFramebuffers(1, &fbo);
     target.gl_framebuffer = fbo;

@@ -3,15 +3,20 @@
 // same blend mode over a few textures, each vertex naming its texture's
 // unit; lines likewise per run. Without shaders, one texture per call. On a
 // software renderer a batch that covers many pixels is drawn one run of a
-// texture at a time, as one sample a pixel costs less there than several.
+// texture at a time, as one sample a pixel costs less there than several,
+// and a run is drawn as cheaply as gives the same picture (the texture
+// alone for white vertices, the nearest texel where texels meet pixels), or
+// in one call from an atlas page where its quads allow (gl_atlas.h).
 // Render targets are framebuffer objects.
 #pragma once
 
 #include "engine/gfx/draw_batch.h"
+#include "engine/gfx/gl/gl_atlas.h"
 #include "engine/gfx/gl/gl_functions.h"
 #include "engine/gfx/gl/gl_quad_programs.h"
 #include "engine/gfx/graphics.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +58,17 @@ private:
     // every pixel of a batch of several textures costs a sample per texture
     // (software renderers) and that costs more than the extra draw calls.
     bool SplitsBatch() const;
-    void DrawRunsApart();
+    // `from_atlas`: the batch's quads sample the atlas page (MoveOntoAtlas).
+    void DrawRunsApart(bool from_atlas);
+    // Whether the open batch draws from the atlas page: several textures,
+    // every quad a texel a pixel inside its texture's edges; copies them there.
+    bool UsesAtlas();
+    // Points the batch's textured vertices at their textures' copies on the page.
+    void MoveOntoAtlas();
+    // Over vertices [first, end) of the open batch: every vertex white;
+    // every quad showing `tex` one texel to a pixel (see texel_mapping.h).
+    bool RunIsWhite(std::size_t first, std::size_t end) const;
+    bool RunMapsTexelsToPixels(std::size_t first, std::size_t end, const Texture& tex) const;
     // Sets the state of the batch about to be drawn: textures, colour and blend modes.
     void ApplyBatchState();
     void AddVertex(const hgeVertex& v, int slot);
@@ -71,16 +86,20 @@ private:
     bool split_large_batches_ = false;
     double batch_pixels_ = 0;   // the open batch's quads' area, while splitting is on
     int batch_runs_ = 0;        // its runs of one texture
+    bool batch_texels_meet_pixels_ = true;   // its textured quads show a texel a pixel (texel_mapping.h)
+    bool batch_inside_textures_ = true;      // their texture coordinates lie within 0..1
     Target* target_ = nullptr;
     int frame_draw_calls_ = 0;
     bool window_black_pending_ = false;
     bool depth_ = false;   // the scene's surface has a depth test
+    bool pixels_are_units_ = false;   // the scene's surface has a pixel a unit
     bool presented_ = false;
     bool software_ = false;   // a renderer on the CPU: presenting copies the back buffer
     unsigned kept_picture_ = 0;   // elsewhere, a texture holding the last presented picture
     int kept_width_ = 0, kept_height_ = 0;
 
     GlQuadPrograms programs_{gl_};
+    GlAtlas atlas_{gl_};
     std::vector<Vertex> vertices_;
     DrawBatch<Texture*> batch_;
 };

@@ -59,6 +59,14 @@ std::string PlainFragmentShader(bool color_add) {
            Lit(color_add) + ";\n}\n";
 }
 
+const char kTexelFragmentShader[] = R"(#version 120
+varying vec2 uv;
+uniform sampler2D unit0;
+void main() {
+    gl_FragColor = texture2D(unit0, uv);
+}
+)";
+
 // A linked program, or 0; `textures` sampler uniforms set to units 0, 1, ...
 GLuint BuildProgram(const GlFunctions& gl, const char* vertex, const std::string& fragment, int textures) {
     const char* sources[2] = {vertex, fragment.c_str()};
@@ -106,6 +114,8 @@ void GlQuadPrograms::DeleteAll() {
         if (p) gl_.DeleteProgram(p);
         p = 0;
     }
+    if (texel_) gl_.DeleteProgram(texel_);
+    texel_ = 0;
 }
 
 bool GlQuadPrograms::Build(int max_textures) {
@@ -132,6 +142,12 @@ GLuint GlQuadPrograms::Plain(bool color_add) {
     GLuint& p = plain_[color_add ? 1 : 0];
     if (!p) p = BuildProgram(gl_, kPlainVertexShader, PlainFragmentShader(color_add), 1);
     return p;
+}
+
+void GlQuadPrograms::UseTexel() {
+    if (!texel_) texel_ = BuildProgram(gl_, kPlainVertexShader, kTexelFragmentShader, 1);
+    // Refused: the plain program draws the same.
+    gl_.UseProgram(texel_ ? texel_ : Plain(false));
 }
 
 void GlQuadPrograms::Use(int textures, bool color_add) { gl_.UseProgram(Slotted(textures, color_add)); }

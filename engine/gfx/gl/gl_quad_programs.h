@@ -1,7 +1,10 @@
 // The shader programs that draw a batch. A batch whose vertices each name
 // their texture's unit is drawn by the program for that many textures, so a
 // batch of one texture samples one; a run of quads of one texture can also
-// be drawn by the plain program, which samples unit 0 and reads no slot.
+// be drawn by the plain program, which samples unit 0 and reads no slot, or
+// where every vertex is white in multiply mode by the texel program, which
+// gives the texture alone: a shader that Mesa's software renderer draws
+// upright rectangles with a row at a time.
 #pragma once
 
 #include "engine/gfx/gl/gl_functions.h"
@@ -29,6 +32,8 @@ public:
     void Use(int textures, bool color_add);
     // The plain program: unit 0 for every vertex when `textured`, else none.
     void UsePlain(bool textured, bool color_add);
+    // Unit 0's texture alone, what the plain program draws for white vertices in multiply mode.
+    void UseTexel();
 
 private:
     static int Index(int textures, bool color_add) { return textures * 2 + (color_add ? 1 : 0); }
@@ -41,6 +46,7 @@ private:
     // Programs by slot count and colour mode, at Index().
     std::array<GLuint, 2 * (kMaxTextures + 1)> slotted_{};
     std::array<GLuint, 2> plain_{};   // by colour mode
+    GLuint texel_ = 0;
     int max_textures_ = 0;
 };
 

@@ -18,8 +18,7 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Depth only where drawing tests it (render targets have their own).
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.zbuffer ? 16 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.depth_buffer ? 16 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!config.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,

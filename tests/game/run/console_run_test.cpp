@@ -26,11 +26,11 @@ ProcessResult RunWithClipboard(const GameFolder& game, const std::string& input,
         {"LSAN_OPTIONS", "detect_leaks=0"},
         {"CLIPBOARD_TEXT", clipboard},
     };
-    return testing_support::RunProcess(
-        "/usr/bin/xvfb-run",
-        {"-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c",
-         "printf '%s' \"$CLIPBOARD_TEXT\" | xclip -selection clipboard >/dev/null 2>&1; exec \"$0\"", game.Binary()},
-        env, 240, "/");
+    std::vector<std::string> args = game.OwnDisplayOptions();
+    args.insert(args.end(), {"/bin/sh", "-c",
+                             "printf '%s' \"$CLIPBOARD_TEXT\" | xclip -selection clipboard >/dev/null 2>&1; exec \"$0\"",
+                             game.Binary()});
+    return testing_support::RunProcess("/usr/bin/xvfb-run", args, env, 240, "/");
 }
 
 TEST(ConsoleRun, RunsLinesCompletesWalksTheHistoryAndPastes) {

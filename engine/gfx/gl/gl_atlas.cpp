@@ -1,0 +1,120 @@
+#include "engine/gfx/gl/gl_atlas.h"
+
+namespace engine {
+
+GlAtlas::~GlAtlas() {
+    if (page_) {
+        GLuint name = page_;
+        glDeleteTextures(1, &name);
+    }
+    if (reader_) {
+        GLuint fbo = reader_;
+        gl_.DeleteFramebuffers(1, &fbo);
+    }
+}
+
+bool GlAtlas::Fits(const Texture& tex) const {
+    return !broken_ && gl_.HasFramebuffers() && !tex.gl_target_picture && tex.gl_name && tex.width <= kLargestSide &&
+           tex.height <= kLargestSide;
+}
+
+bool GlAtlas::MakePage() {
+    if (page_) return true;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    page_ = name;
+    glBindTexture(GL_TEXTURE_2D, page_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSide, kPageSide, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    GLuint fbo = 0;
+    gl_.GenFramebuffers(1, &fbo);
+    reader_ = fbo;
+    broken_ = glGetError() != GL_NO_ERROR || !reader_;
+    return !broken_;
+}
+
+void GlAtlas::StartOver() {
+    places_.clear();
+    shelf_x_ = shelf_y_ = shelf_height_ = 0;
+}
+
+bool GlAtlas::Allot(const Texture& tex, Place* place) {
+    if (shelf_x_ + tex.width > kPageSide) {
+        shelf_y_ += shelf_height_;
+        shelf_x_ = 0;
+        shelf_height_ = 0;
+    }
+    if (shelf_y_ + tex.height > kPageSide) return false;
+    place->x = shelf_x_;
+    place->y = shelf_y_;
+    place->current = false;
+    shelf_x_ += tex.width;
+    if (tex.height > shelf_height_) shelf_height_ = tex.height;
+    return true;
+}
+
+bool GlAtlas::Copy(const Texture& tex, const Place& place) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, reader_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.gl_name, 0);
+    const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glBindTexture(GL_TEXTURE_2D, page_);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, place.x, place.y, 0, 0, tex.width, tex.height);
+    }
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    return complete;
+}
+
+bool GlAtlas::Hold(Texture* const* textures, int count, unsigned framebuffer) {
+    for (int i = 0; i < count; ++i) {
+        if (!Fits(*textures[i])) return false;
+    }
+    if (!MakePage()) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    bool ok = true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ok = true;
+        for (int i = 0; i < count && ok; ++i) {
+            const Texture& tex = *textures[i];
+            auto found = places_.find(&tex);
+            if (found == places_.end()) {
+                Place place;
+                ok = Allot(tex, &place);
+                if (ok) found = places_.emplace(&tex, place).first;
+            }
+            if (ok && !found->second.current) {
+                ok = Copy(tex, found->second);
+                found->second.current = ok;
+            }
+        }
+        if (ok) break;
+        StartOver();   // full: these textures first on a fresh page
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (glGetError() != GL_NO_ERROR) {
+        broken_ = true;
+        ok = false;
+    }
+    return ok;
+}
+
+void GlAtlas::Origin(const Texture& tex, int* x, int* y) const {
+    const auto found = places_.find(&tex);
+    *x = found == places_.end() ? 0 : found->second.x;
+    *y = found == places_.end() ? 0 : found->second.y;
+}
+
+void GlAtlas::Changed(const Texture& tex) {
+    const auto found = places_.find(&tex);
+    if (found != places_.end()) found->second.current = false;
+}
+
+void GlAtlas::Forget(const Texture& tex) { places_.erase(&tex); }
+
+}  // namespace engine
