@@ -76,6 +76,7 @@ GlGraphics::GlGraphics(Window& window, bool zbuffer) : window_(window), zbuffer_
     const int slots = units < GlQuadPrograms::kMaxTextures ? units : GlQuadPrograms::kMaxTextures;
     if (slots > 1 && programs_.Build(slots)) {
         shaders_ = true;
+        slot_array_ = true;
         batch_ = DrawBatch<Texture*>(slots);
         gl_.EnableVertexAttribArray(GlQuadPrograms::kSlotAttribute);
     } else {
@@ -223,8 +224,9 @@ void GlGraphics::ApplyBatchState() {
             glBindTexture(GL_TEXTURE_2D, tex->gl_name);
             SetFilter(*tex, FilterLinear() && !(split_large_batches_ && batch_texels_meet_pixels_));
         }
-        programs_.Use(used, color_add);
-    } else {
+        if (!programs_.Use(used, color_add)) StopShaders();
+    }
+    if (!shaders_) {
         Texture* tex = batch_.TexturesUsed() ? batch_.TextureAt(0) : nullptr;
         if (tex) {
             glEnable(GL_TEXTURE_2D);
@@ -237,6 +239,14 @@ void GlGraphics::ApplyBatchState() {
     }
     glBlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
     glDepthMask((blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
+}
+
+void GlGraphics::StopShaders() {
+    shaders_ = false;
+    split_large_batches_ = false;
+    gl_.UseProgram(0);
+    glEnable(GL_TEXTURE_2D);
+    SetColorMode((batch_.Blend() & BLEND_COLORADD) != 0);
 }
 
 void GlGraphics::AddVertex(const hgeVertex& v, int slot) {
@@ -335,8 +345,12 @@ void GlGraphics::MoveOntoAtlas() {
 void GlGraphics::Flush() {
     if (vertices_.empty()) return;
     const bool atlas = UsesAtlas();
-    const bool split = !atlas && SplitsBatch();
+    bool split = !atlas && SplitsBatch();
+    const bool had_shaders = shaders_;
     ApplyBatchState();
+    // A program the driver refused: this batch is drawn a run of a texture at
+    // a time by the fixed pipeline, and the next ones take one texture each.
+    if (had_shaders && !shaders_ && batch_.Kind() == Primitive::kQuads) split = true;
     batch_pixels_ = 0;
     batch_runs_ = 0;
     batch_texels_meet_pixels_ = true;
@@ -346,7 +360,7 @@ void GlGraphics::Flush() {
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &v->x);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-    if (shaders_) {
+    if (slot_array_) {
         gl_.VertexAttribPointer(GlQuadPrograms::kSlotAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), &v->slot);
     }
     if (atlas || split) {
@@ -357,6 +371,7 @@ void GlGraphics::Flush() {
         ++frame_draw_calls_;
     }
     vertices_.clear();
+    if (!shaders_ && batch_.Slots() > 1) batch_ = DrawBatch<Texture*>(1);
 }
 
 bool GlGraphics::RunIsWhite(std::size_t first, std::size_t end) const {
@@ -410,20 +425,24 @@ void GlGraphics::DrawRunsApart(bool from_atlas) {
         }
         bound_unit = unit;
         const int wanted = unit < 0 ? 0 : !color_add && RunIsWhite(first, end) ? 2 : 1;
-        if (wanted != program) {
-            if (wanted == 2) {
-                programs_.UseTexel();
-            } else {
-                programs_.UsePlain(unit >= 0, color_add);
-            }
-            program = wanted;
+        if (wanted != program && shaders_) {
+            const bool ok = wanted == 2 ? programs_.UseTexel() : programs_.UsePlain(unit >= 0, color_add);
+            if (!ok) StopShaders();
         }
+        if (wanted != program && !shaders_) {
+            if (unit >= 0) {
+                glEnable(GL_TEXTURE_2D);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+            }
+        }
+        program = wanted;
         glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
         ++frame_draw_calls_;
         first = end;
     }
     // Unit 0 holds the batch's first texture again, as ApplyBatchState left it.
-    glBindTexture(GL_TEXTURE_2D, batch_.TextureAt(0)->gl_name);
+    if (batch_.TexturesUsed() > 0) glBindTexture(GL_TEXTURE_2D, batch_.TextureAt(0)->gl_name);
 }
 
 bool GlGraphics::UploadTexture(Texture& tex) {

@@ -71,6 +71,9 @@ private:
     bool RunMapsTexelsToPixels(std::size_t first, std::size_t end, const Texture& tex) const;
     // Sets the state of the batch about to be drawn: textures, colour and blend modes.
     void ApplyBatchState();
+    // Draws with the fixed pipeline from here on, as the driver refused a
+    // batch program; texturing on, in the open batch's colour mode.
+    void StopShaders();
     void AddVertex(const hgeVertex& v, int slot);
     void SetupView(int width, int height);
     // The black of the whole window, put off from BeginScene until drawing starts.
@@ -83,6 +86,7 @@ private:
     bool zbuffer_;
     bool in_scene_ = false;
     bool shaders_ = false;   // the batch programs draw, else the fixed pipeline
+    bool slot_array_ = false;   // the slot attribute's array is on (it stays on after StopShaders)
     bool split_large_batches_ = false;
     double batch_pixels_ = 0;   // the open batch's quads' area, while splitting is on
     int batch_runs_ = 0;        // its runs of one texture

@@ -121,39 +121,53 @@ void GlQuadPrograms::DeleteAll() {
 bool GlQuadPrograms::Build(int max_textures) {
     if (!gl_.HasShaders() || max_textures < 1 || max_textures > kMaxTextures) return false;
     max_textures_ = max_textures;
-    // The largest program shows what the driver takes; the others are built
-    // when first used, so a start compiles only what its first frames draw.
-    const bool ok = Slotted(max_textures, false) != 0 && Plain(false) != 0;
-    if (!ok) DeleteAll();
-    gl_.UseProgram(0);
-    return ok;
+    return true;
 }
 
 GLuint GlQuadPrograms::Slotted(int textures, bool color_add) {
-    GLuint& p = slotted_[Index(textures, color_add)];
-    if (!p) p = BuildProgram(gl_, kSlottedVertexShader, SlottedFragmentShader(textures, color_add), textures);
-    // A program the driver refused after all: the largest one in the same
-    // colour mode samples the right units too.
+    const int at = Index(textures, color_add);
+    GLuint& p = slotted_[at];
+    if (!p && !slotted_refused_[at]) {
+        p = BuildProgram(gl_, kSlottedVertexShader, SlottedFragmentShader(textures, color_add), textures);
+        slotted_refused_[at] = p == 0;
+    }
+    // A program the driver refused: the largest one in the same colour mode
+    // samples the right units too.
     if (!p && textures != max_textures_) return Slotted(max_textures_, color_add);
     return p;
 }
 
 GLuint GlQuadPrograms::Plain(bool color_add) {
-    GLuint& p = plain_[color_add ? 1 : 0];
-    if (!p) p = BuildProgram(gl_, kPlainVertexShader, PlainFragmentShader(color_add), 1);
+    const int at = color_add ? 1 : 0;
+    GLuint& p = plain_[at];
+    if (!p && !plain_refused_[at]) {
+        p = BuildProgram(gl_, kPlainVertexShader, PlainFragmentShader(color_add), 1);
+        plain_refused_[at] = p == 0;
+    }
     return p;
 }
 
-void GlQuadPrograms::UseTexel() {
-    if (!texel_) texel_ = BuildProgram(gl_, kPlainVertexShader, kTexelFragmentShader, 1);
+bool GlQuadPrograms::UseTexel() {
+    if (!texel_ && !texel_refused_) {
+        texel_ = BuildProgram(gl_, kPlainVertexShader, kTexelFragmentShader, 1);
+        texel_refused_ = texel_ == 0;
+    }
     // Refused: the plain program draws the same.
-    gl_.UseProgram(texel_ ? texel_ : Plain(false));
+    const GLuint p = texel_ ? texel_ : Plain(false);
+    gl_.UseProgram(p);
+    return p != 0;
 }
 
-void GlQuadPrograms::Use(int textures, bool color_add) { gl_.UseProgram(Slotted(textures, color_add)); }
+bool GlQuadPrograms::Use(int textures, bool color_add) {
+    const GLuint p = Slotted(textures, color_add);
+    gl_.UseProgram(p);
+    return p != 0;
+}
 
-void GlQuadPrograms::UsePlain(bool textured, bool color_add) {
-    gl_.UseProgram(textured ? Plain(color_add) : Slotted(0, color_add));
+bool GlQuadPrograms::UsePlain(bool textured, bool color_add) {
+    const GLuint p = textured ? Plain(color_add) : Slotted(0, color_add);
+    gl_.UseProgram(p);
+    return p != 0;
 }
 
 }  // namespace engine

@@ -24,19 +24,23 @@ public:
     GlQuadPrograms(const GlQuadPrograms&) = delete;
     GlQuadPrograms& operator=(const GlQuadPrograms&) = delete;
 
-    // Readies the programs for 0 to `max_textures` units and the plain ones
-    // (each is compiled when first used); false when the driver refuses them.
+    // Readies the programs for 0 to `max_textures` units and the plain ones;
+    // false when the driver has no shaders. Nothing is compiled here: each
+    // program (and colour mode) is compiled when first used, so a start
+    // compiles only what its first frames draw. The Use calls return false
+    // when the driver refuses the program and no compiled one draws the same.
     bool Build(int max_textures);
     // Makes the program for `textures` units (slot i on unit i) current,
     // adding texture and vertex colour when `color_add`, else multiplying.
-    void Use(int textures, bool color_add);
+    bool Use(int textures, bool color_add);
     // The plain program: unit 0 for every vertex when `textured`, else none.
-    void UsePlain(bool textured, bool color_add);
+    bool UsePlain(bool textured, bool color_add);
     // Unit 0's texture alone, what the plain program draws for white vertices in multiply mode.
-    void UseTexel();
+    bool UseTexel();
 
 private:
-    static int Index(int textures, bool color_add) { return textures * 2 + (color_add ? 1 : 0); }
+    // Without a texture both colour modes give the vertex colour: one program.
+    static int Index(int textures, bool color_add) { return textures * 2 + (color_add && textures > 0 ? 1 : 0); }
 
     void DeleteAll();
     GLuint Slotted(int textures, bool color_add);
@@ -47,6 +51,10 @@ private:
     std::array<GLuint, 2 * (kMaxTextures + 1)> slotted_{};
     std::array<GLuint, 2> plain_{};   // by colour mode
     GLuint texel_ = 0;
+    // Refused by the driver, by program, so a refusal is not retried every batch.
+    std::array<bool, 2 * (kMaxTextures + 1)> slotted_refused_{};
+    std::array<bool, 2> plain_refused_{};
+    bool texel_refused_ = false;
     int max_textures_ = 0;
 };
 
