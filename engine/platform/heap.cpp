@@ -17,10 +17,4 @@ void KeepLargeBlocksApart() {
 #endif
 }
 
-void ReturnFreeHeap() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 }  // namespace platform

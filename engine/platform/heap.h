@@ -9,8 +9,4 @@ namespace platform {
 // keep the memory of every later one for reuse.
 void KeepLargeBlocksApart();
 
-// Gives the free memory at the heap's top and between its blocks back to the
-// system; for after a phase of loading.
-void ReturnFreeHeap();
-
 }  // namespace platform

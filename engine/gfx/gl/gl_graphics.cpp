@@ -346,6 +346,8 @@ void GlGraphics::Flush() {
     if (vertices_.empty()) return;
     const bool atlas = UsesAtlas();
     bool split = !atlas && SplitsBatch();
+    // Known for the whole batch only where quads were looked at as placed.
+    const bool texels_meet_pixels = split_large_batches_ && batch_texels_meet_pixels_;
     const bool had_shaders = shaders_;
     ApplyBatchState();
     // A program the driver refused: this batch is drawn a run of a texture at
@@ -364,7 +366,7 @@ void GlGraphics::Flush() {
         gl_.VertexAttribPointer(GlQuadPrograms::kSlotAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), &v->slot);
     }
     if (atlas || split) {
-        DrawRunsApart(atlas);
+        DrawRunsApart(atlas, texels_meet_pixels);
     } else {
         glDrawArrays(batch_.Kind() == Primitive::kLines ? GL_LINES : GL_QUADS, 0,
                      static_cast<GLsizei>(vertices_.size()));
@@ -395,7 +397,7 @@ bool GlGraphics::RunMapsTexelsToPixels(std::size_t first, std::size_t end, const
     return true;
 }
 
-void GlGraphics::DrawRunsApart(bool from_atlas) {
+void GlGraphics::DrawRunsApart(bool from_atlas, bool texels_meet_pixels) {
     // The batch's textures are bound to their units; each run samples its
     // unit (or the atlas page) through the plain program, which reads unit
     // 0, or the texel program where its vertices are white. A run that shows
@@ -421,7 +423,7 @@ void GlGraphics::DrawRunsApart(bool from_atlas) {
                 gl_.ActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, tex.gl_name);
             }
-            SetFilter(tex, FilterLinear() && !RunMapsTexelsToPixels(first, end, tex));
+            SetFilter(tex, FilterLinear() && !(texels_meet_pixels || RunMapsTexelsToPixels(first, end, tex)));
         }
         bound_unit = unit;
         const int wanted = unit < 0 ? 0 : !color_add && RunIsWhite(first, end) ? 2 : 1;

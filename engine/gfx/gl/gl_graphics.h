@@ -59,7 +59,7 @@ private:
     // (software renderers) and that costs more than the extra draw calls.
     bool SplitsBatch() const;
     // `from_atlas`: the batch's quads sample the atlas page (MoveOntoAtlas).
-    void DrawRunsApart(bool from_atlas);
+    void DrawRunsApart(bool from_atlas, bool texels_meet_pixels);
     // Whether the open batch draws from the atlas page: several textures,
     // every quad a texel a pixel inside its texture's edges; copies them there.
     bool UsesAtlas();
