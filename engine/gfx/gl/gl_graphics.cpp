@@ -212,7 +212,7 @@ void GlGraphics::Clear(DWORD color) {
     batch_.Close();
 }
 
-void GlGraphics::ApplyBatchState() {
+void GlGraphics::ApplyBatchState(bool runs_apart) {
     const int blend = batch_.Blend();
     const bool color_add = (blend & BLEND_COLORADD) != 0;
     if (shaders_) {
@@ -224,7 +224,8 @@ void GlGraphics::ApplyBatchState() {
             glBindTexture(GL_TEXTURE_2D, tex->gl_name);
             SetFilter(*tex, FilterLinear() && !(split_large_batches_ && batch_texels_meet_pixels_));
         }
-        if (!programs_.Use(used, color_add)) StopShaders();
+        // Runs drawn apart choose their program run by run.
+        if (!runs_apart && !programs_.Use(used, color_add)) StopShaders();
     }
     if (!shaders_) {
         Texture* tex = batch_.TexturesUsed() ? batch_.TextureAt(0) : nullptr;
@@ -349,7 +350,7 @@ void GlGraphics::Flush() {
     // Known for the whole batch only where quads were looked at as placed.
     const bool texels_meet_pixels = split_large_batches_ && batch_texels_meet_pixels_;
     const bool had_shaders = shaders_;
-    ApplyBatchState();
+    ApplyBatchState(atlas || split);
     // A program the driver refused: this batch is drawn a run of a texture at
     // a time by the fixed pipeline, and the next ones take one texture each.
     if (had_shaders && !shaders_ && batch_.Kind() == Primitive::kQuads) split = true;

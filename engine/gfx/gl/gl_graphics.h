@@ -70,7 +70,7 @@ private:
     bool RunIsWhite(std::size_t first, std::size_t end) const;
     bool RunMapsTexelsToPixels(std::size_t first, std::size_t end, const Texture& tex) const;
     // Sets the state of the batch about to be drawn: textures, colour and blend modes.
-    void ApplyBatchState();
+    void ApplyBatchState(bool runs_apart);
     // Draws with the fixed pipeline from here on, as the driver refused a
     // batch program; texturing on, in the open batch's colour mode.
     void StopShaders();
