@@ -83,6 +83,7 @@ void Engine::ApplyWindowed(bool windowed) {
     const bool changed = windowed_ != windowed;
     windowed_ = windowed;
     if (!initiated_ || !changed || !window_) return;
+    AwaitWindow();
     window_->SetWindowed(windowed);
     if (gfx_restore_func_) gfx_restore_func_();
 }
@@ -184,7 +185,9 @@ hgeCallback Engine::System_GetState(hgeFuncState state) {
 
 void* Engine::System_GetState(hgeHwndState state) {
     if (state != HGE_HWND) return nullptr;
-    return window_ ? window_->NativeHandle() : hwnd_parent_;
+    if (!window_) return hwnd_parent_;
+    AwaitWindow();
+    return window_->NativeHandle();
 }
 
 int Engine::System_GetState(hgeIntState state) {

@@ -138,6 +138,10 @@ private:
     void ApplyWindowed(bool windowed);
     void ApplyVolumes();
     void CreateDevices();    // engine_devices.cpp
+    // Waits for a window still opening and starts the drawing device in it;
+    // a window that could not be made ends the game with its reason (an
+    // exception, as System_Initiate has returned already).
+    void AwaitWindow();
     void ReleaseDevices();
     bool RunOneTurn();   // false ends the main loop
     // Frames a second the clock holds the loop to; 0 for no wait.
@@ -150,6 +154,7 @@ private:
     bool shut_down_ = false;
     platform::RunOptions options_;   // read as the system starts
     bool vsync_ = false;   // the driver took the swap interval
+    bool window_pending_ = false;   // initiated, the drawing device not started yet
     VsyncWatch vsync_watch_;   // whether presenting really waits
     bool close_requested_ = false;
     bool screen_scene_ = false;         // the scene begun draws on the screen
@@ -157,7 +162,8 @@ private:
     // Times of the start's steps since the process began, in milliseconds,
     // for one log line when the first frame is presented.
     struct StartSteps {
-        double began = 0, window_open = 0, devices_ready = 0, first_update = -1;
+        double began = 0, video_started = 0, devices_ready = 0, first_update = -1;
+        double window_ready = -1, window_wait = 0;   // the window opens beside the game's set-up
     };
     StartSteps start_steps_;
     bool focused_ = true;

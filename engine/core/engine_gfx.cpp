@@ -10,7 +10,9 @@
 namespace engine {
 
 bool Engine::Gfx_BeginScene(HTARGET target) {
-    if (!graphics_ || !graphics_->BeginScene(target)) return false;
+    if (!graphics_) return false;
+    AwaitWindow();
+    if (!graphics_->BeginScene(target)) return false;
     screen_scene_ = target == 0;
     return true;
 }
@@ -31,11 +33,15 @@ void Engine::LogStartSteps() {
     const StartSteps& s = start_steps_;
     const double now = MsSinceProcessStart();
     // Before the engine: loading the program and the game's own first steps.
+    // The window and its context open beside the game's set-up, which waits
+    // for them only where it first needs them (at the latest, its first turn).
+    const double first_update = s.first_update >= 0 ? s.first_update : now;
+    const double window_ready = s.window_ready >= 0 ? s.window_ready : now;
     System_Log("Start: first frame presented %.0f ms after the process started (before the window %.0f ms, "
-               "window %.0f ms, drawing, input and sound %.0f ms, the game's set-up %.0f ms, the first frame %.0f ms)",
-               now, s.began, s.window_open - s.began, s.devices_ready - s.window_open,
-               (s.first_update >= 0 ? s.first_update : now) - s.devices_ready,
-               now - (s.first_update >= 0 ? s.first_update : now));
+               "video %.0f ms, the game's set-up %.0f ms beside the window and OpenGL context, which were ready "
+               "%.0f ms after the video and waited for %.0f ms; the first frame %.0f ms)",
+               now, s.began, s.video_started - s.began, first_update - s.devices_ready,
+               window_ready - s.video_started, s.window_wait, now - first_update);
 }
 
 void Engine::Gfx_Clear(DWORD color) {
@@ -52,6 +58,7 @@ void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
 
 void Engine::System_Snapshot(const char* filename) {
     if (!graphics_) return;
+    AwaitWindow();
     std::string path;
     if (filename && *filename) {
         path = files_.MakePath(filename);
@@ -75,6 +82,7 @@ void Engine::System_Snapshot(const char* filename) {
 
 HTARGET Engine::Target_Create(int width, int height, bool zbuffer) {
     if (!graphics_) return 0;
+    AwaitWindow();
     const HTARGET target = graphics_->CreateTarget(width, height, zbuffer);
     if (!target) System_Log("Target_Create: can't create a %dx%d render target", width, height);
     return target;
@@ -86,6 +94,7 @@ void Engine::Target_Free(HTARGET target) {
 
 HTEXTURE Engine::Texture_Create(int width, int height) {
     if (!graphics_) return 0;
+    AwaitWindow();
     const HTEXTURE tex = graphics_->CreateTexture(width, height);
     if (!tex) System_Log("Texture_Create: can't create a %dx%d texture", width, height);
     return tex;
@@ -113,7 +122,9 @@ int Engine::Texture_GetWidth(HTEXTURE tex, bool) { return graphics_ ? graphics_-
 int Engine::Texture_GetHeight(HTEXTURE tex, bool) { return graphics_ ? graphics_->TextureHeight(tex) : 0; }
 
 DWORD* Engine::Texture_Lock(HTEXTURE tex, bool read_only, int left, int top, int width, int height) {
-    return graphics_ ? graphics_->LockTexture(tex, read_only, left, top, width, height) : nullptr;
+    if (!graphics_) return nullptr;
+    AwaitWindow();
+    return graphics_->LockTexture(tex, read_only, left, top, width, height);
 }
 
 void Engine::Texture_Unlock(HTEXTURE tex) {

@@ -9,6 +9,7 @@
 #include "engine/window/window.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 namespace engine {
@@ -51,27 +52,46 @@ bool Engine::System_Initiate() {
         window_.reset();
         return false;
     }
-    const double window_open = MsSinceProcessStart();
+    const double video_started = MsSinceProcessStart();
     CreateDevices();
     ApplyVolumes();
     start_steps_ = StartSteps{};
     start_steps_.began = began;
-    start_steps_.window_open = window_open;
+    start_steps_.video_started = video_started;
     start_steps_.devices_ready = MsSinceProcessStart();
     // SIGINT and SIGTERM ask the window to close, as the close button does.
     platform::InstallCloseSignals();
     timer_.SetFixedStep(options_.time_step);
-    // A real clock presents in step with the display; a virtual one never waits.
-    vsync_ = graphics_->SetVsync(timer_.FixedStep() <= 0.0);
-    vsync_watch_.Start(vsync_, options_.headless ? 0 : platform::DisplayRefreshRate());
     timer_.Start();
     focused_ = true;
     close_requested_ = false;
     initiated_ = true;
-    System_Log("Display: %s, %dx%d, %s%s", options_.headless ? "headless" : "OpenGL", screen_width_, screen_height_,
-               windowed_ ? "windowed" : "full screen", vsync_ ? ", vertical sync" : "");
+    // A window still opening is waited for where drawing or the window is
+    // first needed; the game loads its pictures meanwhile.
+    window_pending_ = true;
+    if (!window_->Opening()) AwaitWindow();
     System_Log("Volumes: effects %d, music %d, streams %d", fx_volume_, mus_volume_, stream_volume_);
     return true;
+}
+
+void Engine::AwaitWindow() {
+    if (!window_pending_) return;
+    window_pending_ = false;
+    const double asked = MsSinceProcessStart();
+    std::string error;
+    if (!window_->Ready(&error)) {
+        SetError(error);
+        System_Log("%s", error.c_str());
+        throw std::runtime_error(error);
+    }
+    start_steps_.window_ready = MsSinceProcessStart();
+    start_steps_.window_wait = start_steps_.window_ready - asked;
+    graphics_->StartDevice();
+    // A real clock presents in step with the display; a virtual one never waits.
+    vsync_ = graphics_->SetVsync(timer_.FixedStep() <= 0.0);
+    vsync_watch_.Start(vsync_, options_.headless ? 0 : platform::DisplayRefreshRate());
+    System_Log("Display: %s, %dx%d, %s%s", options_.headless ? "headless" : "OpenGL", screen_width_, screen_height_,
+               windowed_ ? "windowed" : "full screen", vsync_ ? ", vertical sync" : "");
 }
 
 void Engine::System_Shutdown() {
@@ -81,6 +101,7 @@ void Engine::System_Shutdown() {
     }
     shut_down_ = true;
     initiated_ = false;
+    window_pending_ = false;
     ReleaseDevices();
     if (window_) window_->Close();
     window_.reset();
@@ -112,6 +133,7 @@ bool Engine::System_Start() {
 }
 
 bool Engine::RunOneTurn() {
+    AwaitWindow();
     if (input_) input_->NewFrame();
     EventRelay relay(*this);
     window_->Pump(relay);

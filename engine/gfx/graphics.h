@@ -19,8 +19,12 @@ class Window;
 class Graphics {
 public:
     // The OpenGL back end for a real window, the null back end otherwise.
+    // The device itself is set up by StartDevice, once the window's context
+    // is current (a window may still be opening when the graphics are made:
+    // until then pictures can be loaded, but nothing drawn or made).
     static std::unique_ptr<Graphics> Create(Window& window, bool zbuffer);
     virtual ~Graphics() = default;
+    virtual void StartDevice() {}
 
     // Scenes. BeginScene fails inside a scene or with an unknown target.
     virtual bool BeginScene(HTARGET target) = 0;

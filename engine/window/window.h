@@ -41,7 +41,14 @@ public:
     static std::unique_ptr<Window> Create(bool headless);
     virtual ~Window() = default;
 
+    // Open may leave the slow part of opening, the window and its OpenGL
+    // context, running on a thread of its own, so the game can set up beside
+    // it. Ready waits for that and makes the context current on the calling
+    // thread; false, with the reason, when the window could not be made (it
+    // is closed then). Until Ready, only the logical size may be asked for.
     virtual bool Open(const WindowConfig& config, std::string* error) = 0;
+    virtual bool Ready(std::string* error) = 0;
+    virtual bool Opening() const = 0;
     virtual void Close() = 0;
     virtual bool IsHeadless() const = 0;
 

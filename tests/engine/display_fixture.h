@@ -19,6 +19,8 @@ protected:
         StartedEngineTest::SetUp();
         if (HasFailure()) return;
         ASSERT_FALSE(eng_->IsHeadless());
+        // The window opens beside its caller; asking for it waits until it has.
+        ASSERT_NE(hge_->System_GetState(HGE_HWND), nullptr);
     }
 
     void TearDown() override {

@@ -38,6 +38,9 @@ protected:
         setenv("LARKSPUR_HEADLESS", "0", 1);
         StartedEngineTest::SetUp();
         if (HasFailure()) return;
+        // The window opens beside its caller; asking for it waits until it
+        // has, so its driver is loaded when the libraries are pinned.
+        ASSERT_NE(hge_->System_GetState(HGE_HWND), nullptr);
         g_hge = hge_;
         g_frames = 0;
         // Other windows on the display may take the focus.

@@ -307,6 +307,7 @@ TEST_F(GlDrawTest, PresentsWithTheDisplayOnlyOnARealClock) {
     setenv("LARKSPUR_TIMESTEP", "0.01", 1);
     ASSERT_TRUE(hge_->System_Initiate()) << hge_->System_GetErrorMessage();
     unsetenv("LARKSPUR_TIMESTEP");
+    ASSERT_NE(hge_->System_GetState(HGE_HWND), nullptr);   // waits for the window
     EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
 }
 

@@ -199,12 +199,16 @@ std::vector<std::string> GameFolder::OwnDisplayOptions() const {
 }
 
 void PinLoadedLibraries() {
+    // Named first and opened after: dlopen inside the walk deadlocks with a
+    // thread that is loading a library meanwhile (the window's opening thread).
+    std::vector<std::string> names;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
             return 0;
         },
-        nullptr);
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace testing_support

@@ -59,7 +59,7 @@ void SetColorMode(bool add) {
 
 }  // namespace
 
-GlGraphics::GlGraphics(Window& window, bool zbuffer) : window_(window), zbuffer_(zbuffer) {
+void GlGraphics::StartDevice() {
     gl_.Load();
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);

@@ -24,8 +24,9 @@ namespace engine {
 
 class GlGraphics final : public Graphics {
 public:
-    GlGraphics(Window& window, bool zbuffer);
+    GlGraphics(Window& window, bool zbuffer) : window_(window), zbuffer_(zbuffer) {}
     ~GlGraphics() override;
+    void StartDevice() override;
 
     bool BeginScene(HTARGET target) override;
     void EndScene() override;

@@ -8,6 +8,8 @@ namespace engine {
 class NullWindow final : public Window {
 public:
     bool Open(const WindowConfig& config, std::string* error) override;
+    bool Ready(std::string*) override { return open_; }
+    bool Opening() const override { return false; }
     void Close() override { open_ = false; }
     bool IsHeadless() const override { return true; }
     void Pump(WindowEvents&) override {}

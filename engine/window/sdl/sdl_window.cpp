@@ -19,28 +19,59 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.depth_buffer ? 16 : 0);
+    made_ = Made{};
+    opening_ = std::thread([this, config] { made_ = Make(config); });
+    return true;
+}
+
+SdlWindow::Made SdlWindow::Make(const WindowConfig& config) {
+    Made made;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!config.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    made.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, flags);
+    if (!made.window) {
+        made.error = std::string("can't create window: ") + SDL_GetError();
+        return made;
+    }
+    made.context = SDL_GL_CreateContext(made.window);
+    if (!made.context) {
+        made.error = std::string("can't create OpenGL context: ") + SDL_GetError();
+        return made;
+    }
+    // The context is made current on the thread that draws.
+    SDL_GL_MakeCurrent(made.window, nullptr);
+    return made;
+}
+
+void SdlWindow::TakeMade() {
+    opening_.join();
+    window_ = made_.window;
+    context_ = made_.context;
+}
+
+bool SdlWindow::Ready(std::string* error) {
+    if (opening_.joinable()) {
+        TakeMade();
+        if (!window_ || !context_) Close();
+    }
     if (!window_) {
-        if (error) *error = std::string("can't create window: ") + SDL_GetError();
-        Close();
+        if (error) *error = made_.error.empty() ? "the window is not open" : made_.error;
         return false;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        if (error) *error = std::string("can't create OpenGL context: ") + SDL_GetError();
-        Close();
-        return false;
+    if (!made_.ready) {
+        made_.ready = true;
+        SDL_GL_MakeCurrent(window_, context_);
+        SDL_GL_SetSwapInterval(0);
+        SDL_SetWindowTitle(window_, config_.title.c_str());   // as set while it opened
+        SetMouseVisible(!config_.hide_mouse);
+        SDL_StartTextInput();
     }
-    SDL_GL_SetSwapInterval(0);
-    SetMouseVisible(!config.hide_mouse);
-    SDL_StartTextInput();
     return true;
 }
 
 void SdlWindow::Close() {
+    if (opening_.joinable()) TakeMade();
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -50,6 +81,7 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::Pump(WindowEvents& events) {
+    Settle();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Input* input = events.InputTarget();
@@ -71,6 +103,7 @@ void SdlWindow::Pump(WindowEvents& events) {
 }
 
 void SdlWindow::Present() {
+    Settle();
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
@@ -80,6 +113,7 @@ void SdlWindow::SetTitle(const std::string& title) {
 }
 
 bool SdlWindow::SetWindowed(bool windowed) {
+    Settle();
     config_.windowed = windowed;
     if (!window_) return true;
     if (SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
@@ -91,11 +125,13 @@ bool SdlWindow::SetWindowed(bool windowed) {
 }
 
 void SdlWindow::SetMouseVisible(bool visible) {
+    // While the window opens the wish is kept; Ready applies it.
     config_.hide_mouse = !visible;
-    if (video_started_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (video_started_ && !Opening()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlWindow::Raise() {
+    Settle();
     if (!window_) return;
     SDL_RestoreWindow(window_);
     SDL_RaiseWindow(window_);

@@ -80,4 +80,26 @@ TEST(FailureWindow, HeadlessTheFailureGoesToStandardErrorOnly) {
     EXPECT_FALSE(Exists(game.ProgramDir() + "/shot001.bmp")) << "no window";
 }
 
+// The window and its OpenGL context open beside the game's set-up; where
+// the display has no OpenGL, the game ends at its first drawing with the
+// reason in the log and on standard error, not as a clean run.
+TEST(FailureWindow, ADisplayWithoutOpenGLEndsTheGameWithTheReason) {
+    GameFolder game;
+    std::map<std::string, std::string> env = Env(game);
+    env["LARKSPUR_HEADLESS"] = "0";
+    env["XDG_DATA_HOME"] = game.DataHome();
+    env["LARKSPUR_TIMESTEP"] = "0.01";
+    env["LARKSPUR_QUIT_AFTER"] = "10";
+    std::vector<std::string> args = game.OwnDisplayOptions();
+    args.at(args.size() - 1) += " -extension GLX";
+    args.push_back(game.Binary());
+    const auto run = testing_support::RunProcess("/usr/bin/xvfb-run", args, env, 120, "/");
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    const std::string log = ReadFile(game.PlayerDir() + "game.log");
+    EXPECT_NE(log.find("can't create window: "), std::string::npos) << log;
+    EXPECT_NE(run.output.find("can't create window: "), std::string::npos) << run.output;
+    EXPECT_NE(log.find("Splash screen g_splash_screens"), std::string::npos) << "the set-up ran meanwhile\n" << log;
+}
+
 }  // namespace
