@@ -155,6 +155,7 @@ private:
     platform::RunOptions options_;   // read as the system starts
     bool vsync_ = false;   // the driver took the swap interval
     bool window_pending_ = false;   // initiated, the drawing device not started yet
+    bool sound_device_to_open_ = false;   // once the first frame is drawn
     VsyncWatch vsync_watch_;   // whether presenting really waits
     bool close_requested_ = false;
     bool screen_scene_ = false;         // the scene begun draws on the screen

@@ -19,10 +19,11 @@ void Engine::CreateDevices() {
             System_Log("Input script %s not used: %s", script.c_str(), error.c_str());
         }
     }
-    // The sound device opens on its own thread, so finding it does not hold
-    // up the first frame; the engine clock drives the mixer until then.
+    // The sound device opens on its own thread once the first frame is up
+    // (RunOneTurn), so finding it holds up neither that frame nor the window,
+    // whose driver loads meanwhile; the engine clock drives the mixer until then.
     audio_ = std::make_unique<Audio>(false);
-    if (use_sound_ && !options_.headless) audio_->OpenDeviceInBackground();
+    sound_device_to_open_ = use_sound_ && !options_.headless;
 }
 
 void Engine::ReleaseDevices() {

@@ -102,6 +102,7 @@ void Engine::System_Shutdown() {
     shut_down_ = true;
     initiated_ = false;
     window_pending_ = false;
+    sound_device_to_open_ = false;
     ReleaseDevices();
     if (window_) window_->Close();
     window_.reset();
@@ -177,6 +178,10 @@ bool Engine::RunOneTurn() {
     if (start_steps_.first_update < 0) start_steps_.first_update = MsSinceProcessStart();
     if (frame_func_()) return false;
     if (render_func_) render_func_();
+    if (sound_device_to_open_) {
+        sound_device_to_open_ = false;
+        audio_->OpenDeviceInBackground();
+    }
     if (timer_.FixedStep() <= 0.0) vsync_watch_.OnFrame(timer_.Time());
     timer_.LimitTo(FrameCap());
     return true;
