@@ -167,20 +167,20 @@ bool AGameWindow::FocusGainFunc() { return Window()->FocusGain(); }
 
 bool AGameWindow::GfxRestoreFunc() { return Window()->GfxRestore(); }
 
-bool AGameWindow::FocusLost() {
+bool AGameWindow::FocusLost() { return FocusChanged(false); }
+
+bool AGameWindow::FocusGain() { return FocusChanged(true); }
+
+bool AGameWindow::FocusChanged(bool gained) {
     if (g_hge == nullptr) return false;
-    g_hge->Channel_PauseAll();
+    if (gained) {
+        g_hge->Channel_ResumeAll();
+    } else {
+        g_hge->Channel_PauseAll();
+    }
     // A listener may drop the current screen; it lives until the dispatch ends.
     const std::shared_ptr<IScreen> screen = GetCurrentScreen();
-    FireEvent("HGE_FOCUS_LOST", "");
-    return false;
-}
-
-bool AGameWindow::FocusGain() {
-    if (g_hge == nullptr) return false;
-    g_hge->Channel_ResumeAll();
-    const std::shared_ptr<IScreen> screen = GetCurrentScreen();
-    FireEvent("HGE_FOCUS_GAIN", "");
+    FireEvent(gained ? "HGE_FOCUS_GAIN" : "HGE_FOCUS_LOST", "");
     return false;
 }
 

@@ -76,6 +76,8 @@ protected:
     static bool GfxRestoreFunc();
 
 private:
+    // Pauses or resumes the channels and tells the scripts.
+    bool FocusChanged(bool gained);
     std::unique_ptr<hgeGUIContainer> m_windowGui;
     Console* m_console = nullptr;  // owned by m_windowGui
 };

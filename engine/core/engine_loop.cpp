@@ -81,8 +81,7 @@ void Engine::AwaitWindow() {
     std::string error;
     if (!window_->Ready(&error)) {
         SetError(error);
-        System_Log("%s", error.c_str());
-        throw std::runtime_error(error);
+        throw std::runtime_error(error);   // the game's failure path logs it
     }
     start_steps_.window_ready = MsSinceProcessStart();
     start_steps_.window_wait = start_steps_.window_ready - asked;

@@ -53,21 +53,18 @@ void SdlWindow::TakeMade() {
 bool SdlWindow::Ready(std::string* error) {
     if (opening_.joinable()) {
         TakeMade();
-        if (!window_ || !context_) Close();
+        if (window_ && context_) {
+            SDL_GL_MakeCurrent(window_, context_);
+            SDL_GL_SetSwapInterval(0);
+            SDL_SetWindowTitle(window_, config_.title.c_str());   // as set while it opened
+            SetMouseVisible(!config_.hide_mouse);
+            SDL_StartTextInput();
+        } else {
+            Close();
+        }
     }
-    if (!window_) {
-        if (error) *error = made_.error.empty() ? "the window is not open" : made_.error;
-        return false;
-    }
-    if (!made_.ready) {
-        made_.ready = true;
-        SDL_GL_MakeCurrent(window_, context_);
-        SDL_GL_SetSwapInterval(0);
-        SDL_SetWindowTitle(window_, config_.title.c_str());   // as set while it opened
-        SetMouseVisible(!config_.hide_mouse);
-        SDL_StartTextInput();
-    }
-    return true;
+    if (!window_ && error) *error = made_.error.empty() ? "the window is not open" : made_.error;
+    return window_ != nullptr;
 }
 
 void SdlWindow::Close() {

@@ -44,7 +44,6 @@ private:
         SDL_Window* window = nullptr;
         void* context = nullptr;
         std::string error;
-        bool ready = false;   // taken over by the drawing thread
     };
     static Made Make(const WindowConfig& config);
     // Takes what the opening thread made, once it has ended.
