@@ -60,7 +60,8 @@ bool Coin::Click(float x, float y, bool) {
         m_particles->StartAt(m_start.x, m_start.y);
     }
     if (!ms_common.clickedEvent.empty()) {
-        UserDataLuaTableWrapper::SetInt("coins_founded", UserDataLuaTableWrapper::GetInt("coins_founded") + 1, 1);
+        UserDataLuaTableWrapper::SetInt("coins_founded",
+                                        items::AddSaturated(UserDataLuaTableWrapper::GetInt("coins_founded"), 1), 1);
         items::Dispatch(ms_common.clickedEvent, GetName(), this);
     }
     return true;
@@ -70,7 +71,8 @@ void Coin::Land() {
     if (m_particles) m_particles->info.nEmission = 0;
     ClearStrategy();
     items::PlayEffect(ms_common.finishMovingEffect);
-    UserDataLuaTableWrapper::SetInt("money", UserDataLuaTableWrapper::GetInt("money") + m_price, m_price);
+    UserDataLuaTableWrapper::SetInt("money", items::AddSaturated(UserDataLuaTableWrapper::GetInt("money"), m_price),
+                                    m_price);
     items::Dispatch(ms_common.finishMoveEvent, GetName(), nullptr);
     items::RecordFound("founded_coins", GetName(), "");
     m_state = kLanded;

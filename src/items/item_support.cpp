@@ -8,7 +8,9 @@
 #include "managers/audio_manager.h"
 #include "player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace items {
 
@@ -56,5 +58,22 @@ bool IsRecorded(const std::string& screenId, const std::string& table, const std
 bool IsFinite(float value) { return std::isfinite(value); }
 
 bool IsPositive(float value) { return std::isfinite(value) && value > 0.0f; }
+
+int AddSaturated(int money, int amount) {
+    const long long sum = static_cast<long long>(money) + amount;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+SettleRun SettleRunFor(float dt, float limit) {
+    // The most updates one run may take: a minute at a millisecond's step.
+    constexpr double kMaxSteps = 60000.0;
+    if (!(limit > 0.0f) || !std::isfinite(limit)) return {IsPositive(dt) ? dt : 1.0f / 60.0f, 0};
+    double step = IsPositive(dt) ? static_cast<double>(dt) : 1.0 / 60.0;
+    step = std::max(step, static_cast<double>(limit) / kMaxSteps);
+    const double steps = std::ceil(static_cast<double>(limit) / step);
+    return {static_cast<float>(step), std::max(1L, static_cast<long>(steps))};
+}
 
 }  // namespace items

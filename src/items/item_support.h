@@ -33,4 +33,17 @@ bool IsRecorded(const std::string& screenId, const std::string& table, const std
 bool IsFinite(float value);
 bool IsPositive(float value);
 
+// Money plus an amount, held to the range of an int.
+int AddSaturated(int money, int amount);
+
+// How a flight is run to its end when its location is left: `steps` updates
+// of `step` seconds, which together cover `limit` seconds. The step is the
+// given one, or a frame's when that is 0 or not a number, and never so small
+// that the run would take more than a bounded number of updates.
+struct SettleRun {
+    float step;
+    long steps;
+};
+SettleRun SettleRunFor(float dt, float limit);
+
 }  // namespace items

@@ -159,7 +159,7 @@ bool UsableItem::Click(float x, float y, bool) {
         }
         UserDataLuaTableWrapper::SetString("mouse_selection_type", "");
         UserDataLuaTableWrapper::SetString("mouse_selection_id", "");
-        items::RecordFound("founded_usable_items", GetName(), "");
+        items::RecordFound("founded_usable_items", GetName(), kUsePlaying);
         return true;
     }
     if (!held.empty()) {
@@ -238,6 +238,7 @@ bool UsableItem::Update(float dt) {
             }
             m_state = kDone;
             OnAnimationFinished();
+            items::RecordFound("founded_usable_items", GetName(), "");
             items::TellScreen(this, "usable_item", "");
             if (GetName() != "loc_quest_21" && GetName() != "loc_quest_62") {
                 items::TellScreen(this, "", "check_if_user_can_click_any_item");
@@ -247,8 +248,15 @@ bool UsableItem::Update(float dt) {
     return false;
 }
 
+void UsableItem::FinishUse(const std::string& screenId) {
+    SetState(kDone);
+    OnAnimationFinished();
+    items::RecordFoundOn(screenId, "founded_usable_items", GetName(), "");
+}
+
 void UsableItem::Settle(float dt, float limit) {
-    for (float spent = 0.0f; m_state == kAnimating && spent < limit; spent += dt) Update(dt);
+    const items::SettleRun run = items::SettleRunFor(dt, limit);
+    for (long n = 0; m_state == kAnimating && n < run.steps; ++n) Update(run.step);
 }
 
 void UsableItem::Render() {

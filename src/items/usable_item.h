@@ -64,6 +64,14 @@ public:
     static bool IsBlockedUsableItem(const std::vector<std::string>& prerequisites);
     // Plays the use to its end with the time step, at most for `limit` seconds.
     void Settle(float dt, float limit);
+    // Ends a use recorded as playing on the location `screenId` (the game
+    // stopped before its animation ended): done, with the end's event and
+    // script call, and recorded as ended.
+    void FinishUse(const std::string& screenId);
+
+    // The recorded state of a use whose animation has not ended yet; an
+    // ended use is recorded with an empty state.
+    static constexpr const char* kUsePlaying = "playing";
 
 private:
     bool IsOnHighlight(float x, float y) const;

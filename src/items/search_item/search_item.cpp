@@ -188,7 +188,8 @@ bool Piece::Click(float, float, bool) {
 
 void Piece::Arrive() {
     const int price = m_item->GetPrice();
-    UserDataLuaTableWrapper::SetInt("money", UserDataLuaTableWrapper::GetInt("money") + price, price);
+    UserDataLuaTableWrapper::SetInt("money", items::AddSaturated(UserDataLuaTableWrapper::GetInt("money"), price),
+                                    price);
     // Recorded with the money it brought, so that a game stopped before the
     // item is complete neither loses the piece nor pays for it twice.
     items::RecordFound("founded_pieces", GetName(), "");
@@ -261,8 +262,9 @@ bool Piece::Update(float dt) {
 }
 
 void Piece::Settle(float dt, float limit) {
-    for (float spent = 0.0f; m_state == kFlying && spent < limit; spent += dt) Update(dt);
-    for (float spent = 0.0f; m_state == kSettling && spent < limit; spent += dt) Update(dt);
+    const items::SettleRun run = items::SettleRunFor(dt, limit);
+    for (long n = 0; m_state == kFlying && n < run.steps; ++n) Update(run.step);
+    for (long n = 0; m_state == kSettling && n < run.steps; ++n) Update(run.step);
 }
 
 void Piece::Render() {

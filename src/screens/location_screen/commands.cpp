@@ -214,7 +214,8 @@ void LocationScreen::OnEntityEvent(Entity* sender, const std::string& kind, cons
         if (twin->GetName() != kind) continue;
         const hgeVector at = item->GetPosition();
         twin->SetPlace(at.x, at.y);
-        twin->Click(-1.0f, -1.0f, true);
+        // Released, it flies above the location: its layer has changed.
+        if (twin->Click(-1.0f, -1.0f, true)) SortClickableEntities();
         return;
     }
 }

@@ -39,6 +39,15 @@ bool LaterItemOffersFreeWork(const std::vector<std::shared_ptr<SearchItem>>& ite
     return false;
 }
 
+// The panel item of a twin recorded as landed is found too: the game may
+// have stopped after the twin's record and before the panel item's.
+void CompletePanelItem(const std::string& screenId, const InteractiveItemOnLocation& twin) {
+    const std::shared_ptr<InteractiveItem> panelItem = InteractiveItem::Find(twin.GetPanelId());
+    if (!panelItem || items::IsRecorded(screenId, "interactive_items", panelItem->GetName())) return;
+    if (panelItem->GetState() <= InteractiveItem::kNotWanted) panelItem->SetState(InteractiveItem::kFound);
+    items::RecordFoundOn(screenId, "interactive_items", panelItem->GetName(), "founded");
+}
+
 }  // namespace
 
 void LocationScreen::CheckClickableItems() {
@@ -108,12 +117,10 @@ void LocationScreen::CollectReleasedItemNow(SearchItem* item) {
     if (twinId.empty()) return;
     for (const auto& twin : m_interactiveItems) {
         if (twin->GetName() != twinId) continue;
-        if (items::IsRecorded(GetName(), "interactive_items_on_location", twinId)) return;
-        items::RecordFoundOn(GetName(), "interactive_items_on_location", twinId, "");
-        if (std::shared_ptr<InteractiveItem> panelItem = InteractiveItem::Find(twin->GetPanelId())) {
-            if (panelItem->GetState() <= InteractiveItem::kNotWanted) panelItem->SetState(InteractiveItem::kFound);
-            items::RecordFoundOn(GetName(), "interactive_items", panelItem->GetName(), "founded");
+        if (!items::IsRecorded(GetName(), "interactive_items_on_location", twinId)) {
+            items::RecordFoundOn(GetName(), "interactive_items_on_location", twinId, "");
         }
+        CompletePanelItem(GetName(), *twin);
         return;
     }
 }
@@ -169,14 +176,22 @@ void LocationScreen::Sync() {
     for (size_t k = 0; k < shown; ++k) {
         if (m_searchItems[k]->GetState() == SearchItem::kHidden) m_searchItems[k]->Show();
     }
-    for (const auto& usable : m_usableItems) {
-        if (items::IsRecorded(id, "founded_usable_items", usable->GetName())) {
+    // A copy: the end of a use reaches the scripts.
+    const std::vector<std::shared_ptr<UsableItem>> usableItems = m_usableItems;
+    for (const auto& usable : usableItems) {
+        std::string state;
+        if (!items::IsRecorded(id, "founded_usable_items", usable->GetName(), &state)) continue;
+        m_syncedFound = true;
+        // A use whose animation the game did not see end still ends here.
+        if (state == UsableItem::kUsePlaying && usable->GetState() != UsableItem::kDone) {
+            usable->FinishUse(id);
+        } else {
             usable->SetState(UsableItem::kDone);
-            m_syncedFound = true;
         }
     }
     for (size_t i = 0; i < m_interactiveItems.size();) {
         if (items::IsRecorded(id, "interactive_items_on_location", m_interactiveItems[i]->GetName())) {
+            CompletePanelItem(id, *m_interactiveItems[i]);
             RemoveClickable(m_interactiveItems[i].get());
             m_syncedFound = true;
             m_interactiveItems.erase(m_interactiveItems.begin() + static_cast<long>(i));

@@ -3,11 +3,13 @@
 #include "items/coin.h"
 #include "items/interactive_item.h"
 #include "items/interactive_item_on_location.h"
+#include "items/item_support.h"
 #include "items/piece.h"
 #include "items/search_item.h"
 #include "items/usable_item.h"
 #include "managers/cursor_manager.h"
 #include "screens/location_screen.h"
+#include "user_data_lua_table_wrapper.h"
 
 #include <algorithm>
 
@@ -35,12 +37,35 @@ bool LocationScreen::LoadResources(float dt) {
     return loaded;
 }
 
+namespace {
+
+// Updates each item of a copy of the list, last to first: an item's report
+// may reach the scripts, and a script may sync the location, which takes
+// found items off the list (and frees them) while it is walked.
+template <typename Item>
+void UpdateEach(const std::vector<std::shared_ptr<Item>>& list, float dt) {
+    const std::vector<std::shared_ptr<Item>> held = list;
+    for (auto it = held.rbegin(); it != held.rend(); ++it) (*it)->Update(dt);
+}
+
+// Nothing is held any more: the held item has gone back to the panel.
+void ClearSelection() {
+    if (UserDataLuaTableWrapper::GetString("mouse_selection_type").empty() &&
+        UserDataLuaTableWrapper::GetString("mouse_selection_id").empty()) {
+        return;
+    }
+    UserDataLuaTableWrapper::SetString("mouse_selection_type", "");
+    UserDataLuaTableWrapper::SetString("mouse_selection_id", "");
+}
+
+}  // namespace
+
 void LocationScreen::OnUpdate(float dt) {
-    for (auto it = m_interactiveItems.rbegin(); it != m_interactiveItems.rend(); ++it) (*it)->Update(dt);
+    UpdateEach(m_interactiveItems, dt);
     UpdatePanelItems(dt);
-    for (auto it = m_coins.rbegin(); it != m_coins.rend(); ++it) (*it)->Update(dt);
+    UpdateEach(m_coins, dt);
     UpdateItems(dt);
-    for (auto it = m_usableItems.rbegin(); it != m_usableItems.rend(); ++it) (*it)->Update(dt);
+    UpdateEach(m_usableItems, dt);
     UpdateHintParticles(dt);
 }
 
@@ -52,6 +77,7 @@ void LocationScreen::UpdatePanelItems(float dt) {
         (*it)->Update(dt);
         if ((*it)->GetState() == InteractiveItem::kHeld && dialogOpen) {
             (*it)->SetState(InteractiveItem::kFound);
+            ClearSelection();
             if (g_cursorManager != nullptr) {
                 g_cursorManager->Hide(false);
                 g_cursorManager->SetHoverItem(nullptr);
@@ -145,26 +171,31 @@ void LocationScreen::RenderOverlay(const std::string&) {
 }
 
 bool LocationScreen::FreeResources(float dt) {
-    // A step of 0 would advance nothing; every loop is bounded as well.
-    const float step = dt > 0.0f ? dt : 1.0f / 60.0f;
+    // A step of 0 would advance nothing, and a tiny one would take for ever:
+    // every run is a bounded number of steps that covers the limit.
+    const items::SettleRun run = items::SettleRunFor(dt, kSettleLimit);
+    const float step = run.step;
     const float limit = kSettleLimit;
     if (g_cursorManager != nullptr) g_cursorManager->Hide(false);
     const PanelItems panel = InteractiveItem::Panel();
     for (auto it = panel.rbegin(); it != panel.rend(); ++it) {
         InteractiveItem& item = **it;
         if (item.GetState() == InteractiveItem::kHeld) item.SetState(InteractiveItem::kFlyingHome);
-        for (float spent = 0.0f; item.GetState() == InteractiveItem::kFlyingHome && spent < limit; spent += step) {
-            item.Update(step);
-        }
+        for (long n = 0; item.GetState() == InteractiveItem::kFlyingHome && n < run.steps; ++n) item.Update(step);
     }
-    for (auto it = m_coins.rbegin(); it != m_coins.rend(); ++it) {
+    // Whatever was held is in the panel now.
+    ClearSelection();
+    // Copies: a report may reach the scripts, which may sync the location.
+    const std::vector<std::shared_ptr<Coin>> coins = m_coins;
+    for (auto it = coins.rbegin(); it != coins.rend(); ++it) {
         Coin& coin = **it;
-        for (float spent = 0.0f; coin.GetState() == Coin::kFlying && spent < limit; spent += step) coin.Update(step);
-        for (float spent = 0.0f; coin.GetState() == Coin::kLanded && spent < limit; spent += step) coin.Update(step);
+        for (long n = 0; coin.GetState() == Coin::kFlying && n < run.steps; ++n) coin.Update(step);
+        for (long n = 0; coin.GetState() == Coin::kLanded && n < run.steps; ++n) coin.Update(step);
     }
-    for (float spent = 0.0f; spent < limit; spent += step) {
+    for (long n = 0; n < run.steps; ++n) {
         bool complete = false;
-        for (const auto& item : m_searchItems) {
+        const std::vector<std::shared_ptr<SearchItem>> searchItems = m_searchItems;
+        for (const auto& item : searchItems) {
             for (const auto& piece : item->GetPieces()) piece->Settle(step, limit);
             if (item->GetState() == SearchItem::kComplete) {
                 complete = true;
@@ -174,19 +205,19 @@ bool LocationScreen::FreeResources(float dt) {
         }
         if (!complete) break;
     }
-    for (auto it = m_usableItems.rbegin(); it != m_usableItems.rend(); ++it) (*it)->Settle(step, limit);
-    for (auto it = m_interactiveItems.rbegin(); it != m_interactiveItems.rend(); ++it) {
+    const std::vector<std::shared_ptr<UsableItem>> usableItems = m_usableItems;
+    for (auto it = usableItems.rbegin(); it != usableItems.rend(); ++it) (*it)->Settle(step, limit);
+    const std::vector<std::shared_ptr<InteractiveItemOnLocation>> twins = m_interactiveItems;
+    for (auto it = twins.rbegin(); it != twins.rend(); ++it) {
         InteractiveItemOnLocation& item = **it;
-        for (float spent = 0.0f; item.GetState() == InteractiveItemOnLocation::kFlying && spent < limit;
-             spent += step) {
+        for (long n = 0; item.GetState() == InteractiveItemOnLocation::kFlying && n < run.steps; ++n) {
             item.Update(step);
         }
-        for (float spent = 0.0f; item.GetState() == InteractiveItemOnLocation::kLanded && spent < limit;
-             spent += step) {
+        for (long n = 0; item.GetState() == InteractiveItemOnLocation::kLanded && n < run.steps; ++n) {
             item.Update(step);
         }
     }
-    for (float spent = 0.0f; m_hintParticles && m_hintParticles->AliveCount() > 0 && spent < limit; spent += step) {
+    for (long n = 0; m_hintParticles && m_hintParticles->AliveCount() > 0 && n < run.steps; ++n) {
         UpdateHintParticles(step);
     }
     return AScreen::FreeResources(dt);
