@@ -125,6 +125,92 @@ TEST(SampleUserData, SaveThatDoesNotLoadIsReportedAndKept) {
     }
 }
 
+TEST(SampleUserData, DamagedFoundRecordsAreKeptAsBrokenAndTheirLocationStartsAfresh) {
+    const struct {
+        const char* found;
+        const char* why;
+        bool otherKept;  // the undamaged location's coin is still recorded
+        bool pieceKept;  // a damaged table of no one location leaves the other tables
+    } cases[] = {
+        {"{ founded_coins = { loc = { c1 = {} }, other = { c9 = '' } }, founded_pieces = { loc = { p = '' } } }",
+         "found.founded_coins.loc.c1 is a table, not a text", true, false},
+        {"{ founded_coins = { loc = 5, other = { c9 = '' } }, founded_pieces = { loc = { p = '' } } }",
+         "found.founded_coins.loc is a number, not a table", true, false},
+        {"{ founded_coins = 7, founded_pieces = { loc = { p = '' } } }",
+         "found.founded_coins is a number, not a table", false, true},
+        {"3", "found is a number, not a table", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.found);
+        TempDir player;
+        const std::string save = std::string("return { money = 7, found = ") + c.found + " }\n";
+        WriteFile(player / "user_data.tbl", save);
+        testing::internal::CaptureStderr();
+        SampleScripts game(player.Path());
+        const std::string reported = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(game.Started()) << game.Error();
+        EXPECT_EQ(game.Money(), "7");
+        EXPECT_NE(reported.find("user_data.tbl' is damaged ("), std::string::npos) << reported;
+        EXPECT_NE(reported.find(c.why), std::string::npos) << reported;
+        EXPECT_NE(reported.find("kept as '" + player.Path() + "/user_data.tbl.broken'"), std::string::npos)
+            << reported;
+        EXPECT_EQ(game.Logged(), reported);
+        // The damaged save is kept as it was, and stays the save until the next one.
+        EXPECT_EQ(ReadFile(player / "user_data.tbl.broken"), save);
+        EXPECT_EQ(ReadFile(player / "user_data.tbl"), save);
+        // The damaged location asks and records as a new one would.
+        EXPECT_EQ(game.Run("local n, state = IsObjectIdPrecentInUserData('loc', 'founded_coins', 'c1') "
+                           "assert(n == 0 and state == '') "
+                           "SaveDataToUserData('loc', 'founded_coins', 'c1', '')"),
+                  "");
+        EXPECT_EQ(game.Run("assert((IsObjectIdPrecentInUserData('loc', 'founded_pieces', 'p')) == " +
+                           std::string(c.pieceKept ? "1" : "0") + ")"),
+                  "");
+        EXPECT_EQ(game.Run("assert((IsObjectIdPrecentInUserData('other', 'founded_coins', 'c9')) == " +
+                           std::string(c.otherKept ? "1" : "0") + ")"),
+                  "");
+        EXPECT_EQ(ReadFile(player / "user_data.tbl.broken"), save);
+    }
+}
+
+TEST(SampleUserData, NothingIsHeldWhenTheGameStarts) {
+    const struct {
+        const char* selection;
+        const char* logged;  // "" for no line
+    } cases[] = {
+        {"mouse_selection_type = 5, mouse_selection_id = 'key'", "mouse_selection_type is a number, not a text"},
+        {"mouse_selection_type = {}", "mouse_selection_type is a table, not a text"},
+        {"mouse_selection_type = 'InteractiveItem', mouse_selection_id = ''",
+         "mouse_selection_type 'InteractiveItem' names no held item ('')"},
+        {"mouse_selection_type = 'InteractiveItem', mouse_selection_id = false",
+         "mouse_selection_type 'InteractiveItem' names no held item ('false')"},
+        {"mouse_selection_type = '', mouse_selection_id = 'key'", "mouse_selection_type '' names no held item"},
+        // Held when the game stopped: back in the panel, as the item's record says.
+        {"mouse_selection_type = 'InteractiveItem', mouse_selection_id = 'key'", ""},
+        {"mouse_selection_type = '', mouse_selection_id = ''", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        TempDir player;
+        WriteFile(player / "user_data.tbl", std::string("return { money = 7, ") + c.selection + " }\n");
+        testing::internal::CaptureStderr();
+        SampleScripts game(player.Path());
+        const std::string reported = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(game.Started()) << game.Error();
+        EXPECT_EQ(game.Run("assert(g_user_data.mouse_selection_type == '' and g_user_data.mouse_selection_id == '')"),
+                  "");
+        EXPECT_EQ(game.Money(), "7");
+        if (c.logged[0] == '\0') {
+            EXPECT_EQ(reported, "");
+        } else {
+            EXPECT_NE(reported.find(c.logged), std::string::npos) << reported;
+            EXPECT_NE(reported.find("nothing is held"), std::string::npos) << reported;
+            EXPECT_EQ(game.Logged(), reported);
+        }
+        EXPECT_FALSE(Exists(player / "user_data.tbl.broken"));
+    }
+}
+
 // Saves into a player folder on a file system too small for the progress: a
 // small tmpfs mounted in a mount namespace of a child process, or, where
 // that is refused, a temporary file that is /dev/full. The child writes what

@@ -72,9 +72,26 @@ function SaveUserData()
     error("can't save the player's progress to '" .. path .. "': " .. tostring(why), 0)
 end
 
+-- A copy of the file under another name; true, or nil and why not.
+local function CopyFile(from, to)
+    local source, why = io.open(from, "rb")
+    if source == nil then return nil, why end
+    local text = source:read("*a")
+    source:close()
+    local target
+    target, why = io.open(to, "wb")
+    if target == nil then return nil, why end
+    local written, writeWhy = target:write(text or "")
+    local closed, closeWhy = target:close()
+    if written and closed then return true end
+    os.remove(to)
+    return nil, writeWhy or closeWhy
+end
+
 -- Keeps a save that does not load beside it, under a name of its own, so
--- that the next save does not overwrite it.
-local function KeepBrokenSave(path)
+-- that the next save does not overwrite it. A save that loads with damaged
+-- parts is copied, so that the rest of it stays where it was.
+local function KeepBrokenSave(path, copy)
     local kept = path .. ".broken"
     local n = 1
     while n < 1000 do
@@ -84,9 +101,71 @@ local function KeepBrokenSave(path)
         n = n + 1
         kept = path .. ".broken" .. n
     end
-    local renamed, why = os.rename(path, kept)
-    if renamed then return kept end
+    local kept_ok, why
+    if copy then
+        kept_ok, why = CopyFile(path, kept)
+    else
+        kept_ok, why = os.rename(path, kept)
+    end
+    if kept_ok then return kept end
     report("can't keep the broken save '" .. path .. "': " .. tostring(why))
+    return nil
+end
+
+-- The found records are found[table][screen id][item id] = state text
+-- (found_items.lua). Drops what has another shape: a table that is not one,
+-- and every record of a location with a damaged record, so that the location
+-- starts afresh. Gives what was wrong, one text a damage.
+local function RepairFoundRecords(saved)
+    local found = saved.found
+    if found == nil then return {} end
+    if type(found) ~= "table" then
+        saved.found = nil
+        return { "found is a " .. type(found) .. ", not a table" }
+    end
+    local damage, damaged = {}, {}
+    for tableName, byScreen in pairs(found) do
+        local where = "found." .. tostring(tableName)
+        if type(byScreen) ~= "table" then
+            found[tableName] = nil
+            damage[#damage + 1] = where .. " is a " .. type(byScreen) .. ", not a table"
+        else
+            for screenId, records in pairs(byScreen) do
+                if type(records) ~= "table" then
+                    damaged[screenId] = true
+                    damage[#damage + 1] = where .. "." .. tostring(screenId) .. " is a " .. type(records) ..
+                                          ", not a table"
+                else
+                    for itemId, state in pairs(records) do
+                        if type(state) ~= "string" then
+                            damaged[screenId] = true
+                            damage[#damage + 1] = where .. "." .. tostring(screenId) .. "." .. tostring(itemId) ..
+                                                  " is a " .. type(state) .. ", not a text"
+                        end
+                    end
+                end
+            end
+        end
+    end
+    for screenId in pairs(damaged) do
+        for _, byScreen in pairs(found) do byScreen[screenId] = nil end
+        damage[#damage + 1] = "'" .. tostring(screenId) .. "' starts afresh"
+    end
+    return damage
+end
+
+-- Nothing is held when the game starts: an item held when the game stopped
+-- is back in the panel. A selection of another shape is damage, and said so.
+local function ResetSelection(saved)
+    local kind, id = saved.mouse_selection_type, saved.mouse_selection_id
+    if (kind == nil or kind == "") and (id == nil or id == "") then return nil end
+    saved.mouse_selection_type = ""
+    saved.mouse_selection_id = ""
+    if type(kind) ~= "string" then
+        return "mouse_selection_type is a " .. type(kind) .. ", not a text"
+    elseif type(id) ~= "string" or id == "" or kind == "" then
+        return "mouse_selection_type '" .. kind .. "' names no held item ('" .. tostring(id) .. "')"
+    end
     return nil
 end
 
@@ -121,6 +200,18 @@ function LoadUserData()
     file:close()
     local saved, why = LoadSavedTable(path)
     if saved ~= nil then
+        local selection = ResetSelection(saved)
+        if selection ~= nil then
+            report("the save '" .. path .. "': " .. selection .. "; nothing is held")
+        end
+        local damage = RepairFoundRecords(saved)
+        if #damage > 0 then
+            local kept = KeepBrokenSave(path, true)
+            local shown = table.concat(damage, "; ", 1, math.min(#damage, 10))
+            if #damage > 10 then shown = shown .. "; and " .. (#damage - 10) .. " more" end
+            report("the save '" .. path .. "' is damaged (" .. shown .. ")" ..
+                   (kept and ("; kept as '" .. kept .. "'") or ""))
+        end
         g_user_data = saved
         return
     end
