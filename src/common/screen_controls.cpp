@@ -18,6 +18,10 @@ void ScreenControls::DialogClosed() {
     if (m_openDialogs == 0) return;
     --m_openDialogs;
     if (m_openDialogs != 0) return;
+    if (IsScreenCurrent()) FireEvent("ALL_DIALOGS_CLOSED_ON_SCREEN", "");
+}
+
+bool ScreenControls::IsScreenCurrent() const {
     const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
-    if (current && current->GetId() == m_screenId) FireEvent("ALL_DIALOGS_CLOSED_ON_SCREEN", "");
+    return current && current->GetId() == m_screenId;
 }

@@ -27,6 +27,7 @@ public:
     // "ALL_DIALOGS_CLOSED_ON_SCREEN".
     void DialogClosed() override;
     std::weak_ptr<IDialogQueue> GetDialogQueueHandle() const override { return m_dialogQueue; }
+    bool IsScreenCurrent() const override;
 
     const std::unordered_map<std::string, int>& GetControlIds() const { return m_controlIds; }
     const std::unordered_set<Dialog*>& GetDialogs() const { return m_dialogs; }

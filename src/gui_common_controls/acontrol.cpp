@@ -11,14 +11,12 @@
 #include "helpers/values/hgerect.h"
 #include "helpers/gfx/hgesprite.h"
 #include "helpers/values/hgevector.h"
-#include "iscreen.h"
 #include "lua_support/fields.h"
 #include "lua_support/global_function.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
 #include "managers/entity_manager.h"
 #include "player.h"
-#include "screen_registry.h"
 
 #include <cstdio>
 
@@ -283,6 +281,7 @@ bool AControl::OnLeftButton(bool down) {
 
 void AControl::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     m_screenName = screenName;
+    m_host = screen;
     if (!lua_istable(L, -1)) CRUSH("not table on top of stack.");
     lua_getfield(L, -1, "id");
     const bool hasId = lua_isstring(L, -1) != 0;
@@ -374,10 +373,7 @@ void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
     lua_pop(L, 1);
 }
 
-bool AControl::IsOnCurrentScreen() const {
-    const std::shared_ptr<IScreen> current = ScreenRegistry::GetCurrentScreen();
-    return current && current->GetId() == m_screenName;
-}
+bool AControl::IsOnCurrentScreen() const { return m_host != nullptr && m_host->IsScreenCurrent(); }
 
 bool AControl::BeginEvent(Event* event, const std::string& handler, const std::string& unknownEvent,
                           bool useCheckLocation) {

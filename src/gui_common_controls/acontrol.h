@@ -72,7 +72,8 @@ public:
     const std::string& GetParam() const { return m_param; }
     void SetParam(const std::string& param) { m_param = param; }
     const std::string& GetScreenName() const { return m_screenName; }
-    // Whether the screen that loaded the control is the current one.
+    // Whether the screen that loaded the control is the current one; never
+    // for a control loaded onto no screen.
     bool IsOnCurrentScreen() const;
     bool ChecksLocation() const { return m_checkLocation; }
     const hgeBoundingRect& GetOffset() const { return m_offset; }
@@ -142,6 +143,7 @@ private:
     Hint* m_hint = nullptr;
     hgeBoundingRect m_offset;
     std::string m_screenName;
+    IControlHost* m_host = nullptr;
     std::vector<std::shared_ptr<Entity>> m_entities;
     bool m_checkLocation = false;
     std::vector<std::string> m_eventNames;

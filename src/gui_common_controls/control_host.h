@@ -1,5 +1,6 @@
 // What a control needs of the screen it is loaded onto: the registry of its
-// controls' names and ids, and the screen's dialogs and their queue.
+// controls' names and ids, the screen's dialogs and their queue, and whether
+// the screen is the current one.
 #pragma once
 
 #include <memory>
@@ -21,4 +22,6 @@ public:
     virtual void DialogClosed() = 0;
     // The screen's queue for the dialogs that keep it past the screen.
     virtual std::weak_ptr<IDialogQueue> GetDialogQueueHandle() const = 0;
+    // Whether the screen is the one on show now.
+    virtual bool IsScreenCurrent() const = 0;
 };

@@ -1,8 +1,19 @@
 #include "items/item_location.h"
 
-#include "iscreen.h"
-#include "screen_registry.h"
+#include "items/search_item.h"
+#include "items/usable_item.h"
 
-std::shared_ptr<const ItemLocation> ItemLocation::Current() {
-    return std::dynamic_pointer_cast<const ItemLocation>(ScreenRegistry::GetCurrentScreen());
+ItemLocation::~ItemLocation() {
+    for (const std::shared_ptr<UsableItem>& item : m_usableItems) item->SetLocation(nullptr);
+    for (const std::shared_ptr<SearchItem>& item : m_searchItems) item->SetLocation(nullptr);
+}
+
+void ItemLocation::AddUsableItem(const std::shared_ptr<UsableItem>& item) {
+    item->SetLocation(this);
+    m_usableItems.push_back(item);
+}
+
+void ItemLocation::AddSearchItem(const std::shared_ptr<SearchItem>& item) {
+    item->SetLocation(this);
+    m_searchItems.push_back(item);
 }

@@ -1,6 +1,7 @@
 // The items of a location as the items themselves see them: its usable items
 // and its search items, in the location's order. The location screen keeps
-// its items here; an item finds the current location's through Current().
+// its items here and hands itself to each item it adds; an item consults its
+// own location, and none once that location is gone.
 #pragma once
 
 #include <memory>
@@ -14,10 +15,8 @@ class ItemLocation {
 public:
     ItemLocation(const ItemLocation&) = delete;
     ItemLocation& operator=(const ItemLocation&) = delete;
-    virtual ~ItemLocation() = default;
-
-    // The current screen's items when it is a location; none otherwise.
-    static std::shared_ptr<const ItemLocation> Current();
+    // Its items that outlive it consult no location from then on.
+    virtual ~ItemLocation();
 
     const std::vector<std::shared_ptr<UsableItem>>& GetUsableItems() const { return m_usableItems; }
     const std::vector<std::shared_ptr<SearchItem>>& GetSearchItems() const { return m_searchItems; }
@@ -27,6 +26,10 @@ public:
 
 protected:
     ItemLocation() = default;
+
+    // Keeps the item at the end of its list and makes this its location.
+    void AddUsableItem(const std::shared_ptr<UsableItem>& item);
+    void AddSearchItem(const std::shared_ptr<SearchItem>& item);
 
     std::vector<std::shared_ptr<UsableItem>> m_usableItems;
     std::vector<std::shared_ptr<SearchItem>> m_searchItems;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ItemLocation;
 class Piece;
 class hgeSprite;
 class hgeParticleSystem;
@@ -59,6 +60,9 @@ public:
     const std::string& GetInteractiveItemId() const { return m_interactiveItemId; }
     // The width of its sprite, 0 without one.
     float Width();
+    // The location that keeps it, null before one does and after it is gone.
+    const ItemLocation* GetLocation() const { return m_location; }
+    void SetLocation(const ItemLocation* location) { m_location = location; }
 
     bool Update(float dt) override;
     void Render() override;
@@ -70,4 +74,5 @@ private:
     float m_shiftTimer;
     int m_price = 0;
     std::string m_interactiveItemId;
+    const ItemLocation* m_location = nullptr;
 };

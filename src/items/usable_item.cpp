@@ -113,11 +113,10 @@ bool UsableItem::HitTest(float x, float y) {
     return IsPointOnAnimationFrame(hgeVector(x, y), GetAnimation(), GetPosition(), GetScale(), GetRotation());
 }
 
-bool UsableItem::IsBlocked() const { return IsBlockedUsableItem(m_prerequisites); }
+bool UsableItem::IsBlocked() const { return IsBlockedUsableItem(m_location, m_prerequisites); }
 
-bool UsableItem::IsBlockedUsableItem(const std::vector<std::string>& prerequisites) {
-    const std::shared_ptr<const ItemLocation> location = ItemLocation::Current();
-    if (!location) return false;
+bool UsableItem::IsBlockedUsableItem(const ItemLocation* location, const std::vector<std::string>& prerequisites) {
+    if (location == nullptr) return false;
     for (const std::string& name : prerequisites) {
         for (const auto& usable : location->GetUsableItems()) {
             if (usable->GetName() == name && usable->GetState() != kDone) return true;

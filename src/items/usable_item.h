@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class ItemLocation;
 class hgeAnimation;
 class hgeSprite;
 class hgeParticleSystem;
@@ -59,9 +60,12 @@ public:
     const std::shared_ptr<Entity>& GetBackEntity() const { return m_backEntity; }
     // Whether one of its prerequisites blocks it (IsBlockedUsableItem).
     bool IsBlocked() const;
-    // True when the current screen is a location on which one of the named
-    // usable items is not done yet.
-    static bool IsBlockedUsableItem(const std::vector<std::string>& prerequisites);
+    // True when one of the named usable items of the location is not done
+    // yet; never without a location.
+    static bool IsBlockedUsableItem(const ItemLocation* location, const std::vector<std::string>& prerequisites);
+    // The location that keeps it, null before one does and after it is gone.
+    const ItemLocation* GetLocation() const { return m_location; }
+    void SetLocation(const ItemLocation* location) { m_location = location; }
     // Plays the use to its end with the time step, at most for `limit` seconds.
     void Settle(float dt, float limit);
     // Ends a use recorded as playing on the location `screenId` (the game
@@ -93,4 +97,5 @@ private:
     bool m_blinking = false;
     hgeVector m_highlightOffset{0, 0};
     std::vector<std::string> m_prerequisites;
+    const ItemLocation* m_location = nullptr;
 };

@@ -122,11 +122,11 @@ void SearchItem::LoadCommonData(lua_State* L) {
 
 namespace {
 
-// The index of the search item in the current location's list, 0 when the
-// current screen is no location; the location fails for an id not in it.
-int SearchItemIndex(const std::string& id) {
-    const std::shared_ptr<const ItemLocation> location = ItemLocation::Current();
-    return location ? location->GetSearchItemById(id) : 0;
+// The index of the search item in its location's list, 0 when it has no
+// location; the location fails for an id not in it.
+int SearchItemIndex(const SearchItem& item) {
+    const ItemLocation* location = item.GetLocation();
+    return location != nullptr ? location->GetSearchItemById(item.GetName()) : 0;
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ Piece::Piece(const std::string& id, SearchItem* item, hgeSprite* fullSprite, hge
 Piece::~Piece() = default;
 
 bool Piece::Click(float, float, bool) {
-    if (!m_usableItemId.empty() && UsableItem::IsBlockedUsableItem({m_usableItemId})) return false;
+    if (!m_usableItemId.empty() && UsableItem::IsBlockedUsableItem(m_item->GetLocation(), {m_usableItemId})) return false;
     if (m_state != kSearchable || !UserDataLuaTableWrapper::GetString("mouse_selection_type").empty()) return false;
     items::PlayEffect(ms_common.effectStart);
     if (ms_common.particles != nullptr) {
@@ -194,7 +194,7 @@ void Piece::Arrive() {
     // item is complete neither loses the piece nor pays for it twice.
     items::RecordFound("founded_pieces", GetName(), "");
     if (MagicParticlesManager* const particles = MagicParticlesManagerNow()) {
-        const int index = SearchItemIndex(m_item->GetName());
+        const int index = SearchItemIndex(*m_item);
         const hgeVector position = m_item->GetPosition();
         float w = 0.0f, h = 0.0f;
         if (const hgeSprite* sprite = m_item->GetSprite()) {

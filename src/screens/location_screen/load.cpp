@@ -193,7 +193,7 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
             const hgeVector at = i == 1 ? cursor : cursor + SearchItem::ms_common.freeSpace;
             item->SetPosition(at.x, at.y);
             cursor.x += item->Width();
-            m_searchItems.push_back(item);
+            AddSearchItem(item);
         }
         lua_pop(L, 1);
     }
@@ -269,7 +269,7 @@ void LocationScreen::LoadUsableItems(lua_State* L) {
                                 false);
             if (item->GetBackEntity()) m_clickableEntities.push_back(item->GetBackEntity().get());
             m_clickableEntities.push_back(item.get());
-            m_usableItems.push_back(item);
+            AddUsableItem(item);
         }
         lua_pop(L, 1);
     }
