@@ -4,7 +4,7 @@
 // sections, each with the seven keys; the one-pass reader grows with the
 // text, the lookups with its square.
 #include "engine/hge_util.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "managers/schedule_event_manager.h"
 #include "player.h"
 #include "screen_registry.h"
-#include "screens/location_screen.h"
+#include "screens/location_screen/location_screen.h"
 
 #include "engine/core/engine.h"
 

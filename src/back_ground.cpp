@@ -7,7 +7,7 @@
 #include "helpers/values/hgevector.h"
 #include "lua_support/fields.h"
 #include "lua_support/text.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "managers/resourse_manager.h"
 
 namespace {

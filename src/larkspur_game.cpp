@@ -14,7 +14,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
 #include "managers/schedule_event_manager.h"
@@ -22,7 +22,7 @@
 #include "player.h"
 #include "scene_work.h"
 #include "screens/menu_screens.h"
-#include "screens/splash_screen.h"
+#include "screens/splash_screen/splash_screen.h"
 
 
 namespace {

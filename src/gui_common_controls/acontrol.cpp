@@ -15,7 +15,7 @@
 #include "lua_support/global_function.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "player.h"
 
 #include <cstdio>

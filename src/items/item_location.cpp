@@ -1,6 +1,6 @@
 #include "items/item_location.h"
 
-#include "items/search_item.h"
+#include "items/search_item/search_item.h"
 #include "items/usable_item.h"
 
 ItemLocation::~ItemLocation() {

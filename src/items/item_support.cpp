@@ -5,7 +5,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 #include "player.h"
 
 #include <algorithm>

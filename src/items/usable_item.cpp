@@ -8,7 +8,7 @@
 #include "helpers/gfx/hgesprite.h"
 #include "screen_registry.h"
 #include "iscreen.h"
-#include "items/interactive_item.h"
+#include "items/interactive_item/interactive_item.h"
 #include "items/item_location.h"
 #include "items/item_support.h"
 #include "lua_support/fields.h"

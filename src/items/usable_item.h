@@ -4,7 +4,7 @@
 #pragma once
 
 #include "helpers/values/hgevector.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 
 #include <lua.hpp>
 

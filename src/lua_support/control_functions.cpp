@@ -24,7 +24,7 @@
 #include "lua_support/control_lookup.h"
 #include "lua_support/hge_table.h"
 #include "lua_support/text.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
 

@@ -2,13 +2,13 @@
 // panel's tables.
 #include "screen_registry.h"
 #include "crush.h"
-#include "items/interactive_item.h"
+#include "items/interactive_item/interactive_item.h"
 #include "lua_support/args.h"
 #include "lua_support/hge_table.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
-#include "screens/location_screen.h"
+#include "screens/location_screen/location_screen.h"
 
 #include <iterator>
 

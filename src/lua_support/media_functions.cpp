@@ -12,9 +12,9 @@
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 #include "managers/cursor_manager.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 

@@ -5,7 +5,7 @@
 // registry (or make another one current), and the screen must outlive the
 // call all the same.
 #include "back_ground.h"
-#include "common/ascreen.h"
+#include "common/screen/ascreen.h"
 #include "common/common.h"
 #include "crush.h"
 #include "dialog_queue.h"
@@ -18,7 +18,7 @@
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
-#include "screens/location_screen.h"
+#include "screens/location_screen/location_screen.h"
 #include "screens/menu_screens.h"
 
 #include <iterator>

@@ -3,7 +3,7 @@
 #include "common/common.h"
 #include "crush.h"
 #include "helpers/gfx/hgeanimation.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 
 CursorManager* g_cursorManager = nullptr;
 

@@ -1,6 +1,6 @@
 #include "screens/developer_mode.h"
 
-#include "common/ascreen.h"
+#include "common/screen/ascreen.h"
 #include "gui_common_controls/acontrol.h"
 #include "helpers/gui/hgegui.h"
 #include "screen_registry.h"

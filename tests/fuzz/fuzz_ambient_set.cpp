@@ -5,7 +5,7 @@
 #include "common/common.h"
 #include "crush.h"
 #include "engine/system/ini_file.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 
 #include <cstddef>
 #include <cstdint>

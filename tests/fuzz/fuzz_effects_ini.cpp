@@ -3,7 +3,7 @@
 #include "tests/fuzz/fuzz_engine.h"
 
 #include "crush.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "animation_ex.h"
 #include "fake_screen.h"
 #include "helpers/gfx/hgeanimation.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "scene_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "common/common.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "helpers/gfx/hgesprite.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "scene_fixture.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "larkspur_game.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_state.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
 #include "managers/schedule_event_manager.h"

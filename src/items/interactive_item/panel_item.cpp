@@ -2,7 +2,7 @@
 #include "common/common.h"
 #include "crush.h"
 #include "helpers/gfx/hgesprite.h"
-#include "items/interactive_item.h"
+#include "items/interactive_item/interactive_item.h"
 #include "items/item_support.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"

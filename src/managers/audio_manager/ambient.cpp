@@ -1,7 +1,7 @@
 // Ambient sets: background sounds described by an INI file in the
 // environmental folder, each started, paused and started again with
 // parameters drawn anew.
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
 #include "crush.h"

@@ -1,6 +1,6 @@
 // Construction, sound effects with their per-effect volumes, and the music
 // ducking that a loud effect causes.
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
 #include "crush.h"

@@ -1,6 +1,6 @@
 // The music: one stream resource played once and played again after its
 // replay delay, until it is stopped, faded out or replaced.
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
 #include "managers/resourse_manager.h"

@@ -1,6 +1,6 @@
 // Voice lines: sound effects played at the characters volume, one remembered
 // at a time so that it can be faded or stopped.
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
 #include "helpers/values/trunc_int.h"

@@ -1,6 +1,6 @@
 // Parameters of ambient sounds: lists of fixed values and ranges read from
 // an ambient set's text, and the choice among them.
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
 #include "crush.h"

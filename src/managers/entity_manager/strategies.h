@@ -1,7 +1,7 @@
 // The drawing strategies of an entity, one per kind of drawable.
 #pragma once
 
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 
 #include <memory>

@@ -3,16 +3,16 @@
 #include "helpers/particles/hgeparticle.h"
 #include "helpers/gfx/hgesprite.h"
 #include "items/coin.h"
-#include "items/interactive_item.h"
-#include "items/interactive_item_on_location.h"
+#include "items/interactive_item/interactive_item.h"
+#include "items/interactive_item/interactive_item_on_location.h"
 #include "items/item_support.h"
-#include "items/piece.h"
-#include "items/search_item.h"
+#include "items/search_item/piece.h"
+#include "items/search_item/search_item.h"
 #include "items/usable_item.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
-#include "screens/location_screen.h"
+#include "screens/location_screen/location_screen.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "items/coin.h"
-#include "items/interactive_item.h"
-#include "items/interactive_item_on_location.h"
+#include "items/interactive_item/interactive_item.h"
+#include "items/interactive_item/interactive_item_on_location.h"
 #include "items/item_support.h"
-#include "items/piece.h"
-#include "items/search_item.h"
+#include "items/search_item/piece.h"
+#include "items/search_item/search_item.h"
 #include "items/usable_item.h"
-#include "screens/location_screen.h"
+#include "screens/location_screen/location_screen.h"
 
 #include <algorithm>
 

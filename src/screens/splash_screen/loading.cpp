@@ -2,9 +2,9 @@
 #include "crush.h"
 #include "helpers/text/hgefont.h"
 #include "helpers/gfx/hgesprite.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 #include "managers/resourse_manager.h"
-#include "screens/splash_screen.h"
+#include "screens/splash_screen/splash_screen.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "crush.h"
 #include "helpers/values/hgecolor.h"
 #include "helpers/gfx/hgesprite.h"
-#include "screens/splash_screen.h"
+#include "screens/splash_screen/splash_screen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/stack_guard.h"
-#include "screens/splash_screen.h"
+#include "screens/splash_screen/splash_screen.h"
 
 #include "common/common.h"
 #include "crush.h"

@@ -1,6 +1,6 @@
 #include "common/common.h"
 #include "gui_common_controls/video.h"
-#include "screens/splash_screen.h"
+#include "screens/splash_screen/splash_screen.h"
 
 SplashItemVideo::SplashItemVideo(const std::string& videoPath, const std::string& audioPath, bool flipX, bool flipY)
     : m_videoPath(videoPath), m_audioPath(audioPath) {

@@ -3,7 +3,7 @@
 #include "back_ground.h"
 #include "gui_common_controls/acontrol.h"
 #include "helpers/gfx/hgeanimation.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>

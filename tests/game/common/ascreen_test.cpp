@@ -2,7 +2,7 @@
 // developer overlay.
 #include "common/fade.h"
 #include "gui_common_controls/acontrol.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>

@@ -9,13 +9,13 @@
 #include "helpers/particles/hgeparticle.h"
 #include "lua_fixture.h"
 #include "lua_support/hge_table.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "screen_fixture.h"
 #include "gui_common_controls/acontrol.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 
 #include <gtest/gtest.h>
 

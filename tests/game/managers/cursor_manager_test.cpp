@@ -4,7 +4,7 @@
 #include "expect_failure.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "managers/cursor_manager.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "common/common.h"
 #include "tests/support/fake_hge.h"
 

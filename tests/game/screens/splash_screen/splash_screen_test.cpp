@@ -4,7 +4,7 @@
 #include "gui_common_controls/video.h"
 #include "managers/cursor_manager.h"
 #include "screen_fixture.h"
-#include "screens/splash_screen.h"
+#include "screens/splash_screen/splash_screen.h"
 #include "tests/support/video_files.h"
 
 #include <gtest/gtest.h>

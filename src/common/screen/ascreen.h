@@ -3,7 +3,7 @@
 // screen registry through IScreen.
 #pragma once
 
-#include "common/screen_controls.h"
+#include "common/screen/screen_controls.h"
 #include "engine/hge.h"
 #include "helpers/gui/hgegui.h"
 #include "iscreen.h"

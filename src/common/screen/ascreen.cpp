@@ -1,4 +1,4 @@
-#include "common/ascreen.h"
+#include "common/screen/ascreen.h"
 
 #include "back_ground.h"
 #include "common/common.h"
@@ -18,7 +18,7 @@
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/stack_guard.h"
-#include "managers/audio_manager.h"
+#include "managers/audio_manager/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
 

@@ -5,7 +5,7 @@
 // and turns the player's clicks (commands 10 to 13) into the items' moves.
 #pragma once
 
-#include "common/ascreen.h"
+#include "common/screen/ascreen.h"
 #include "items/item_location.h"
 
 #include <memory>

@@ -5,11 +5,11 @@
 // first of them.
 #pragma once
 
-#include "common/ascreen.h"
+#include "common/screen/ascreen.h"
 #include "common/global_owner.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/values/hgevector.h"
-#include "managers/entity_manager.h"
+#include "managers/entity_manager/entity_manager.h"
 
 #include <memory>
 #include <string>
