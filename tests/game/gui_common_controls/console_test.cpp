@@ -248,4 +248,23 @@ TEST_F(ConsoleTest, DrawsABlackPanelTheTextAndTheCaret) {
     EXPECT_EQ(g_systemFont->Tint(), 0xFF123456u);
 }
 
+TEST_F(ConsoleTest, DrawsEveryShownLineHoweverLongTheOutput) {
+    // 18 lines of 300 letters: over 5 KB on show, the newest line last.
+    std::string text;
+    for (int line = 0; line < 18; ++line) text += std::string(300, static_cast<char>('a' + line)) + "\n";
+    console_->SetOutput(text);
+    engine().TakeQuads();
+    console_->Draw();
+    const std::vector<hgeQuad> quads = engine().TakeQuads();
+    int newest = 0;
+    int glyphs = 0;
+    for (const hgeQuad& q : quads) {
+        if (q.tex == 0) continue;
+        ++glyphs;
+        newest += q.v[0].y == 17 * 20.0f;
+    }
+    EXPECT_EQ(newest, 300) << "the newest line, at the bottom of the output";
+    EXPECT_EQ(glyphs, 18 * 300 + 2) << "every letter, the prompt and the caret";
+}
+
 }  // namespace
