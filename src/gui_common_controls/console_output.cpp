@@ -39,10 +39,12 @@ void ConsoleWrite(const std::string& text) {
     std::string& kept = Kept();
     kept += text;
     if (kept.size() > kKept) {
-        // Drop the oldest text, up to a line end so no line shows cut.
+        // Drop the oldest text, on to the next line end so no line shows
+        // cut; but where that would drop more than half of what is kept (a
+        // very long line), the newest text is kept and the long line cut.
         std::size_t cut = kept.size() - kKept;
         const std::size_t lineEnd = kept.find('\n', cut);
-        cut = lineEnd == std::string::npos ? cut : lineEnd + 1;
+        if (lineEnd != std::string::npos && kept.size() - (lineEnd + 1) >= kKept / 2) cut = lineEnd + 1;
         kept.erase(0, cut);
     }
 }

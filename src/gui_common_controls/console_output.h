@@ -10,7 +10,8 @@
 
 // Writes the text to the standard output and keeps it.
 void ConsoleWrite(const std::string& text);
-// The kept text: the most recent output, whole lines where it was cut.
+// The kept text: the most recent 16 KB of output, starting at a line's start
+// unless a line longer than 8 KB had to be cut.
 const std::string& ConsoleOutputText();
 void ConsoleOutputClear();
 

@@ -89,6 +89,41 @@ TEST_F(ConsoleTest, OutputShowsExactlyTheLinesThatFit) {
     EXPECT_EQ(console_->GetOutput(), exact);
 }
 
+// The kept output is the newest 16 KB, from a line's start where the lines
+// allow it; a very long line is cut rather than dropped.
+TEST_F(ConsoleTest, KeepsTheNewestOutput) {
+    const std::size_t kept = 16 * 1024;
+    std::string shortLines;
+    for (int i = 0; shortLines.size() <= kept + 100; ++i) shortLines += "line " + std::to_string(i) + "\n";
+    const std::string longLine = std::string(20000, 'L') + "\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+        std::string expected;
+    };
+    const std::string afterShort = shortLines.substr(shortLines.find('\n', shortLines.size() - kept) + 1);
+    const Case cases[] = {
+        {"short lines", {shortLines}, afterShort},
+        {"short lines one at a time", {"line 0\n", shortLines.substr(7)}, afterShort},
+        {"one long line", {longLine}, longLine.substr(longLine.size() - kept)},
+        {"a long line, then a short one", {"a\nb\n", longLine, "x\n"}, (longLine + "x\n").substr(longLine.size() + 2 - kept)},
+        {"no line end at all", {std::string(kept + 5, 'n')}, std::string(kept, 'n')},
+    };
+    for (const Case& c : cases) {
+        ConsoleOutputClear();
+        testing::internal::CaptureStdout();
+        std::string written;
+        for (const std::string& text : c.writes) {
+            ConsoleWrite(text);
+            written += text;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), written) << c.name;
+        EXPECT_EQ(ConsoleOutputText().size(), c.expected.size()) << c.name;
+        EXPECT_TRUE(ConsoleOutputText() == c.expected) << c.name;
+    }
+    ConsoleOutputClear();
+}
+
 TEST_F(ConsoleTest, RunsLinesAndShowsTheirOutputAndErrors) {
     Enter("print(1+1)");
     EXPECT_EQ(Shown(), "print(1+1)\n2\n");
