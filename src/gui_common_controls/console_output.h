@@ -17,5 +17,6 @@ void ConsoleOutputClear();
 
 // Replaces the state's global print with one that writes what Lua's print
 // writes (each value through tostring, tabs between, a line end) through
-// ConsoleWrite.
+// ConsoleWrite, and so io.write and a file's write where they write to the
+// standard output (other files are written as before).
 void ConsoleInstallPrint(lua_State* L);

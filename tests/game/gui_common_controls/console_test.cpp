@@ -141,6 +141,28 @@ TEST_F(ConsoleTest, RunsLinesAndShowsTheirOutputAndErrors) {
     EXPECT_EQ(lua_get_stack(), "");
 }
 
+// What io.write and the standard output's write put on the standard output
+// shows in the console too; other files are written as before.
+TEST_F(ConsoleTest, WritesToTheStandardOutputShowInTheConsole) {
+    ConsoleInstallPrint(g_luaState);   // a second time changes nothing
+    testing::internal::CaptureStdout();
+    Enter("io.write('a', 1.5, 2, '\\n')");
+    Enter("print(io.stdout:write('b', 'c\\n'))");
+    Enter("local f = io.tmpfile() io.output(f) io.write('hidden') f:write('!') io.output(io.stdout) "
+          "f:seek('set') print(f:read('*a')) f:close()");
+    Enter("io.write({})");
+    Enter("print(pcall(io.stdout.write, 5))");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\na1.52\n"), std::string::npos) << out;
+    EXPECT_NE(Shown().find("\na1.52\n"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("\nbc\ntrue\nlocal f"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("\nhidden!\n"), std::string::npos) << Shown();
+    EXPECT_EQ(Shown().find("hiddenlocal"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("bad argument #1 to 'write' (string expected, got table)"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("false\t"), std::string::npos) << Shown();
+    EXPECT_EQ(lua_get_stack(), "");
+}
+
 TEST_F(ConsoleTest, TheGamesFailureIsShownAndLoggedAndTheGameGoesOn) {
     RegisterThrowingFunction();
     engine().log.clear();
