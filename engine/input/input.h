@@ -38,8 +38,9 @@ public:
     // behind it, for the following frames. A key's character joins its key's
     // frame. A key or button release that comes after a press in the frame
     // waits for the next frame, so a quick tap is seen held for a frame with
-    // the keys held with it (Ctrl of a Ctrl+V). An auto-repeat of a key whose last repeat still waits is dropped
-    // with its text, so a held key does not run on after its release.
+    // the keys held with it (Ctrl of a Ctrl+V). An auto-repeat of a key whose
+    // last repeat still waits is dropped with its text, so a held key does
+    // not run on after its release.
     void Post(const DeviceEvent& event);
     bool HasWaitingInput() const { return !waiting_.empty(); }
 
