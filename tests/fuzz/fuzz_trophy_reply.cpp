@@ -1,6 +1,6 @@
-// The trophy server's HTTP reply, its body's code and link, and the request body's scrambling: any reply
-// reads to a code and a link that came from it, and any text that scrambles
-// reads back whole.
+// The trophy server's HTTP reply, its body's code and link, and the request
+// body's scrambling: any reply reads to a code and a link that came from it,
+// and any text that scrambles reads back whole.
 #include "trophies/http_post.h"
 #include "trophies/scramble.h"
 #include "trophies/server_reply.h"

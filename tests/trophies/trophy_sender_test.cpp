@@ -128,8 +128,9 @@ TEST(TrophySender, ReplyShapes) {
         {"nothing", "", 7, ""},
         {"cut in the body", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\nhead\nCODE=2&UR", 2, ""},
         {"cut in the status line", "HTTP/1.1 20", 7, ""},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhead\n\r\nC\r\nCODE=2&URL=l\r\n0\r\n\r\n",
-         2, "l"},
+        {"chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhead\n\r\nC\r\nCODE=2&URL=l\r\n0\r\n\r\n", 2,
+         "l"},
         {"a reply of 12 KB is read", LocalHttpServer::Reply(200, "head\nCODE=1&URL=" + std::string(12000, 'u')), 1,
          std::string(259 - 11, 'u')},
     };
