@@ -53,11 +53,10 @@ int is_server_respond(lua_State* L) {
         lua_pushstring(L, "");
         return 3;
     }
-    // The sender reports every answer outside the known codes as a system
-    // error; no answer of a server ends the game.
-    const char* name = ResultCodeName(g_trophySender.GetResultCode());
+    // The sender holds only the known codes: it reports any other answer of
+    // a server as a system error, so no answer ends the game.
     lua_pushboolean(L, true);
-    lua_pushstring(L, name != nullptr ? name : ResultCodeName(kTrophySystemError));
+    lua_pushstring(L, ResultCodeName(g_trophySender.GetResultCode()));
     lua_pushstring(L, g_trophySender.GetResultUrl().c_str());
     return 3;
 }
