@@ -10,6 +10,7 @@ constexpr double kSmallestStep = 1e-6;
 
 void FrameTimer::Start() {
     start_ = std::chrono::steady_clock::now();
+    running_ = false;
     now_ = frame_start_ = second_start_ = fixed_origin_ = 0.0;
     fixed_frames_ = 0;
     delta_ = 0.0f;
@@ -36,6 +37,10 @@ float FrameTimer::NextFrame() {
         next = ComingFrameTime();
         ++fixed_frames_;
     } else {
+        if (!running_) {
+            running_ = true;
+            Hold();
+        }
         next = Elapsed();
     }
     if (next - now_ < kSmallestStep) {

@@ -8,6 +8,8 @@ namespace engine {
 
 class FrameTimer {
 public:
+    // Sets the clock to 0. A real clock then holds still until the first
+    // frame, so the set-up before it does not make that frame's step.
     void Start();
     // Advances to the next frame and returns its step, never exactly 0.
     float NextFrame();
@@ -30,6 +32,7 @@ private:
     double Elapsed() const;
 
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool running_ = false;   // a real clock runs from the first frame on
     double fixed_step_ = 0.0;
     double fixed_origin_ = 0.0;    // the time the fixed step began
     long long fixed_frames_ = 0;    // frames since then: counted, not summed
