@@ -64,11 +64,13 @@ void FrameTimer::Hold() {
              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(now_));
 }
 
-void FrameTimer::LimitTo(int fps) {
-    if (fixed_step_ > 0.0 || fps <= 0) return;
+double FrameTimer::LimitTo(int fps) {
+    if (fixed_step_ > 0.0 || fps <= 0) return 0.0;
     const double due = now_ + 1.0 / fps;
     const double wait = due - Elapsed();
-    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    if (wait <= 0.0) return 0.0;
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    return wait;
 }
 
 }  // namespace engine

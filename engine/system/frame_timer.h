@@ -16,8 +16,9 @@ public:
     // Leaves the real time since the last frame out of the clock, so a
     // suspended game does not age and resumes with an ordinary step.
     void Hold();
-    // Waits, on a real clock, until the frame limit allows the next frame.
-    void LimitTo(int fps);
+    // Waits, on a real clock, until the frame limit allows the next frame;
+    // returns the seconds it waited for (0 on a virtual clock).
+    double LimitTo(int fps);
     void SetFixedStep(double seconds);
     double FixedStep() const { return fixed_step_; }
     // The clock time the coming frame will have: one step on with a fixed

@@ -230,6 +230,7 @@ TEST_F(EngineTest, QuitAfterEndsTheLoopOnTheGameClock) {
     ASSERT_TRUE(hge->System_Initiate());
     EXPECT_TRUE(hge->System_Start());
     EXPECT_EQ(g_frames, 10);
+    EXPECT_EQ(static_cast<engine::Engine*>(hge)->LoopWaited(), 0.0) << "a virtual clock never waits";
 }
 
 TEST(FrameTimer, StepsAreNeverZeroAndAHeldClockSkipsTheTimeAway) {
