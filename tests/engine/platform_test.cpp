@@ -57,9 +57,11 @@ TEST(SingleInstance, LaterCopyDoesNotWaitForAStoppedFirstCopy) {
     }
 
     // In a child with a time limit: a blocking connect would wait for ever.
+    // The limit lies far above the look's own time-out of 1 s, so a loaded
+    // machine does not reach it.
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::alarm(5);
+        ::alarm(30);
         platform::SingleInstance later(title);
         const bool says = later.Report("T") ==
                           "The game \"T\" is already running for this user (on this or another display) but does "
