@@ -63,6 +63,7 @@ bool Engine::System_Initiate() {
     platform::InstallCloseSignals();
     timer_.SetFixedStep(options_.time_step);
     timer_.Start();
+    loop_waited_ = 0.0;
     focused_ = true;
     close_requested_ = false;
     initiated_ = true;
@@ -182,7 +183,7 @@ bool Engine::RunOneTurn() {
         audio_->OpenDeviceInBackground();
     }
     if (timer_.FixedStep() <= 0.0) vsync_watch_.OnFrame(timer_.Time());
-    timer_.LimitTo(FrameCap());
+    loop_waited_ += timer_.LimitTo(FrameCap());
     return true;
 }
 
