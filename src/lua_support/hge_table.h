@@ -51,9 +51,9 @@ HgeArea hge_system_area();
 HgeArea hge_trophy_area();
 HgeArea hge_location_area();
 
-// The areas' functions in the order of the names. Fails when a function is
-// not in the order, when a name is provided twice and when a name of the
-// order is provided by no area.
+// The areas' functions in the order of the names. Fails when a name comes
+// twice in the order, when a function is not in the order, when a name is
+// provided twice and when a name of the order is provided by no area.
 std::vector<const HgeFunction*> hge_merge_areas(const std::vector<std::string>& order,
                                                 const std::vector<HgeArea>& areas);
 // The registered functions, index and name, in table order. Fails as the
