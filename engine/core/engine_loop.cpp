@@ -46,6 +46,7 @@ bool Engine::System_Initiate() {
     config.hide_mouse = hide_mouse_;
     config.depth_buffer = zbuffer_;
     config.title = title_;
+    config.own_thread = options_.window_thread;
     std::string error;
     if (!window_->Open(config, &error)) {
         SetError(error);

@@ -51,11 +51,6 @@ std::unique_ptr<hgeSprite> CopySprite(const hgeSprite* sprite) {
 
 DWORD WhiteWithAlpha(float alpha) { return hgeFloatColor(1.0f, 1.0f, 1.0f, alpha).ToARGB(); }
 
-float FadeAlpha(float timeLeft, bool in) {
-    const float part = timeLeft * 1000.0f / 500.0f;
-    return in ? 1.0f - part : part;
-}
-
 void DrawMirroredPanel(hgeSprite& sprite, const hgeBoundingRect& rect, const hgeBoundingRect& o, DWORD colour) {
     const float half = (rect.x2 - rect.x1) * 0.5f;
     sprite.SetTint(colour, -1);
