@@ -37,7 +37,9 @@ raster() {  # svg w h out
 }
 
 # --- the objects, each on a square of its own ------------------------------
-raster signs_and_symbols/money/penny_front_jonadab_the__01.svg 40 40 "$TMP/coin.png"
+# The coin is the menus' gold coin with its rim and stamped star
+# (make_menu.sh), so that a coin in a scene reads as the money it adds to.
+cp assets/data/images/menu/coin.png "$TMP/coin.png"
 raster office/clessidra_architetto_fra_01.svg 64 64 "$TMP/hourglass.png"
 raster signs_and_symbols/clocks/clock04.svg 64 64 "$TMP/clock.png"
 raster food/beverages/teacup_ganson.svg 64 64 "$TMP/teacup.png"
