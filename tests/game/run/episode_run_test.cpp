@@ -357,7 +357,7 @@ int Golden(const Shot& s, int x0, int y0, int x1, int y1) {
     return golden;
 }
 
-TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogTheHintAndTheHeldItem) {
+TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogItsShakeTheHintAndTheHeldItem) {
     // Drawn on a virtual display, which is slow: without the splash screen,
     // at 50 frames a second.
     GameFolder game;
@@ -373,24 +373,36 @@ TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogTheHintAndTheHeldItem) 
         if (std::string(name) == "hourglass_base") in << t + 0.25 << " snapshot\n";  // 2: pieces in flight
     }
     in << b + 27.4 << " snapshot\n"  // 3: the all-found dialog
-       << b + 27.6 << " click " << kDialogOk << "\n" << b + 30.5 << " click 756 313\n"
-       << b + 33.8 << " click " << kHint << "\n" << b + 34.3 << " snapshot\n"  // 4: the hint at the cup
-       << b + 34.5 << " click " << p["panel_key"] << "\n" << b + 34.6 << " move 420 300\n"
-       << b + 35.3 << " snapshot\n";  // 5: the key held
+       << b + 27.42 << " click 100 100\n" << b + 27.48 << " snapshot\n"  // 4, 5: the dialog shakes
+       << b + 27.54 << " snapshot\n"
+       << b + 28.0 << " click " << kDialogOk << "\n" << b + 30.9 << " click 756 313\n"
+       << b + 34.2 << " click " << kHint << "\n" << b + 34.7 << " snapshot\n"  // 6: the hint at the cup
+       << b + 34.9 << " click " << p["panel_key"] << "\n" << b + 35.0 << " move 420 300\n"
+       << b + 35.7 << " snapshot\n";  // 7: the key held
     WriteFile(game.DataHome() + "/shots.txt", in.str());
-    const auto result = game.RunOnOwnDisplay(b + 35.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
+    const auto result = game.RunOnOwnDisplay(b + 35.9, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
                                                        {"LARKSPUR_TIMESTEP", "0.02"},
                                                        {"LSAN_OPTIONS", "detect_leaks=0"}}, 500);
     ASSERT_EQ(result.exit_code, 0) << result.output;
     const Shot start = ReadShot(game.ProgramDir() + "/shot001.bmp");
     const Shot flight = ReadShot(game.ProgramDir() + "/shot002.bmp");
     const Shot dialog = ReadShot(game.ProgramDir() + "/shot003.bmp");
-    const Shot hint = ReadShot(game.ProgramDir() + "/shot004.bmp");
-    const Shot held = ReadShot(game.ProgramDir() + "/shot005.bmp");
+    const Shot hint = ReadShot(game.ProgramDir() + "/shot006.bmp");
+    const Shot held = ReadShot(game.ProgramDir() + "/shot007.bmp");
     // The attic's plaster wall, and the key's slot glowing (wanted here).
     EXPECT_TRUE(Near(start.At(400, 60), 210, 192, 156, 12));
     EXPECT_GT(Changed(start, flight, 0, 0, 1024, 600), 300);  // pieces, coins and their trails move
     EXPECT_GT(Changed(start, dialog, 352, 234, 672, 434), 20000);  // the dialog over the scene
+    // The shaking dialog's panel is as dark down the middle, where its two
+    // halves meet, as beside it (above its text).
+    for (const char* name : {"/shot004.bmp", "/shot005.bmp"}) {
+        const Shot shaking = ReadShot(game.ProgramDir() + name);
+        const DWORD panel = shaking.At(490, 250);
+        EXPECT_LT(Red(panel), 60) << name;
+        for (int x = 500; x < 525; ++x) {
+            EXPECT_TRUE(Near(shaking.At(x, 250), Red(panel), Green(panel), Blue(panel), 6)) << name << " at x " << x;
+        }
+    }
     const Shot& parlour = hint;
     EXPECT_GT(Golden(parlour, 600, 650, 664, 714), 40);      // the found key in its slot
     EXPECT_LT(Golden(held, 600, 650, 664, 714), 10);         // ... which has left it
