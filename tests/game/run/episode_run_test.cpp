@@ -190,7 +190,7 @@ TEST(EpisodeRun, TheSampleEpisodeIsPlayedToItsEndAndCanBePlayedAgain) {
     // the hint says so. Then Play again on the map: the attic's first coin
     // is there to find, and pays, once more.
     auto p = ClickPoints();
-    WriteFile(game.DataHome() + "/again.txt", RevisitInput(9.5) + "30.0 click 648 648\n31.0 click 268 313\n34.0 click " +
+    WriteFile(game.DataHome() + "/again.txt", RevisitInput(9.5) + "30.0 click 376 648\n31.0 click 268 313\n34.0 click " +
                                                   p["attic_coin_1"] + "\n");
     result = game.Run(37.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/again.txt"}}, 300);
     ASSERT_EQ(result.exit_code, 0) << result.output;

@@ -10,8 +10,8 @@ g_menu_button_actions.ep1_end_menu = function()
 	MenuCall("fade", "g_main_screen", false)
 end
 
--- The rooms' words and the buttons under the map: "Play again" beside
--- "Main menu" once the episode is finished.
+-- The rooms' words and the buttons under the map: "Play again" before
+-- "Main menu" once the episode is finished, as on the ending.
 local function SelectorShowState()
 	for _, room in ipairs({ { "g_loc_attic", "ep1_attic_state" }, { "g_loc_parlour", "ep1_parlour_state" } }) do
 		local state = EpisodeRoomState(room[1])
@@ -19,7 +19,7 @@ local function SelectorShowState()
 		hge.log("episode map", room[1], state)
 	end
 	local finished = EpisodeFinished()
-	hge.control_set_position("ep1_to_menu", finished and 256 or 392, 620)
+	hge.control_set_position("ep1_to_menu", finished and 528 or 392, 620)
 	hge.button_set_state("ep1_play_again", finished and 0 or 4)
 end
 
@@ -70,7 +70,7 @@ for _, part in ipairs({ Room("ep1_go_attic", 80, "ep1_attic_thumb", "The attic",
 	for _, control in ipairs(part) do controls[#controls + 1] = control end
 end
 controls[#controls + 1] = StillButton("ep1_to_menu", 392, 620, "Main menu")
-controls[#controls + 1] = StillButton("ep1_play_again", 528, 620, "Play again")
+controls[#controls + 1] = StillButton("ep1_play_again", 256, 620, "Play again")
 -- The ending.
 controls[#controls + 1] = {
 	kind = "dialog", id = "ep1_end", rect = { 232, 214, 560, 280 }, back_sprite = "ep1_end_back",
