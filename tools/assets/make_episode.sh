@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Makes the pictures of the sample episode (the selector and two locations)
-# from Debian's public-domain openclipart drawings, and the file of where
-# each hidden object lies in its scene, which the location scripts read.
+# from Debian's public-domain openclipart drawings, the file of where each
+# hidden object lies in its scene, which the location scripts read, and the
+# search items' reward effects (assets/particles/magic/price.ptc).
 #
 #   bash tools/assets/make_episode.sh
 #
-# Needs openclipart-svg, librsvg2-bin and imagemagick (installed when
-# missing). Writes assets/data/images/episode_1/ and
-# assets/data/scripts/episode_1/placements.lua; both are committed, so the
-# game and its tests need none of these packages.
+# Needs openclipart-svg, librsvg2-bin, imagemagick and fonts-dejavu-core
+# (installed when missing). Writes assets/data/images/episode_1/,
+# assets/data/scripts/episode_1/placements.lua and the price effect files;
+# all are committed, so the game and its tests need none of these packages.
 set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 need=()
-for pkg in openclipart-svg librsvg2-bin imagemagick; do
+for pkg in openclipart-svg librsvg2-bin imagemagick fonts-dejavu-core; do
     dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
