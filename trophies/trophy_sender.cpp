@@ -85,6 +85,8 @@ void TrophySender::Send() {
                         http.body + "\n");
     if (http.timedOut) {
         Write(m_logger, "\nNo reply from the server within " + Seconds(m_timeOut) + " s.\n");
+    } else if (http.tooLong) {
+        Write(m_logger, "\nThe server's reply is longer than " + std::to_string(kMaxHttpReply) + " bytes.\n");
     } else if (forced < 0 && !reply.hasCode) {
         Write(m_logger, "\nNo result code in the server's reply.\n");
         code = kTrophySystemError;

@@ -12,7 +12,7 @@ void Input::NewFrame() {
     std::fill(std::begin(released_), std::end(released_), false);
     key_ = chr_ = wheel_ = 0;
     events_.clear();
-    frame_key_ = frame_char_ = open_key_ = false;
+    frame_key_ = frame_char_ = open_key_ = frame_press_ = false;
     while (!waiting_.empty() && FrameTakes(waiting_.front())) {
         const DeviceEvent e = waiting_.front();
         waiting_.pop_front();
@@ -48,6 +48,7 @@ void Input::KeyDown(int vk, bool repeat) {
     if (!repeat) {
         pressed_[vk] = true;
         held_[vk] = true;
+        frame_press_ = true;
     }
     // The frame's character is this key's: none until its text arrives.
     key_ = vk;

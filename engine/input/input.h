@@ -2,9 +2,10 @@
 // does a scripted source (timed key, character, mouse and focus events) that
 // lets tests and headless runs drive the game. Both sources follow one rule:
 // a frame takes one key (press or repeat) and one character; what comes
-// faster waits, in order, for the following frames. Key codes are the
-// Windows virtual-key codes; characters are Windows-1252 bytes; the mouse is
-// in logical picture coordinates.
+// faster waits, in order, for the following frames. A window's key released
+// in the frame of a press waits for the next frame, as a script's press does.
+// Key codes are the Windows virtual-key codes; characters are Windows-1252
+// bytes; the mouse is in logical picture coordinates.
 #pragma once
 
 #include "engine/hge.h"
@@ -35,8 +36,11 @@ public:
     // The window's input, in the order it came. An event is taken at once
     // while the frame can still take it; otherwise it waits, with every event
     // behind it, for the following frames. A key's character joins its key's
-    // frame. An auto-repeat of a key whose last repeat still waits is dropped
-    // with its text, so a held key does not run on after its release.
+    // frame. A key or button release that comes after a press in the frame
+    // waits for the next frame, so a quick tap is seen held for a frame with
+    // the keys held with it (Ctrl of a Ctrl+V). An auto-repeat of a key whose
+    // last repeat still waits is dropped with its text, so a held key does
+    // not run on after its release.
     void Post(const DeviceEvent& event);
     bool HasWaitingInput() const { return !waiting_.empty(); }
 
@@ -102,8 +106,10 @@ private:
     bool num_lock_ = false;
     std::deque<hgeInputEvent> events_;
     // What the frame has had: a key press or repeat, a character, and
-    // whether its last event is a key whose character may still come.
+    // whether its last event is a key whose character may still come; and
+    // a key or button press (not a repeat).
     bool frame_key_ = false, frame_char_ = false, open_key_ = false;
+    bool frame_press_ = false;
     std::deque<DeviceEvent> waiting_;   // the window's events for later frames
     bool dropping_repeat_text_ = false;
 };

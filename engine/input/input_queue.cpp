@@ -1,6 +1,8 @@
 // The window's input held back for later frames: a frame takes one key and
 // one character, as it does from an input script, and the rest waits in the
-// order it came, so that typing faster than the frame rate loses nothing.
+// order it came, so that typing faster than the frame rate loses nothing. A
+// release after a press waits for the next frame, so that a quick tap is
+// seen held for one frame, as a script's press is.
 #include "engine/input/input.h"
 
 namespace engine {
@@ -37,6 +39,11 @@ bool Input::FrameTakes(const DeviceEvent& e) const {
     case Kind::kText:
         // The character of the frame's key, or the frame's only input.
         return !frame_char_ && (!frame_key_ || open_key_);
+    case Kind::kKeyUp:
+    case Kind::kButtonUp:
+        // A key or button pressed in this frame stays down for the frame,
+        // and so do the keys held with it (Ctrl with V): releases wait.
+        return !InRange(e.key) || !frame_press_;
     default:
         return true;
     }

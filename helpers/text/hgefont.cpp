@@ -238,7 +238,7 @@ void hgeFont::DrawFormattedInBox(float x, float y, float w, float h, int align, 
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    DrawInBox(x, y, w, h, align, UINT_MAX);
+    WrapAndDraw(x, y, w, h, align, buffer, UINT_MAX);
 }
 
 void hgeFont::DrawFormattedInBoxPrefix(float x, float y, float w, float h, int align, unsigned n,
@@ -247,15 +247,21 @@ void hgeFont::DrawFormattedInBoxPrefix(float x, float y, float w, float h, int a
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    DrawInBox(x, y, w, h, align, n);
+    WrapAndDraw(x, y, w, h, align, buffer, n);
 }
 
-// Wraps the text in the buffer into lines no wider than w (a word wider
-// than the box keeps a line of its own), then places it in the box.
-void hgeFont::DrawInBox(float x, float y, float w, float h, int align, unsigned limit) {
+void hgeFont::DrawInBox(float x, float y, float w, float h, int align, const std::string& text) {
+    std::vector<char> copy(text.begin(), text.end());
+    copy.push_back('\0');
+    WrapAndDraw(x, y, w, h, align, copy.data(), UINT_MAX);
+}
+
+// Wraps the text into lines no wider than w (a word wider than the box keeps
+// a line of its own), then places it in the box.
+void hgeFont::WrapAndDraw(float x, float y, float w, float h, int align, char* text, unsigned limit) {
     int lines = 0;
-    char* lineStart = buffer;
-    char* pos = buffer;
+    char* lineStart = text;
+    char* pos = text;
     char* lastBlank = nullptr;  // forgotten at the start of each line
     for (;;) {
         char* end = pos;
@@ -297,7 +303,7 @@ void hgeFont::DrawInBox(float x, float y, float w, float h, int align, unsigned 
         case HGETEXT_MIDDLE: y += static_cast<float>(TruncToInt((h - textHeight) / 2.0f)); break;
         default: break;
     }
-    DrawLines(x, y, align, buffer, limit);
+    DrawLines(x, y, align, text, limit);
 }
 
 void hgeFont::SetTint(DWORD col) {

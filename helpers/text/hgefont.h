@@ -46,6 +46,9 @@ public:
         __attribute__((format(printf, 7, 8)));
     void DrawFormattedInBoxPrefix(float x, float y, float w, float h, int align, unsigned n,
                                   const char* format, ...) __attribute__((format(printf, 8, 9)));
+    // The text as it is, of any length, wrapped and placed in the box as the
+    // formatted forms place theirs (those stop at their buffer's size).
+    void DrawInBox(float x, float y, float w, float h, int align, const std::string& text);
 
     float TextWidth(const char* str, bool multiline = true) const;
     float TextHeight(const char* str, bool countLines = true) const;
@@ -84,7 +87,8 @@ private:
     hgeSprite* Lookup(unsigned char c, unsigned char* code) const;
     float LineWidth(const char* begin, const char* end) const;
     void DrawLines(float x, float y, int align, const char* str, unsigned limit);
-    void DrawInBox(float x, float y, float w, float h, int align, unsigned limit);  // text in buffer
+    // Wraps the text (changing blanks into line breaks in place) and draws it.
+    void WrapAndDraw(float x, float y, float w, float h, int align, char* text, unsigned limit);
 
     helpers::EngineRef hge;
     static char buffer[4096];

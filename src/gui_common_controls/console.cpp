@@ -181,8 +181,7 @@ void Console::Draw() {
     hgeFont& font = *g_systemFont;
     const DWORD saved = font.Tint();
     font.SetTint(0xFF00FF00);
-    font.DrawFormattedInBox(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1, HGETEXT_LEFT, "%s",
-                            m_output.c_str());
+    font.DrawInBox(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1, HGETEXT_LEFT, m_output);
     const std::string line = ">" + m_input;
     const float y = rect.y1 + m_inputLineOffset;
     font.Draw(rect.x1, y, HGETEXT_LEFT, line.c_str());

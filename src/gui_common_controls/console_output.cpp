@@ -1,6 +1,7 @@
 #include "gui_common_controls/console_output.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -31,6 +32,72 @@ int Print(lua_State* L) {
     return 0;
 }
 
+// Writes the values from the stack index `first` on as a Lua file's write
+// does (strings as they are, numbers in Lua's number format) through
+// ConsoleWrite, and gives its result, true.
+int WriteValues(lua_State* L, int first) {
+    std::string text;
+    const int top = lua_gettop(L);
+    for (int i = first; i <= top; ++i) {
+        if (lua_type(L, i) == LUA_TNUMBER) {
+            char number[64];
+            std::snprintf(number, sizeof number, LUA_NUMBER_FMT, lua_tonumber(L, i));
+            text += number;
+        } else {
+            std::size_t length = 0;
+            const char* value = luaL_checklstring(L, i, &length);
+            text.append(value, length);
+        }
+    }
+    ConsoleWrite(text);
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+// True when the value at the index is the Lua file of the standard output.
+bool IsStdout(lua_State* L, int index) {
+    void* handle = lua_touserdata(L, index);
+    if (handle == nullptr || !lua_getmetatable(L, index)) return false;
+    luaL_getmetatable(L, LUA_FILEHANDLE);
+    const bool file = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return file && *static_cast<FILE**>(handle) == stdout;
+}
+
+// Calls the function in the upvalue with the call's arguments.
+int CallReplaced(lua_State* L, int upvalue) {
+    lua_pushvalue(L, lua_upvalueindex(upvalue));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// io.write: upvalues io.output and the library's io.write.
+int IoWrite(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_call(L, 0, 1);
+    const bool toStdout = IsStdout(L, -1);
+    lua_pop(L, 1);
+    return toStdout ? WriteValues(L, 1) : CallReplaced(L, 2);
+}
+
+// A file's write method: upvalue the library's.
+int FileWrite(lua_State* L) { return IsStdout(L, 1) ? WriteValues(L, 2) : CallReplaced(L, 1); }
+
+// Puts a closure of `function` over the value on the stack top and the
+// `count` - 1 values below it in place of the field `name` of the table at
+// `table`, unless the field is already such a closure or not a function.
+void Wrap(lua_State* L, int table, const char* name, lua_CFunction function, int count) {
+    if (table < 0) table += lua_gettop(L) + 1;
+    lua_getfield(L, table, name);
+    if (lua_tocfunction(L, -1) == function || !lua_isfunction(L, -1)) {
+        lua_pop(L, count);
+        return;
+    }
+    lua_pushcclosure(L, function, count);
+    lua_setfield(L, table, name);
+}
+
 }  // namespace
 
 void ConsoleWrite(const std::string& text) {
@@ -39,10 +106,12 @@ void ConsoleWrite(const std::string& text) {
     std::string& kept = Kept();
     kept += text;
     if (kept.size() > kKept) {
-        // Drop the oldest text, up to a line end so no line shows cut.
+        // Drop the oldest text, on to the next line end so no line shows
+        // cut; but where that would drop more than half of what is kept (a
+        // very long line), the newest text is kept and the long line cut.
         std::size_t cut = kept.size() - kKept;
         const std::size_t lineEnd = kept.find('\n', cut);
-        cut = lineEnd == std::string::npos ? cut : lineEnd + 1;
+        if (lineEnd != std::string::npos && kept.size() - (lineEnd + 1) >= kKept / 2) cut = lineEnd + 1;
         kept.erase(0, cut);
     }
 }
@@ -54,4 +123,17 @@ void ConsoleOutputClear() { Kept().clear(); }
 void ConsoleInstallPrint(lua_State* L) {
     lua_pushcfunction(L, Print);
     lua_setglobal(L, "print");
+    lua_getglobal(L, "io");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "output");
+        if (lua_isfunction(L, -1)) {
+            Wrap(L, -2, "write", IoWrite, 2);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+    luaL_getmetatable(L, LUA_FILEHANDLE);
+    if (lua_istable(L, -1)) Wrap(L, -1, "write", FileWrite, 1);
+    lua_pop(L, 1);
 }

@@ -10,11 +10,13 @@
 
 // Writes the text to the standard output and keeps it.
 void ConsoleWrite(const std::string& text);
-// The kept text: the most recent output, whole lines where it was cut.
+// The kept text: the most recent 16 KB of output, starting at a line's start
+// unless a line longer than 8 KB had to be cut.
 const std::string& ConsoleOutputText();
 void ConsoleOutputClear();
 
 // Replaces the state's global print with one that writes what Lua's print
 // writes (each value through tostring, tabs between, a line end) through
-// ConsoleWrite.
+// ConsoleWrite, and so io.write and a file's write where they write to the
+// standard output (other files are written as before).
 void ConsoleInstallPrint(lua_State* L);

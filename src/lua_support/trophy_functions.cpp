@@ -53,25 +53,23 @@ int is_server_respond(lua_State* L) {
         lua_pushstring(L, "");
         return 3;
     }
-    // The sender reports every answer outside the known codes as a system
-    // error; no answer of a server ends the game.
-    const char* name = ResultCodeName(g_trophySender.GetResultCode());
+    // The sender holds only the known codes: it reports any other answer of
+    // a server as a system error, so no answer ends the game.
     lua_pushboolean(L, true);
-    lua_pushstring(L, name != nullptr ? name : ResultCodeName(kTrophySystemError));
+    lua_pushstring(L, ResultCodeName(g_trophySender.GetResultCode()));
     lua_pushstring(L, g_trophySender.GetResultUrl().c_str());
     return 3;
 }
 
-// This area's functions of the table "hge", with their index in the table.
-constexpr HgeEntry kTrophyEntries[] = {
-    {1, HGE_FUNCTION(set_time_out_for_server)},
-    {2, HGE_FUNCTION(hall_of_fame_data_clear)},
-    {3, HGE_FUNCTION(hall_of_fame_data_init_login)},
-    {4, HGE_FUNCTION(hall_of_fame_data_add_trophy)},
-    {5, HGE_FUNCTION(async_send_data_to_server)},
-    {6, HGE_FUNCTION(is_server_respond)},
+// This area's functions of the table "hge"; the table places them in its order.
+constexpr HgeFunction kTrophyEntries[] = {
+    HGE_FUNCTION(set_time_out_for_server),
+    HGE_FUNCTION(hall_of_fame_data_clear),
+    HGE_FUNCTION(hall_of_fame_data_init_login),
+    HGE_FUNCTION(hall_of_fame_data_add_trophy),
+    HGE_FUNCTION(async_send_data_to_server),
+    HGE_FUNCTION(is_server_respond),
 };
-static_assert(HgeEntriesValid(kTrophyEntries), "an entry's index is out of the table, not its name's, or taken twice");
 
 }  // namespace hge_api
 

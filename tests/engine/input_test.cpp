@@ -213,7 +213,8 @@ TEST_F(InputTest, WindowInputFasterThanTheFramesWaitsForThem) {
           down(SDLK_i, SDL_SCANCODE_I), Text("i"), up(SDLK_i, SDL_SCANCODE_I),
           down(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), up(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
           shift, down(SDLK_1, SDL_SCANCODE_1), Text("!"), up(SDLK_1, SDL_SCANCODE_1), unshift},
-         {{HGEK_SHIFT, 0}, {HGEK_H, 'H'}, {HGEK_I, 'i'}, {HGEK_BACKSPACE, 8}, {HGEK_SHIFT, 0}, {HGEK_1, '!'}}},
+         // The last frame lets go of 1 and Shift, pressed in the frame before.
+         {{HGEK_SHIFT, 0}, {HGEK_H, 'H'}, {HGEK_I, 'i'}, {HGEK_BACKSPACE, 8}, {HGEK_SHIFT, 0}, {HGEK_1, '!'}, {0, 0}}},
         {"text without keys", {Text("ab\xE2\x82\xAC")}, {{0xE7, 'a'}, {0xE7, 'b'}, {0xE7, 0x80}}},
         {"a key with its character, then one without",
          {down(SDLK_a, SDL_SCANCODE_A), Text("a"), down(SDLK_LEFT, SDL_SCANCODE_LEFT)}, {{HGEK_A, 'a'}, {HGEK_LEFT, 0}}},
@@ -245,6 +246,63 @@ TEST_F(InputTest, WindowInputFasterThanTheFramesWaitsForThem) {
     }
 }
 
+// A key or button pressed and released within one frame is held in that
+// frame, with the keys held with it, and released in the next.
+TEST_F(InputTest, AQuickTapIsHeldForItsFrame) {
+    auto down = [](SDL_Keycode k, SDL_Scancode sc) { return Key(SDL_KEYDOWN, k, sc); };
+    auto up = [](SDL_Keycode k, SDL_Scancode sc) { return Key(SDL_KEYUP, k, sc); };
+    auto button = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 5;
+        e.button.y = 6;
+        return e;
+    };
+    const SDL_Event ctrl = down(SDLK_LCTRL, SDL_SCANCODE_LCTRL), unctrl = up(SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+    const SDL_Event v = down(SDLK_v, SDL_SCANCODE_V), unv = up(SDLK_v, SDL_SCANCODE_V);
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> burst;   // all within one frame
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {"Enter", {down(SDLK_RETURN, SDL_SCANCODE_RETURN), up(SDLK_RETURN, SDL_SCANCODE_RETURN)},
+         {"13/13 pressed 13 held 13", "0/0 released 13"}},
+        // SDL gives no text for a control character.
+        {"Ctrl+V, V let go first", {ctrl, v, unv, unctrl},
+         {"17/0 pressed 17 held 17", "86/22 pressed 86 held 17 86", "0/0 released 17 86"}},
+        {"Ctrl+V, Ctrl let go first", {ctrl, v, unctrl, unv},
+         {"17/0 pressed 17 held 17", "86/22 pressed 86 held 17 86", "0/0 released 17 86"}},
+        {"a click", {button(SDL_MOUSEBUTTONDOWN), button(SDL_MOUSEBUTTONUP)},
+         {"1/0 pressed 1 held 1", "0/0 released 1"}},
+        {"a key let go in a later frame", {down(SDLK_a, SDL_SCANCODE_A), Text("a")}, {"65/97 pressed 65 held 65"}},
+    };
+    for (const Case& c : cases) {
+        In().NewFrame();
+        for (const SDL_Event& e : c.burst) Feed(e);
+        std::vector<std::string> frames;
+        for (int frame = 0; frame < 20 && (frame == 0 || In().HasWaitingInput()); ++frame) {
+            if (frame > 0) In().NewFrame();
+            std::string seen = std::to_string(hge_->Input_GetKey()) + "/" + std::to_string(hge_->Input_GetChar());
+            for (const char* what : {"pressed", "released", "held"}) {
+                std::string keys;
+                for (int vk : {HGEK_LBUTTON, HGEK_ENTER, HGEK_CTRL, HGEK_A, HGEK_V}) {
+                    const bool is = what[0] == 'p' ? hge_->Input_KeyDown(vk)
+                                    : what[0] == 'r' ? hge_->Input_KeyUp(vk)
+                                                     : hge_->Input_GetKeyState(vk);
+                    if (is) keys += " " + std::to_string(vk);
+                }
+                if (!keys.empty()) seen += std::string(" ") + what + keys;
+            }
+            frames.push_back(seen);
+            Drain();
+        }
+        EXPECT_EQ(frames, c.frames) << c.name;
+    }
+    Feed(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+}
+
 // Events behind a waiting key wait with it; the script's keys wait behind
 // the window's.
 TEST_F(InputTest, EventsBehindWaitingKeysKeepTheirOrder) {
@@ -273,16 +331,21 @@ TEST_F(InputTest, EventsBehindWaitingKeysKeepTheirOrder) {
     In().PollScripted(0, none);
     hge_->Input_GetMousePos(&x, &y);
     EXPECT_EQ(hge_->Input_GetKey(), HGEK_B);
-    EXPECT_FALSE(hge_->Input_GetKeyState(HGEK_A));
-    EXPECT_EQ(x, 10);
-    EXPECT_EQ(y, 20);
-    EXPECT_FALSE(In().HasWaitingInput());
-    EXPECT_EQ(hge_->Input_GetChar(), 0) << "the script's character waits for a frame of its own";
+    EXPECT_TRUE(hge_->Input_GetKeyState(HGEK_A)) << "A is let go after B's press: held while B is read";
+    EXPECT_EQ(x, 1) << "the move waits behind A's release";
+    EXPECT_EQ(hge_->Input_GetChar(), 0) << "the script's character waits behind the window's input";
 
     In().NewFrame();
     In().PollScripted(0, none);
+    hge_->Input_GetMousePos(&x, &y);
+    EXPECT_FALSE(hge_->Input_GetKeyState(HGEK_A));
+    EXPECT_TRUE(hge_->Input_GetKeyState(HGEK_B));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_FALSE(In().HasWaitingInput());
     EXPECT_EQ(hge_->Input_GetKey(), Input::kPacketKey);
     EXPECT_EQ(hge_->Input_GetChar(), 'z');
+    Feed(Key(SDL_KEYUP, SDLK_b, SDL_SCANCODE_B));
 }
 
 TEST_F(InputTest, DrainingEventsEmptiesTheFramesKeyCharAndWheel) {

@@ -77,4 +77,57 @@ TEST_F(SdlTypingTest, KeysTypedFasterThanTheFramesAllReachTheGameInOrder) {
     EXPECT_EQ(keys, kTyped);
 }
 
+// Keys tapped quicker than a frame: Enter, then Ctrl+V let go Ctrl first.
+struct TapSeen {
+    int key, chr;
+    bool enter, ctrl;
+};
+std::vector<TapSeen> g_taps;
+
+void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    Push(e);
+}
+
+bool TapFrame() {
+    HGE* hge = hgeCreate(HGE_VERSION);
+    g_taps.push_back({hge->Input_GetKey(), hge->Input_GetChar(), hge->Input_GetKeyState(HGEK_ENTER),
+                      hge->Input_GetKeyState(HGEK_CTRL)});
+    hge->Release();
+    if (g_taps.size() == 3) {
+        PushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+        PushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    } else if (g_taps.size() == 8) {
+        PushKey(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+        PushKey(SDL_KEYDOWN, SDLK_v, SDL_SCANCODE_V);
+        PushKey(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+        PushKey(SDL_KEYUP, SDLK_v, SDL_SCANCODE_V);
+    }
+    return g_taps.size() >= 16;
+}
+
+TEST_F(SdlTypingTest, AKeyTappedWithinAFrameIsHeldInThatFrame) {
+    g_taps.clear();
+    hge_->System_SetState(HGE_FRAMEFUNC, TapFrame);
+    ASSERT_TRUE(hge_->System_Start()) << hge_->System_GetErrorMessage();
+    auto frameOf = [](int key) {
+        for (std::size_t i = 0; i + 1 < g_taps.size(); ++i) {
+            if (g_taps[i].key == key) return i;
+        }
+        return g_taps.size();
+    };
+    const std::size_t enter = frameOf(HGEK_ENTER);
+    ASSERT_LT(enter, g_taps.size());
+    EXPECT_TRUE(g_taps[enter].enter);
+    EXPECT_FALSE(g_taps[enter + 1].enter) << "let go in the next frame";
+    const std::size_t v = frameOf(HGEK_V);
+    ASSERT_LT(v, g_taps.size());
+    EXPECT_EQ(g_taps[v].chr, 0x16);
+    EXPECT_TRUE(g_taps[v].ctrl) << "Ctrl+V reads as Ctrl+V, not as its control character";
+    EXPECT_FALSE(g_taps[v + 1].ctrl);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
-// The trophy server's reply and the request body's scrambling: any reply
-// reads to a code and a link that came from it, and any text that scrambles
-// reads back whole.
+// The trophy server's HTTP reply, its body's code and link, and the request
+// body's scrambling: any reply reads to a code and a link that came from it,
+// and any text that scrambles reads back whole.
+#include "trophies/http_post.h"
 #include "trophies/scramble.h"
 #include "trophies/server_reply.h"
 
@@ -15,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reply.url.size() > 259 || input.find(reply.url) == std::string::npos) std::abort();
     if (!reply.hasCode && (reply.code != 0 || !reply.url.empty())) std::abort();
     (void)ResultCodeForStatus(static_cast<int>(size));
+    // The whole HTTP reply as it came off the connection: its body is made of
+    // its own bytes.
+    if (ParseHttpReply(input).body.size() > size) std::abort();
 
     std::string text = input;
     if (ScrambleText(text)) {

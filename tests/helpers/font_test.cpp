@@ -203,4 +203,27 @@ TEST_F(FontTest, FormattedTextIsCut) {
     EXPECT_EQ(engine().TakeQuads().size(), 4095u);
 }
 
+TEST_F(FontTest, TextInABoxIsDrawnWholeAndWrappedAsTheFormattedForm) {
+    hgeFont f("fonts/f.fnt");
+    f.DrawFormattedInBox(0, 0, 40, 200, HGETEXT_LEFT | HGETEXT_BOTTOM, "%s", "AB A AB");
+    const std::vector<hgeQuad> formatted = engine().TakeQuads();
+    f.DrawInBox(0, 0, 40, 200, HGETEXT_LEFT | HGETEXT_BOTTOM, "AB A AB");
+    const std::vector<hgeQuad> plain = engine().TakeQuads();
+    ASSERT_EQ(plain.size(), formatted.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_FLOAT_EQ(plain[i].v[0].x, formatted[i].v[0].x);
+        EXPECT_FLOAT_EQ(plain[i].v[0].y, formatted[i].v[0].y);
+    }
+
+    // Far beyond the formatting buffer; the text given is left as it was.
+    std::string longText;
+    for (int line = 0; line < 100; ++line) longText += std::string(60, 'A') + " \n";
+    const std::string given = longText;
+    f.DrawInBox(0, 0, 2000, 20000, HGETEXT_LEFT, longText);
+    const std::vector<hgeQuad> q = engine().TakeQuads();
+    EXPECT_EQ(longText, given);
+    ASSERT_EQ(q.size(), 100u * 61u);
+    EXPECT_FLOAT_EQ(q.back().v[0].y, 99 * 30);
+}
+
 }  // namespace

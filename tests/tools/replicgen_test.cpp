@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <iterator>
@@ -173,6 +174,42 @@ TEST(Replicgen, WriteThatFailsHalfWayKeepsTheEarlierFile) {
     // Without the limit it is replaced.
     ASSERT_EQ(tool.Run().exit_code, 0);
     EXPECT_EQ(tool.Entries().size(), 80u);
+    EXPECT_EQ(ListFolder(tool.Out()), (Lines{"replecs_length.lua"}));
+}
+
+// Where no file can be made beside the output (here its name is taken by a
+// folder, which stops root as well), the file is written over in place.
+TEST(Replicgen, FileIsWrittenInPlaceWhereNothingCanBeMadeBesideIt) {
+    ToolFolder tool;
+    for (int i = 0; i < 80; ++i) tool.Sound("s" + std::to_string(i) + ".ogg", 2000);
+    WriteFile(tool.Out() + "/replecs_length.lua", "-- the earlier file\n");
+    // The shell's process id is the tool's once it is exec'd.
+    const std::string take_name = "mkdir \"replecs_length.lua.tmp$$\" && ";
+    auto run = tool.RunShell(take_name + "exec \"$TOOL\"");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(tool.Entries().size(), 80u);
+    EXPECT_EQ(tool.Written().substr(tool.Written().size() - 5), "end\r\n");
+
+    // Written over in place, a write that fails half-way says the file is
+    // incomplete.
+    run = tool.RunShell("trap '' XFSZ; ulimit -f 2; " + take_name + "exec \"$TOOL\"");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "can't write output file: replecs_length.lua (written over in place, it is incomplete)\n");
+}
+
+// A folder that may not be written, holding a file that may.
+TEST(Replicgen, WritableFileInAReadOnlyFolderIsUpdated) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    ToolFolder tool;
+    tool.Sound("a.ogg", 8000);
+    WriteFile(tool.Out() + "/replecs_length.lua", "-- the earlier file\n");
+    ASSERT_EQ(::chmod(tool.Out().c_str(), 0555), 0);
+    const auto run = tool.Run();
+    ::chmod(tool.Out().c_str(), 0755);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(tool.Entries(), (Lines{"[\"a_snd\"] = 1,"}));
     EXPECT_EQ(ListFolder(tool.Out()), (Lines{"replecs_length.lua"}));
 }
 

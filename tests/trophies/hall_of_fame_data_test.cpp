@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -122,6 +124,38 @@ TEST(Scramble, RoundTripsEveryAllowedByteAndRefusesTheRest) {
     }
     std::string broken = "\\x";
     EXPECT_FALSE(UnscrambleText(broken));
+}
+
+// The server reads bodies with the same table: these bytes must never change.
+// Each input is given beside its scrambled bytes, in hexadecimal.
+TEST(Scramble, IsFixedForEveryByte) {
+    std::string every;
+    for (int b = 0x20; b <= 0x7F; ++b) every += static_cast<char>(b);
+    const struct {
+        std::string input;
+        const char* scrambled;
+    } cases[] = {
+        {every,
+         "5d 29 57 5f 54 6c 6b 47 27 77 5a 32 73 1f 6e 34 6a 21 74 7c 3a 3d 5b 70 5e 31 41 75 30 2b 79 45 "
+         "63 62 22 4e 72 53 3b 23 68 66 46 35 43 7b 7e 4d 56 67 7f 39 33 4b 76 58 6f 7a 55 2f 48 64 3c 2d "
+         "78 6d 2c 4c 37 38 3f 40 20 59 7d 2e 3e 71 42 65 61 51 60 4f 28 25 49 24 36 50 44 26 52 4a 69 2a"},
+        {"<DATA><GAME id=\"larkspur\"/>",
+         "30 72 62 33 62 79 30 23 62 7b 53 5d 59 37 2b 57 3e 6d 60 2e 4f 61 25 60 57 34 79"},
+        {"a\nb\tc", "6d 5c 6e 2c 5c 74 4c"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.input;
+        ASSERT_TRUE(ScrambleText(text)) << c.input;
+        std::string hex;
+        for (const char byte : text) {
+            char two[4];
+            std::snprintf(two, sizeof(two), "%02x ", static_cast<unsigned char>(byte));
+            hex += two;
+        }
+        if (!hex.empty()) hex.pop_back();
+        EXPECT_EQ(hex, c.scrambled) << c.input;
+    }
 }
 
 }  // namespace

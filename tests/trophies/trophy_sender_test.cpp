@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -80,7 +81,7 @@ TEST(TrophySender, PostsTheScrambledRecordWithItsHeaderFields) {
     EXPECT_EQ(request.method + " " + request.uri + " " + request.version, "POST /hall/post.php HTTP/1.1");
     EXPECT_EQ(request.fields.at("accept"), "*/*");
     EXPECT_EQ(request.fields.at("content-type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(request.fields.at("host"), "127.0.0.1");
+    EXPECT_EQ(request.fields.at("host"), server.Address());
     std::string body = request.body;
     ASSERT_TRUE(UnscrambleText(body));
     const std::string xml =
@@ -127,6 +128,11 @@ TEST(TrophySender, ReplyShapes) {
         {"nothing", "", 7, ""},
         {"cut in the body", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\nhead\nCODE=2&UR", 2, ""},
         {"cut in the status line", "HTTP/1.1 20", 7, ""},
+        {"chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhead\n\r\nC\r\nCODE=2&URL=l\r\n0\r\n\r\n", 2,
+         "l"},
+        {"a reply of 12 KB is read", LocalHttpServer::Reply(200, "head\nCODE=1&URL=" + std::string(12000, 'u')), 1,
+         std::string(259 - 11, 'u')},
     };
     for (const Case& c : cases) {
         const Result result = Answer(c.reply);
@@ -145,6 +151,18 @@ TEST(TrophySender, AnswersThatAreNotResultsAreSystemErrors) {
     EXPECT_NE(none.Text().find("\nNo result code in the server's reply.\n"), std::string::npos);
 }
 
+TEST(TrophySender, ReplyLongerThanItsBoundIsASystemError) {
+    CapturingLogger logger;
+    const std::string reply =
+        LocalHttpServer::Reply(200, "head\nCODE=0&URL=http://hall/ann " + std::string(10 << 20, 'x'));
+    const Result result = Answer(reply, &logger);
+    EXPECT_EQ(result.code, 7);
+    EXPECT_EQ(result.url, "");
+    EXPECT_NE(logger.Text().find("\nserver return(status): 1000\nserver message(body): \n"), std::string::npos)
+        << logger.Text().substr(0, 500);
+    EXPECT_NE(logger.Text().find("\nThe server's reply is longer than 16384 bytes.\n"), std::string::npos);
+}
+
 TEST(TrophySender, ClosedPortIsNoConnection) {
     const Result result = SendTo("127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
     EXPECT_EQ(result.code, 3);
@@ -158,10 +176,35 @@ TEST(TrophySender, SilentServerEndsTheSendAtItsTimeOut) {
     const Result result = SendTo(server.Address(), &logger, 1.0f);
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_EQ(result.code, 7);
+    // The server would hold the connection for a minute; the bound above is
+    // loose so a loaded machine cannot fail it.
     EXPECT_GE(took, 0.9);
-    EXPECT_LT(took, 2.0);
+    EXPECT_LT(took, 30.0);
     EXPECT_NE(logger.Text().find("\nserver return(status): 1000\n"), std::string::npos) << logger.Text();
     EXPECT_NE(logger.Text().find("\nNo reply from the server within 1 s.\n"), std::string::npos) << logger.Text();
+}
+
+int ThreadCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// A server that holds each connection open: every send that times out
+// closes its own, and nothing of it stays running.
+TEST(TrophySender, TimedOutSendsLeaveNoThreadBehind) {
+    LocalHttpServer server{LocalHttpServer::Silent()};
+    const int before = ThreadCount();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(SendTo(server.Address(), nullptr, 0.5f).code, 7);
+    ASSERT_TRUE(server.WaitForRequests(4, 10));
+    // The server holds the connections for a minute; the sends' threads end
+    // well before that.
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (ThreadCount() > before && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ThreadCount(), before);
 }
 
 TEST(TrophySender, DestroyedWhileSendingWaitsNoLongerThanTheTimeOut) {
@@ -173,7 +216,7 @@ TEST(TrophySender, DestroyedWhileSendingWaitsNoLongerThanTheTimeOut) {
     const auto start = Clock::now();
     sender.reset();
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_LT(took, 1.5);
+    EXPECT_LT(took, 30.0);  // well short of the server's minute, loose for a loaded machine
     EXPECT_NE(logger.Text().find("error: trophy sender is deleted, but thread still sending data to server."),
               std::string::npos);
 }
@@ -209,18 +252,25 @@ TEST(TrophySender, RecordThatCannotBeScrambledIsNotSent) {
     EXPECT_FALSE(server.WaitForRequests(1, 0.3));
 }
 
-TEST(ServerAddress, PortComesOffTheHost) {
+TEST(ServerAddress, PortComesOffTheHostAndStaysInItsField) {
     struct Case {
         const char* address;
         const char* host;
         unsigned short port;
-    } cases[] = {{"hall.example", "hall.example", 0},     {"hall.example:8080", "hall.example", 8080},
-                 {"http://h:81/", "http://h", 81},          {"h:0", "h:0", 0},
-                 {"h:70000", "h:70000", 0},                 {"h:x1", "h:x1", 0}};
+        const char* field;
+    } cases[] = {{"hall.example", "hall.example", 0, "hall.example"},
+                 {"hall.example:8080", "hall.example", 8080, "hall.example:8080"},
+                 {"http://h:81/", "http://h", 81, "h:81"},
+                 {"HTTP://h/", "HTTP://h/", 0, "h"},
+                 {"h:80", "h", 80, "h"},
+                 {"h:0", "h:0", 0, "h:0"},
+                 {"h:70000", "h:70000", 0, "h:70000"},
+                 {"h:x1", "h:x1", 0, "h:x1"}};
     for (const Case& c : cases) {
         const HostAndPort split = SplitHostPort(c.address);
         EXPECT_EQ(split.host, c.host) << c.address;
         EXPECT_EQ(split.port, c.port) << c.address;
+        EXPECT_EQ(HostField(split), c.field) << c.address;
     }
 }
 

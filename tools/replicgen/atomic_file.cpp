@@ -18,6 +18,13 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// Writes the whole text, flushed to the disk, and closes the file.
+bool WriteAndClose(int fd, const std::string& text) {
+    bool written = WriteAll(fd, text);
+    written = ::fsync(fd) == 0 && written;
+    return ::close(fd) == 0 && written;
+}
+
 }  // namespace
 
 WriteFailure ReplaceFile(const std::string& path, const std::string& text) {
@@ -25,11 +32,14 @@ WriteFailure ReplaceFile(const std::string& path, const std::string& text) {
     // itself would be.
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return WriteFailure::kOpen;
-    bool written = WriteAll(fd, text);
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (written && std::rename(temp.c_str(), path.c_str()) == 0) return WriteFailure::kNone;
+    if (fd < 0) {
+        // No file can be made beside it (a folder that may not be written,
+        // or the name taken): the file itself is written over, all of it.
+        const int in_place = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (in_place < 0) return WriteFailure::kOpen;
+        return WriteAndClose(in_place, text) ? WriteFailure::kNone : WriteFailure::kWriteInPlace;
+    }
+    if (WriteAndClose(fd, text) && std::rename(temp.c_str(), path.c_str()) == 0) return WriteFailure::kNone;
     ::unlink(temp.c_str());
     return WriteFailure::kWrite;
 }

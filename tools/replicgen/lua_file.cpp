@@ -63,6 +63,9 @@ bool GenerateLuaFile(const std::string& file_name, const SoundList& list) {
     case WriteFailure::kNone: return true;
     case WriteFailure::kOpen: std::clog << "can't open output file: " << file_name << '\n'; break;
     case WriteFailure::kWrite: std::clog << "can't write output file: " << file_name << '\n'; break;
+    case WriteFailure::kWriteInPlace:
+        std::clog << "can't write output file: " << file_name << " (written over in place, it is incomplete)\n";
+        break;
     }
     return false;
 }

@@ -89,6 +89,41 @@ TEST_F(ConsoleTest, OutputShowsExactlyTheLinesThatFit) {
     EXPECT_EQ(console_->GetOutput(), exact);
 }
 
+// The kept output is the newest 16 KB, from a line's start where the lines
+// allow it; a very long line is cut rather than dropped.
+TEST_F(ConsoleTest, KeepsTheNewestOutput) {
+    const std::size_t kept = 16 * 1024;
+    std::string shortLines;
+    for (int i = 0; shortLines.size() <= kept + 100; ++i) shortLines += "line " + std::to_string(i) + "\n";
+    const std::string longLine = std::string(20000, 'L') + "\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+        std::string expected;
+    };
+    const std::string afterShort = shortLines.substr(shortLines.find('\n', shortLines.size() - kept) + 1);
+    const Case cases[] = {
+        {"short lines", {shortLines}, afterShort},
+        {"short lines one at a time", {"line 0\n", shortLines.substr(7)}, afterShort},
+        {"one long line", {longLine}, longLine.substr(longLine.size() - kept)},
+        {"a long line, then a short one", {"a\nb\n", longLine, "x\n"}, (longLine + "x\n").substr(longLine.size() + 2 - kept)},
+        {"no line end at all", {std::string(kept + 5, 'n')}, std::string(kept, 'n')},
+    };
+    for (const Case& c : cases) {
+        ConsoleOutputClear();
+        testing::internal::CaptureStdout();
+        std::string written;
+        for (const std::string& text : c.writes) {
+            ConsoleWrite(text);
+            written += text;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), written) << c.name;
+        EXPECT_EQ(ConsoleOutputText().size(), c.expected.size()) << c.name;
+        EXPECT_TRUE(ConsoleOutputText() == c.expected) << c.name;
+    }
+    ConsoleOutputClear();
+}
+
 TEST_F(ConsoleTest, RunsLinesAndShowsTheirOutputAndErrors) {
     Enter("print(1+1)");
     EXPECT_EQ(Shown(), "print(1+1)\n2\n");
@@ -103,6 +138,28 @@ TEST_F(ConsoleTest, RunsLinesAndShowsTheirOutputAndErrors) {
     EXPECT_NE(Shown().find("x =\n[string \"x =\"]:1: unexpected symbol near '<eof>'\n"), std::string::npos) << Shown();
     Enter("error({})");
     EXPECT_NE(Shown().find("(error object is a table value)\n"), std::string::npos);
+    EXPECT_EQ(lua_get_stack(), "");
+}
+
+// What io.write and the standard output's write put on the standard output
+// shows in the console too; other files are written as before.
+TEST_F(ConsoleTest, WritesToTheStandardOutputShowInTheConsole) {
+    ConsoleInstallPrint(g_luaState);   // a second time changes nothing
+    testing::internal::CaptureStdout();
+    Enter("io.write('a', 1.5, 2, '\\n')");
+    Enter("print(io.stdout:write('b', 'c\\n'))");
+    Enter("local f = io.tmpfile() io.output(f) io.write('hidden') f:write('!') io.output(io.stdout) "
+          "f:seek('set') print(f:read('*a')) f:close()");
+    Enter("io.write({})");
+    Enter("print(pcall(io.stdout.write, 5))");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\na1.52\n"), std::string::npos) << out;
+    EXPECT_NE(Shown().find("\na1.52\n"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("\nbc\ntrue\nlocal f"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("\nhidden!\n"), std::string::npos) << Shown();
+    EXPECT_EQ(Shown().find("hiddenlocal"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("bad argument #1 to 'write' (string expected, got table)"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("false\t"), std::string::npos) << Shown();
     EXPECT_EQ(lua_get_stack(), "");
 }
 
@@ -246,6 +303,25 @@ TEST_F(ConsoleTest, DrawsABlackPanelTheTextAndTheCaret) {
     EXPECT_EQ(quads.back().v[0].x, 30.0f);
     EXPECT_EQ(quads.back().v[0].y, 364.0f);
     EXPECT_EQ(g_systemFont->Tint(), 0xFF123456u);
+}
+
+TEST_F(ConsoleTest, DrawsEveryShownLineHoweverLongTheOutput) {
+    // 18 lines of 300 letters: over 5 KB on show, the newest line last.
+    std::string text;
+    for (int line = 0; line < 18; ++line) text += std::string(300, static_cast<char>('a' + line)) + "\n";
+    console_->SetOutput(text);
+    engine().TakeQuads();
+    console_->Draw();
+    const std::vector<hgeQuad> quads = engine().TakeQuads();
+    int newest = 0;
+    int glyphs = 0;
+    for (const hgeQuad& q : quads) {
+        if (q.tex == 0) continue;
+        ++glyphs;
+        newest += q.v[0].y == 17 * 20.0f;
+    }
+    EXPECT_EQ(newest, 300) << "the newest line, at the bottom of the output";
+    EXPECT_EQ(glyphs, 18 * 300 + 2) << "every letter, the prompt and the caret";
 }
 
 }  // namespace

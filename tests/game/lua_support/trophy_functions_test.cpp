@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -66,12 +68,23 @@ TEST_F(TrophyFunctions, RecordKeepsTheDigestNotThePassword) {
     EXPECT_TRUE(g_hallOfFameData.GetTrophies().empty());
 }
 
+using TrophyFunctionsDeathTest = TrophyFunctions;
+
+TEST_F(TrophyFunctionsDeathTest, BeforeAnySendNothingIsFinished) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whose sender never sent
+    EXPECT_EXIT(
+        {
+            std::fputs(("answer: " + Eval("local done, name, url = hge.is_server_respond()\n"
+                                          "return tostring(done) .. '|' .. name .. '|' .. url") +
+                        ".")
+                           .c_str(),
+                       stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "answer: false\\|\\|\\.$");
+}
+
 TEST_F(TrophyFunctions, SendAndPollTheAnswer) {
-    if (g_trophySender.GetState() == TrophySender::kArmed) {
-        EXPECT_EQ(Eval("local done, name, url = hge.is_server_respond()\n"
-                       "return tostring(done) .. '|' .. name .. '|' .. url"),
-                  "false||");
-    }
     LocalHttpServer server(LocalHttpServer::Reply(200, "hall\nCODE=2&URL=http://hall/ann"));
     Call("hge.hall_of_fame_data_init_login('ann', 'secret', 'larkspur', '')\n"
          "hge.hall_of_fame_data_add_trophy('pond', 'Pond', 'ep1', '2026', '10', 'x')\n"
