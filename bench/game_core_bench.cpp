@@ -2,8 +2,10 @@
 // the bare loop (function keys, the update work, no screen).
 #include "agame_window.h"
 #include "common/common.h"
+#include "common/global_owner.h"
 #include "larkspur_game.h"
 #include "lua_support/lua_call.h"
+#include "lua_support/hge/hge_table.h"
 #include "lua_support/lua_state.h"
 #include "managers/cursor_manager.h"
 #include "managers/schedule_event_manager.h"
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -57,7 +60,8 @@ BenchObjects& Objects() {
 
 void SignatureCall(benchmark::State& state) {
     EnterProgramFolder();
-    lua_init(Objects().schedule);
+    if (g_scheduleManager == nullptr) Objects().schedule.Reset(std::make_unique<ScheduleEventManager>());
+    lua_init(hge_register);
     double result = 0;
     for (auto _ : state) {
         lua_call_function("half", "s>d", "abcd", &result);
@@ -80,7 +84,8 @@ void BareLoopFrame(benchmark::State& state) {
     if (game == nullptr) {
         game = new Game(hge);
         InitCommon(hge);
-        lua_init(Objects().schedule);
+        if (g_scheduleManager == nullptr) Objects().schedule.Reset(std::make_unique<ScheduleEventManager>());
+        lua_init(hge_register);
         Objects().cursors.Reset(std::make_unique<CursorManager>());
         AGameWindow::PushSceneWork(std::make_shared<SceneWorkUpdate>());
     }

@@ -5,6 +5,7 @@
 #include "common/common.h"
 #include "items/coin.h"
 #include "items/usable_item.h"
+#include "lua_support/hge/hge_table.h"
 #include "lua_support/lua_state.h"
 #include "managers/resourse_manager.h"
 #include "managers/schedule_event_manager.h"
@@ -122,7 +123,8 @@ void Start() {
     static GlobalOwner<ScheduleEventManager> schedule(g_scheduleManager);
     static GlobalOwner<ResourseManager> resources(g_resourceManager);
     static GlobalOwner<Player> player(g_player);
-    lua_init(schedule);
+    if (g_scheduleManager == nullptr) schedule.Reset(std::make_unique<ScheduleEventManager>());
+    lua_init(hge_register);
     Write("bench.res", kResources);
     ResourseManager::Init(resources, "bench.res", "");
     player.Reset(std::make_unique<Player>("bench", "1", 0));

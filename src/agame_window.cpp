@@ -10,6 +10,7 @@
 #include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "lua_support/lua_call.h"
+#include "lua_support/hge/hge_table.h"
 #include "managers/cursor_manager.h"
 #include "player.h"
 #include "scene_work.h"
@@ -34,6 +35,7 @@ AGameWindow::AGameWindow(HGE* hge, const std::string& name)
     ms_hge = hge;
     ms_gameWindow = this;
     auto console = std::make_unique<Console>();
+    console->SetCompleter(lua_api_names_containing);
     m_console = console.get();
     m_windowGui->AddControl(console.release());   // the container owns its controls
 }

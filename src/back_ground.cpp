@@ -8,6 +8,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/text.h"
 #include "managers/entity_manager/entity_manager.h"
+#include "managers/resource_fields.h"
 #include "managers/resourse_manager.h"
 
 namespace {

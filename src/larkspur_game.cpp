@@ -12,6 +12,7 @@
 #include "helpers/text/hgefont.h"
 #include "iscreen.h"
 #include "lua_support/fields.h"
+#include "lua_support/hge/hge_table.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "managers/audio_manager/audio_manager.h"
@@ -81,7 +82,9 @@ bool Game::Init() {
     // The magic particle effects (their pictures packed into an atlas) are
     // loaded after the first frame, or at a use before it.
     CreateParticleManagers(m_objects->particles, false);
-    lua_init(m_objects->schedule);
+    // The user-data script that the state runs may already schedule calls.
+    if (g_scheduleManager == nullptr) m_objects->schedule.Reset(std::make_unique<ScheduleEventManager>());
+    lua_init(hge_register);
     // What the scripts print shows in the console as well.
     ConsoleInstallPrint(g_luaState);
     if (GetConsole() != nullptr) GetConsole()->FitToScreen();

@@ -66,3 +66,13 @@ bool SceneWorkAnimationEnter::Do(float dt) {
     const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     return screen ? screen->AnimationEnter(dt) : true;
 }
+
+void FadeToScreen(const std::string& id, bool pushHistory, const std::string& mode) {
+    const std::shared_ptr<IScreen> next = ScreenRegistry::BeginChange(id, pushHistory, mode);
+    ScreenRegistry::PushSceneWork(std::make_shared<SceneWorkAnimationEnter>());
+    ScreenRegistry::PushSceneWork(std::make_shared<SceneWorkUpdateFadeIn>());
+    ScreenRegistry::PushSceneWork(std::make_shared<SceneWorkLoadResources>(next, id, mode));
+    ScreenRegistry::PushSceneWork(std::make_shared<SceneWorkFreeResources>());
+    ScreenRegistry::PushSceneWork(std::make_shared<SceneWorkUpdateFadeOut>());
+    ScreenRegistry::PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
+}

@@ -63,3 +63,7 @@ class SceneWorkAnimationEnter : public ISceneWork {
 public:
     bool Do(float dt) override;
 };
+
+// Starts a change to the screen of that id through the six steps above:
+// leave animation, fade-out, freeing, loading, fade-in, enter animation.
+void FadeToScreen(const std::string& id, bool pushHistory, const std::string& mode);

@@ -3,7 +3,6 @@
 #include "crush.h"
 #include "iscreen.h"
 #include "lua_support/lua_call.h"
-#include "scene_work.h"
 
 #include <algorithm>
 
@@ -84,7 +83,8 @@ std::string ScreenRegistry::PopPrevScreenId() {
     return id;
 }
 
-void ScreenRegistry::Fade(const std::string& id, bool pushHistory, const std::string& mode) {
+std::shared_ptr<IScreen> ScreenRegistry::BeginChange(const std::string& id, bool pushHistory,
+                                                     const std::string& mode) {
     const std::shared_ptr<IScreen> next = FindScreenById(id);
     CRUSH_ASSERT_TEXT(g_currentScreen != nullptr, "Can't get current screen. NULL pointer.", "currentScreen != NULL");
     if (pushHistory) g_prevScreens.push_back(g_currentScreen);
@@ -92,12 +92,7 @@ void ScreenRegistry::Fade(const std::string& id, bool pushHistory, const std::st
     g_nextScreen = next;
     g_nextScreenId = id;
     g_fadeMode = mode;
-    PushSceneWork(std::make_shared<SceneWorkAnimationEnter>());
-    PushSceneWork(std::make_shared<SceneWorkUpdateFadeIn>());
-    PushSceneWork(std::make_shared<SceneWorkLoadResources>(next, id, mode));
-    PushSceneWork(std::make_shared<SceneWorkFreeResources>());
-    PushSceneWork(std::make_shared<SceneWorkUpdateFadeOut>());
-    PushSceneWork(std::make_shared<SceneWorkAnimationLeave>());
+    return next;
 }
 
 std::shared_ptr<IScreen> ScreenRegistry::GetCurrentScreen() { return g_currentScreen; }

@@ -38,9 +38,11 @@ public:
     static std::string GetPrevScreenId();
     static std::string PopPrevScreenId();
 
-    // Starts a change to the screen of that id through the six scene works:
-    // leave animation, fade-out, freeing, loading, fade-in, enter animation.
-    static void Fade(const std::string& id, bool pushHistory, const std::string& mode);
+    // Begins a change to the screen of that id (FadeToScreen of
+    // scene_work.h runs it): puts the current screen on the history when
+    // asked and notes the old and next screens, the id and the mode for the
+    // change's steps; gives the next screen, none when not loaded.
+    static std::shared_ptr<IScreen> BeginChange(const std::string& id, bool pushHistory, const std::string& mode);
 
     // The scene-work stack; the top is the last pushed.
     static void PushSceneWork(const std::shared_ptr<ISceneWork>& work);

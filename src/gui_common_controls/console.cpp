@@ -5,7 +5,6 @@
 #include "gui_common_controls/console_output.h"
 #include "helpers/text/hgefont.h"
 #include "lua_support/guard.h"
-#include "lua_support/hge_table.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
 
@@ -155,8 +154,8 @@ void Console::Run() {
 }
 
 void Console::Complete() {
-    if (m_input.empty()) return;
-    const std::vector<std::string> names = lua_api_names_containing(m_input);
+    if (m_input.empty() || !m_completer) return;
+    const std::vector<std::string> names = m_completer(m_input);
     if (names.size() == 1) {
         m_input = names[0];
         m_cursor = static_cast<int>(m_input.size());

@@ -1,6 +1,7 @@
 // The developer's Lua console: a control of the game window's own GUI that
 // runs the typed lines in the game's Lua state and shows the output above
-// its input line, with history, completion over the "hge" names and paste.
+// its input line, with history, completion over the names its owner gives
+// (the game gives the "hge" names) and paste.
 #pragma once
 
 #include "gui_common_controls/acontrol.h"
@@ -13,6 +14,8 @@ class Console : public AControl {
 public:
     // The desktop clipboard's text (Windows-1252); false when it has none.
     using ClipboardReader = std::function<bool(std::string*)>;
+    // The full names that contain the typed text, in the order to list them.
+    using Completer = std::function<std::vector<std::string>(const std::string&)>;
 
     Console();
     ~Console() override;
@@ -35,6 +38,8 @@ public:
     int GetLineCount() const { return m_lineCount; }
     float GetInputLineOffset() const { return m_inputLineOffset; }
     void SetClipboardReader(ClipboardReader reader) { m_clipboard = std::move(reader); }
+    // Without one, the tab key completes nothing.
+    void SetCompleter(Completer completer) { m_completer = std::move(completer); }
 
 private:
     void Run();
@@ -52,4 +57,5 @@ private:
     int m_historyIndex = 0;
     int m_cursor = 0;
     ClipboardReader m_clipboard;
+    Completer m_completer;
 };

@@ -7,6 +7,7 @@
 #include "helpers/gfx/hgesprite.h"
 #include "helpers/values/hgevector.h"
 #include "lua_support/fields.h"
+#include "managers/resource_fields.h"
 #include "managers/resourse_manager.h"
 
 #include <cmath>

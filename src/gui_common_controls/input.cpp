@@ -9,6 +9,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "managers/resource_fields.h"
 
 Input::Input(const std::string& name, int controlId, const hgeBoundingRect& area, const hgeSprite* back,
              const hgeSprite* focus, hgeFont* font, const std::string& text, int sizeLimit)

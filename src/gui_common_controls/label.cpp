@@ -8,6 +8,7 @@
 #include "helpers/values/trunc_int.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
+#include "managers/resource_fields.h"
 
 Label::Label() : AControl(0, 0, 0, 0, 0) {}
 

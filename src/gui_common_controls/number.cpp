@@ -7,6 +7,7 @@
 #include "helpers/values/hgerect.h"
 #include "helpers/values/trunc_int.h"
 #include "lua_support/fields.h"
+#include "managers/resource_fields.h"
 
 #include <cmath>
 

@@ -7,6 +7,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "managers/resource_fields.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "managers/resource_fields.h"
 #include "user_data_lua_table_wrapper.h"
 
 Coin::CommonData Coin::ms_common;

@@ -1,7 +1,8 @@
 // The items of a location as the items themselves see them: its usable items
 // and its search items, in the location's order. The location screen keeps
-// its items here and hands itself to each item it adds; an item consults its
-// own location, and none once that location is gone.
+// its items here and hands itself to each item it keeps (SetLocation of the
+// item); an item consults its own location, and none once that location is
+// gone.
 #pragma once
 
 #include <memory>
@@ -15,8 +16,7 @@ class ItemLocation {
 public:
     ItemLocation(const ItemLocation&) = delete;
     ItemLocation& operator=(const ItemLocation&) = delete;
-    // Its items that outlive it consult no location from then on.
-    virtual ~ItemLocation();
+    virtual ~ItemLocation() = default;
 
     const std::vector<std::shared_ptr<UsableItem>>& GetUsableItems() const { return m_usableItems; }
     const std::vector<std::shared_ptr<SearchItem>>& GetSearchItems() const { return m_searchItems; }
@@ -26,10 +26,6 @@ public:
 
 protected:
     ItemLocation() = default;
-
-    // Keeps the item at the end of its list and makes this its location.
-    void AddUsableItem(const std::shared_ptr<UsableItem>& item);
-    void AddSearchItem(const std::shared_ptr<SearchItem>& item);
 
     std::vector<std::shared_ptr<UsableItem>> m_usableItems;
     std::vector<std::shared_ptr<SearchItem>> m_searchItems;

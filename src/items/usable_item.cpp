@@ -6,6 +6,7 @@
 #include "helpers/values/hgecolor.h"
 #include "helpers/particles/hgeparticle.h"
 #include "helpers/gfx/hgesprite.h"
+#include "managers/resource_fields.h"
 #include "screen_registry.h"
 #include "iscreen.h"
 #include "items/interactive_item/interactive_item.h"

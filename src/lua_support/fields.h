@@ -10,11 +10,6 @@
 
 #include <string>
 
-class hgeSprite;
-class hgeAnimation;
-class hgeFont;
-class hgeParticleSystem;
-
 // Readers of one field of the table on the stack top; each leaves the stack
 // as it found it and gives the default for a missing field. The field is
 // read with lua_read_field, so a failing metamethod leaves the stack as well.
@@ -28,31 +23,5 @@ float lua_get_field_time(lua_State* L, const char* field, float def, const std::
 std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def);
 bool lua_get_field_bool(lua_State* L, const char* field, bool def);
 hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def);
-// What the fields being read describe ("control 'ok' on screen 'g_menu'"),
-// named in the warning for a sprite or font name that the resource manager
-// does not know; scopes nest, the innermost names.
-class FieldOwner {
-public:
-    explicit FieldOwner(const std::string& description);
-    ~FieldOwner();
-    FieldOwner(const FieldOwner&) = delete;
-    FieldOwner& operator=(const FieldOwner&) = delete;
-
-private:
-    std::string m_outer;
-};
-// Logs the warning for a resource name that names nothing: the kind
-// ("sprite", "font"), the name and the current owner.
-void lua_warn_unknown_resource(const char* kind, const std::string& name);
-
-// Resources by name from the resource manager: the empty name gives none
-// (null or 0); a missing field, a value that is not a name, or a name while
-// there is no resource manager yet give the default. A sprite or font name
-// that the manager does not know gives none and a warning in the log.
-hgeSprite* lua_get_field_sprite(lua_State* L, const char* field);
-HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def);
-hgeAnimation* lua_get_field_animation(lua_State* L, const char* field);
-hgeFont* lua_get_field_font(lua_State* L, const char* field);
-hgeParticleSystem* lua_get_field_particles(lua_State* L, const char* field, hgeParticleSystem* def);
 // The types of the game state's stack values, top first; "" when empty.
 std::string lua_get_stack();

@@ -2,11 +2,8 @@
 
 #include "crush.h"
 #include "lua_support/guard.h"
-#include "lua_support/hge_table.h"
 #include "lua_support/text.h"
-#include "managers/schedule_event_manager.h"
 
-#include <memory>
 #include <string>
 
 lua_State* g_luaState = nullptr;
@@ -19,16 +16,14 @@ const char* const kUserDataScript = "assets/data/scripts/system/g_user_data.lua"
 
 int lua_panic(lua_State* L) { throw crush_exception(__FILE__, __LINE__, lua_panic_text(lua_value_text(L, -1))); }
 
-void lua_init(GlobalOwner<ScheduleEventManager>& schedule) {
+void lua_init(void (*registerFunctions)(lua_State* L)) {
     if (g_luaState != nullptr) CRUSH("second initialize of Lua.");
     lua_State* L = luaL_newstate();
     CRUSH_ASSERT(L != NULL, "can't create Lua state.");
     g_luaState = L;
     luaL_openlibs(L);
     lua_atpanic(L, lua_panic);
-    hge_register(L);
-    // The user-data script may already schedule calls.
-    if (g_scheduleManager == nullptr) schedule.Reset(std::make_unique<ScheduleEventManager>());
+    registerFunctions(L);
 
     if (luaL_loadfile(L, kUserDataScript) != 0 || lua_protected_call(L, 0, LUA_MULTRET) != 0) {
         const std::string error = lua_value_text(L, -1);

@@ -1,18 +1,14 @@
 // The game's one Lua state: its start, its close and the panic handler.
 #pragma once
 
-#include "common/global_owner.h"
-
 #include <lua.hpp>
-
-class ScheduleEventManager;
 
 extern lua_State* g_luaState;
 
-// Creates the state, registers the table "hge", makes the schedule manager
-// into `schedule` when there is none yet (the user-data script may already
-// schedule calls) and runs the user-data script.
-void lua_init(GlobalOwner<ScheduleEventManager>& schedule);
+// Creates the state, registers the game's functions with `registerFunctions`
+// and runs the user-data script, which may already call them (what they
+// need, such as the schedule manager, is made before).
+void lua_init(void (*registerFunctions)(lua_State* L));
 void lua_shutdown();
 // Lua's last resort for an error outside any protected call: throws.
 int lua_panic(lua_State* L);

@@ -8,7 +8,7 @@
 #include "lua_support/event_listener.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
-#include "lua_support/trophy_objects.h"
+#include "lua_support/hge/trophy_objects.h"
 #include "managers/resourse_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"

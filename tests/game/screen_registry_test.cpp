@@ -1,5 +1,6 @@
 // The screen registry, the history and the six works of a screen change.
 #include "fake_screen.h"
+#include "scene_work.h"
 #include "gui_common_controls/acontrol.h"
 #include "screen_fixture.h"
 
@@ -66,10 +67,10 @@ TEST_F(Registry, FadeRunsTheSixStepsInOrderAndKeepsTheHistory) {
     auto a = std::make_shared<StepScreen>("a", &log), b = std::make_shared<StepScreen>("b", &log);
     AGameWindow::AddScreen(a);
     AGameWindow::AddScreen(b);
-    ExpectFailure([&] { AGameWindow::Fade("b", true, ""); },
+    ExpectFailure([&] { FadeToScreen("b", true, ""); },
                   "Assert error: Can't get current screen. NULL pointer. currentScreen != NULL");
     AGameWindow::SetScreenById("a");
-    AGameWindow::Fade("b", true, "");
+    FadeToScreen("b", true, "");
     EXPECT_EQ(g_sceneWorks.size(), 6u);
     RunWorks();
     EXPECT_EQ(log, "a:leave a:out a:free b:load b:in b:enter ");
@@ -116,7 +117,7 @@ TEST_F(Registry, AFadeToAScreenNotLoadedLoadsTheNextEpisode) {
     AGameWindow::AddScreen(old);
     AGameWindow::SetScreenById("g_old");
     g_prevScreens = {menu, old};
-    AGameWindow::Fade("g_sel3", false, "nosync");
+    FadeToScreen("g_sel3", false, "nosync");
     RunWorks();
     EXPECT_EQ(Global("episodes"), "g_sel3 ");
     EXPECT_EQ(AGameWindow::FindScreenById("g_old"), nullptr);
@@ -124,7 +125,7 @@ TEST_F(Registry, AFadeToAScreenNotLoadedLoadsTheNextEpisode) {
     EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "g_sel3");
 
     Run("function LoadNextEpisodeScreens(id) end");
-    AGameWindow::Fade("g_gone", false, "");
+    FadeToScreen("g_gone", false, "");
     ExpectFailure([] { RunWorks(); }, "can't find next location even in next episode: screen id = g_gone.");
 }
 
@@ -149,12 +150,12 @@ TEST_F(Registry, AModeWithSyncInItSynchronisesTheScreensAfterTheNextEpisodeLoads
         auto menu = Load<SyncedMenu>("g_menu", "g_menu = {}");
         AGameWindow::AddScreen(menu);
         AGameWindow::SetScreenById("g_menu");
-        AGameWindow::Fade("g_sel2", false, c.mode);
+        FadeToScreen("g_sel2", false, c.mode);
         RunWorks();
         EXPECT_EQ(AGameWindow::GetCurrentScreen()->GetId(), "g_sel2");
         EXPECT_EQ(menu->syncs, c.syncs);
         // A fade to a loaded screen synchronises nothing, whatever its mode.
-        AGameWindow::Fade("g_menu", false, c.mode);
+        FadeToScreen("g_menu", false, c.mode);
         RunWorks();
         EXPECT_EQ(menu->syncs, c.syncs);
     }
@@ -174,7 +175,7 @@ TEST_F(Registry, AFadeStartedInAFadeHandlerRunsWholeBeforeTheRestOfTheFirst) {
     auto c = Load("g_c", "g_c = { on_fade_in = 'In' }");
     for (const auto& screen : {a, b, c}) AGameWindow::AddScreen(screen);
     AGameWindow::SetScreenById("g_a");
-    AGameWindow::Fade("g_b", true, "");
+    FadeToScreen("g_b", true, "");
     RunWorks();
     // The second change leaves the first's screen again, comes to g_c, and
     // then the first change goes on to g_b.

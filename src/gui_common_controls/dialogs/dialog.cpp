@@ -9,6 +9,7 @@
 #include "helpers/gfx/hgesprite.h"
 #include "lua_support/fields.h"
 #include "managers/cursor_manager.h"
+#include "managers/resource_fields.h"
 #include "player.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "gui_common_controls/hints/hint.h"
 
 #include "helpers/gfx/hgesprite.h"
-#include "lua_support/fields.h"
+#include "managers/resource_fields.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "managers/resource_fields.h"
 
 InteractiveItemOnLocation::CommonData InteractiveItemOnLocation::ms_common;
 

@@ -1,3 +1,4 @@
+#include "managers/resource_fields.h"
 #include "screen_registry.h"
 #include "common/common.h"
 #include "crush.h"

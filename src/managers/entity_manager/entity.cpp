@@ -1,6 +1,6 @@
 #include "managers/entity_manager/strategies.h"
 
-#include "animation_ex.h"
+#include "managers/entity_manager/animation_ex.h"
 #include "crush.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "helpers/text/hgefont.h"

@@ -4,8 +4,9 @@
 #include "lua_support/text.h"
 #include "managers/entity_manager/strategies.h"
 
-#include "animation_ex.h"
+#include "managers/entity_manager/animation_ex.h"
 #include "crush.h"
+#include "managers/resource_fields.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "managers/resource_fields.h"
 #include "screen_registry.h"
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
@@ -87,6 +88,9 @@ LocationScreen::LocationScreen(HGE* hge, const std::string& scriptFile, const st
 }
 
 LocationScreen::~LocationScreen() {
+    // Its items that outlive it consult no location from then on.
+    for (const std::shared_ptr<UsableItem>& item : m_usableItems) item->SetLocation(nullptr);
+    for (const std::shared_ptr<SearchItem>& item : m_searchItems) item->SetLocation(nullptr);
     m_clickableEntities.clear();
     m_coins.clear();
     m_searchItems.clear();
@@ -193,7 +197,8 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
             const hgeVector at = i == 1 ? cursor : cursor + SearchItem::ms_common.freeSpace;
             item->SetPosition(at.x, at.y);
             cursor.x += item->Width();
-            AddSearchItem(item);
+            item->SetLocation(this);
+            m_searchItems.push_back(item);
         }
         lua_pop(L, 1);
     }
@@ -269,7 +274,8 @@ void LocationScreen::LoadUsableItems(lua_State* L) {
                                 false);
             if (item->GetBackEntity()) m_clickableEntities.push_back(item->GetBackEntity().get());
             m_clickableEntities.push_back(item.get());
-            AddUsableItem(item);
+            item->SetLocation(this);
+            m_usableItems.push_back(item);
         }
         lua_pop(L, 1);
     }

@@ -12,6 +12,7 @@
 #include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
+#include "scene_work.h"
 #include "screens/menu_screens.h"
 
 #include <cmath>
@@ -167,7 +168,7 @@ bool SplashScreen::Update(float dt) {
     m_done = true;
     m_hge->System_Log("Splash screen done: fading to %s", m_firstScreenId.c_str());
     AddMenuScreens(m_hge);
-    ScreenRegistry::Fade(m_firstScreenId, true, "");
+    FadeToScreen(m_firstScreenId, true, "");
     if (g_cursorManager != nullptr) g_cursorManager->Hide(false);
     return false;
 }

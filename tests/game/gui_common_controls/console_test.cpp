@@ -5,6 +5,7 @@
 #include "gui_common_controls/console_output.h"
 #include "debug.h"
 #include "helpers/text/hgefont.h"
+#include "lua_support/hge/hge_table.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ protected:
         ConsoleInstallPrint(g_luaState);
         ConsoleOutputClear();
         console_ = std::make_unique<Console>();
+        console_->SetCompleter(lua_api_names_containing);
         console_->FitToScreen();
     }
     void TearDown() override {

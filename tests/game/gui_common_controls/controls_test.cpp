@@ -395,7 +395,7 @@ TEST_F(Controls_, ControlsCopeWithLuaClosed) {
     screen->LoadResources(0.01f);  // resets the button, which would tell the script
     FireEvent("PING", "");
     screen.reset();
-    lua_init(schedule_);
+    StartGameLua(schedule_);
 }
 
 }  // namespace

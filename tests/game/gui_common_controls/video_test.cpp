@@ -5,7 +5,7 @@
 #include "gui_common_controls/video.h"
 #include "video/yuv_to_rgb.h"
 #include "helpers/gfx/hgesprite.h"
-#include "lua_support/hge_table.h"
+#include "lua_support/hge/hge_table.h"
 #include "screen_fixture.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/video_files.h"

@@ -221,7 +221,7 @@ TEST_F(LuaBridge, DirectCallScriptErrorReportsAsThePanicHandler) {
 }
 
 TEST_F(LuaBridge, SecondInitAndTheEmptyTable) {
-    ExpectFailure([this] { lua_init(schedule_); }, "second initialize of Lua.");
+    ExpectFailure([] { lua_init(hge_register); }, "second initialize of Lua.");
     Run("assert(type(hge) == 'table')");
     EXPECT_EQ(lua_get_stack(), "");
     EXPECT_EQ(lua_api_names_containing("hge.").size(), lua_api_names_containing("").size());
@@ -298,7 +298,7 @@ protected:
         EXPECT_EQ(::chdir(dir.Path().c_str()), 0);
         std::string failure;
         try {
-            lua_init(schedule_);
+            StartGameLua(schedule_);
         } catch (const crush_exception& e) {
             failure = e.what();
         }

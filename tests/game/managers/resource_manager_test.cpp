@@ -1,6 +1,7 @@
 #include "crush.h"
 #include "helpers/gfx/hgesprite.h"
 #include "lua_fixture.h"
+#include "managers/resource_fields.h"
 #include "managers/resourse_manager.h"
 #include "tests/support/fake_hge.h"
 

@@ -1,4 +1,4 @@
-#include "animation_ex.h"
+#include "managers/entity_manager/animation_ex.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "helpers/particles/hgeparticle.h"
 #include "helpers/gfx/hgesprite.h"

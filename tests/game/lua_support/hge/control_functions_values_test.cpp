@@ -5,7 +5,7 @@
 #include "gui_common_controls/label.h"
 #include "gui_common_controls/number.h"
 #include "helpers/text/hgefont.h"
-#include "lua_support/hge_table.h"
+#include "lua_support/hge/hge_table.h"
 
 #include <gtest/gtest.h>
 

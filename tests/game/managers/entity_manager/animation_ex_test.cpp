@@ -1,5 +1,5 @@
 #include "agame_window.h"
-#include "animation_ex.h"
+#include "managers/entity_manager/animation_ex.h"
 #include "fake_screen.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "managers/entity_manager/entity_manager.h"

@@ -13,11 +13,12 @@
 #include "gui_common_controls/dialogs/dialog.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
-#include "lua_support/control_lookup.h"
-#include "lua_support/hge_table.h"
+#include "lua_support/hge/control_lookup.h"
+#include "lua_support/hge/hge_table.h"
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
+#include "scene_work.h"
 #include "screens/location_screen/location_screen.h"
 #include "screens/menu_screens.h"
 
@@ -79,7 +80,7 @@ int fade(lua_State* L) {
     const int count = ArgCount(L);
     const bool pushHistory = count >= 2 && ArgBool(L, 2);
     const std::string mode = count == 3 ? ArgText(L, 3) : std::string();
-    ScreenRegistry::Fade(ArgText(L, 1), pushHistory, mode);
+    FadeToScreen(ArgText(L, 1), pushHistory, mode);
     return 0;
 }
 

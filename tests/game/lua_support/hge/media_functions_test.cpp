@@ -8,7 +8,7 @@
 #include "helpers/gfx/hgeanimation.h"
 #include "helpers/particles/hgeparticle.h"
 #include "lua_fixture.h"
-#include "lua_support/hge_table.h"
+#include "lua_support/hge/hge_table.h"
 #include "managers/audio_manager/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"

@@ -1,7 +1,7 @@
 // The control functions of the table "hge", run from scripts on a small
 // screen with a button (and an image inside it) and an image.
 #include "gui_common_controls/image.h"
-#include "lua_support/hge_table.h"
+#include "lua_support/hge/hge_table.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "animation_ex.h"
+#include "managers/entity_manager/animation_ex.h"
 
 #include "crush.h"
 #include "event_system.h"
@@ -9,6 +9,7 @@
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
+#include "managers/resource_fields.h"
 #include "player.h"
 #include "screen_registry.h"
 

@@ -6,7 +6,7 @@
 #include "larkspur_game.h"
 #include "lua_fixture.h"
 #include "screens/developer_mode.h"
-#include "lua_support/hge_table.h"
+#include "lua_support/hge/hge_table.h"
 #include "common/user_locale.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"

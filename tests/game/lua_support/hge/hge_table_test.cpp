@@ -1,6 +1,6 @@
 // The table "hge" against the golden order of its functions.
 #include "expect_failure.h"
-#include "lua_support/hge_table.h"
+#include "lua_support/hge/hge_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The screen and history functions of the table "hge", run from scripts.
 #include "back_ground.h"
 #include "gui_common_controls/image.h"
-#include "lua_support/hge_table.h"
+#include "lua_support/hge/hge_table.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,75 @@
+#include "managers/resource_fields.h"
+
+#include "common/common.h"
+#include "lua_support/guard.h"
+#include "lua_support/text.h"
+#include "managers/resourse_manager.h"
+
+#include <string>
+
+namespace {
+
+// The innermost FieldOwner's description, "" outside every one.
+std::string g_fieldOwner;
+
+}  // namespace
+
+FieldOwner::FieldOwner(const std::string& description) : m_outer(g_fieldOwner) { g_fieldOwner = description; }
+
+FieldOwner::~FieldOwner() { g_fieldOwner = m_outer; }
+
+void lua_warn_unknown_resource(const char* kind, const std::string& name) {
+    if (g_hge == nullptr) return;
+    const std::string owner = g_fieldOwner.empty() ? std::string() : " for " + g_fieldOwner;
+    g_hge->System_Log("WARNING: no %s '%s'%s: nothing is drawn with it.", kind, name.c_str(), owner.c_str());
+}
+
+namespace {
+
+// The resource named by a field, from the resource manager's getter; `none`
+// for the empty name, which needs no manager; `def` for a missing field, a
+// value that is not a name, and a name while there is no resource manager.
+template <typename T, typename Get>
+T FieldResource(lua_State* L, const char* field, T def, T none, Get get) {
+    lua_read_field(L, -1, field);
+    std::string name;
+    const bool present = lua_value_text(L, -1, name);
+    lua_pop(L, 1);
+    if (!present) return def;
+    if (name.empty()) return none;
+    if (g_resourceManager == nullptr) return def;
+    return get(name);
+}
+
+}  // namespace
+
+hgeSprite* lua_get_field_sprite(lua_State* L, const char* field) {
+    return FieldResource<hgeSprite*>(L, field, nullptr, nullptr, [](const std::string& name) {
+        hgeSprite* sprite = g_resourceManager->GetSprite(name);
+        if (sprite == nullptr) lua_warn_unknown_resource("sprite", name);
+        return sprite;
+    });
+}
+
+HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def) {
+    return FieldResource<HEFFECT>(L, field, def, 0,
+                                  [](const std::string& name) { return g_resourceManager->GetEffect(name, 0); });
+}
+
+hgeAnimation* lua_get_field_animation(lua_State* L, const char* field) {
+    return FieldResource<hgeAnimation*>(L, field, nullptr, nullptr,
+                                        [](const std::string& name) { return g_resourceManager->GetAnimation(name); });
+}
+
+hgeFont* lua_get_field_font(lua_State* L, const char* field) {
+    return FieldResource<hgeFont*>(L, field, nullptr, nullptr, [](const std::string& name) {
+        hgeFont* font = g_resourceManager->GetFont(name);
+        if (font == nullptr) lua_warn_unknown_resource("font", name);
+        return font;
+    });
+}
+
+hgeParticleSystem* lua_get_field_particles(lua_State* L, const char* field, hgeParticleSystem* def) {
+    return FieldResource<hgeParticleSystem*>(
+        L, field, def, nullptr, [](const std::string& name) { return g_resourceManager->GetParticleSystem(name); });
+}

@@ -1,0 +1,41 @@
+// Readers of a script-table field that names a resource of the resource
+// manager.
+#pragma once
+
+#include "engine/hge.h"
+
+#include <lua.hpp>
+
+#include <string>
+
+class hgeSprite;
+class hgeAnimation;
+class hgeFont;
+class hgeParticleSystem;
+
+// What the fields being read describe ("control 'ok' on screen 'g_menu'"),
+// named in the warning for a sprite or font name that the resource manager
+// does not know; scopes nest, the innermost names.
+class FieldOwner {
+public:
+    explicit FieldOwner(const std::string& description);
+    ~FieldOwner();
+    FieldOwner(const FieldOwner&) = delete;
+    FieldOwner& operator=(const FieldOwner&) = delete;
+
+private:
+    std::string m_outer;
+};
+// Logs the warning for a resource name that names nothing: the kind
+// ("sprite", "font"), the name and the current owner.
+void lua_warn_unknown_resource(const char* kind, const std::string& name);
+
+// Resources by name from the resource manager: the empty name gives none
+// (null or 0); a missing field, a value that is not a name, or a name while
+// there is no resource manager yet give the default. A sprite or font name
+// that the manager does not know gives none and a warning in the log.
+hgeSprite* lua_get_field_sprite(lua_State* L, const char* field);
+HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def);
+hgeAnimation* lua_get_field_animation(lua_State* L, const char* field);
+hgeFont* lua_get_field_font(lua_State* L, const char* field);
+hgeParticleSystem* lua_get_field_particles(lua_State* L, const char* field, hgeParticleSystem* def);
