@@ -5,7 +5,6 @@
 #include "debug.h"
 #include "event_system.h"
 #include "gui_common_controls/control_host.h"
-#include "gui_common_controls/hints/hint.h"
 #include "helpers/values/hgecolor.h"
 #include "helpers/text/hgefont.h"
 #include "helpers/values/hgerect.h"
@@ -111,7 +110,7 @@ void AControl::AddChild(AControl* child) {
     child->m_parent = this;
 }
 
-void AControl::SetHint(Hint* hint) {
+void AControl::SetHint(AControl* hint) {
     m_hint = hint;
     AddChild(hint);
 }
@@ -135,7 +134,7 @@ void AControl::SetHidden(bool hide) {
     bVisible = !hide;
     if (hide) {
         MoveOut();
-        if (m_hint != nullptr) m_hint->Hide();
+        if (m_hint != nullptr) m_hint->HideForOwner();
     } else {
         MoveBack();
     }
@@ -173,9 +172,9 @@ bool AControl::IsSettled() { return !m_hasEnter || m_enterState == 0; }
 void AControl::SetHovered(bool hovered) {
     if (m_hint == nullptr) return;
     if (hovered) {
-        m_hint->Show();
+        m_hint->ShowForOwner();
     } else {
-        m_hint->Hide();
+        m_hint->HideForOwner();
     }
 }
 

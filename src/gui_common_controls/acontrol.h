@@ -20,7 +20,6 @@
 class AControl;
 class IControlHost;
 class Entity;
-class Hint;
 class hgeSprite;
 
 // Hidden controls stand this far to the right of their place.
@@ -62,9 +61,13 @@ public:
 
     void Move(float dx, float dy);
     void AddChild(AControl* child);
-    void SetHint(Hint* hint);
+    void SetHint(AControl* hint);
     AControl* GetParent() const { return m_parent; }
-    Hint* GetHint() const { return m_hint; }
+    AControl* GetHint() const { return m_hint; }
+    // A hint (kind "hint") shows and hides itself here as its owner control
+    // asks; other kinds ignore these.
+    virtual void ShowForOwner() {}
+    virtual void HideForOwner() {}
     const std::list<AControl*>& GetChildren() const { return m_children; }
     bool IsContainer() const { return m_isContainer; }
     const std::string& GetKind() const { return m_kind; }
@@ -140,7 +143,7 @@ private:
     ControlsBuilder m_buildControls = nullptr;
     AControl* m_parent = nullptr;
     std::list<AControl*> m_children;
-    Hint* m_hint = nullptr;
+    AControl* m_hint = nullptr;
     hgeBoundingRect m_offset;
     std::string m_screenName;
     IControlHost* m_host = nullptr;

@@ -3,7 +3,6 @@
 #include "common/common.h"
 #include "debug.h"
 #include "event_system.h"
-#include "gui_common_controls/hints/hint.h"
 #include "helpers/text/hgefont.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/gfx/hgesprite.h"
@@ -66,7 +65,7 @@ void Button::SetState(int state) {
     const bool hidden = state == kHidden;
     bVisible = !hidden;
     bEnabled = !hidden;
-    if (hidden && GetHint() != nullptr) GetHint()->Hide();
+    if (hidden && GetHint() != nullptr) GetHint()->HideForOwner();
 }
 
 void Button::Draw() {
@@ -102,14 +101,14 @@ bool Button::IsMaskedUnderMouse() const {
 void Button::Hover() {
     if (m_state != kOver) {
         if (m_overSound != 0) hge->Effect_Play(m_overSound);
-        if (GetHint() != nullptr) GetHint()->Show();
+        if (GetHint() != nullptr) GetHint()->ShowForOwner();
     }
     m_state = kOver;
     CallMouseOver(true);
 }
 
 void Button::Unhover() {
-    if (m_state != kUp && GetHint() != nullptr) GetHint()->Hide();
+    if (m_state != kUp && GetHint() != nullptr) GetHint()->HideForOwner();
     m_state = kUp;
     CallMouseOver(false);
 }

@@ -67,7 +67,7 @@ void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const 
         if (kind == "dialog" || kind == "hint_ex") control->SetHidden(true);
         if (parent != nullptr) {
             if (kind == "hint") {
-                parent->SetHint(static_cast<Hint*>(control));
+                parent->SetHint(control);
             } else {
                 parent->AddChild(control);
             }

@@ -26,6 +26,8 @@ public:
     void Show();
     // A waiting hint is hidden at once; any other fades out.
     void Hide();
+    void ShowForOwner() override { Show(); }
+    void HideForOwner() override { Hide(); }
     int GetState() const { return m_state; }
 
 private:
