@@ -110,7 +110,7 @@ TEST_F(EntityTest, BadTablesFailNamingTheEntityAndScreen) {
         {"{ id = 'a' }", "animation_ex is incorrect in entity with id:'a' id: a on screen: main."},
         {"{ id = 'a', animation_ex = 'hero' }", "animation_ex is incorrect in entity with id:'a' id: a on screen: main."},
         {"{ id = 'a', magic_particles = 'fire' }", "Assert error: error NULL != g_magicParticlesManager"},
-        {"{ id = 'a', sprite = 'picture', position = 5 }", "ERROR: not table."},
+        {"{ id = 'a', sprite = 'picture', position = 5 }", "ERROR: not table. (position is 5)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
