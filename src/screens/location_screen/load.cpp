@@ -467,7 +467,7 @@ int LocationScreen::GetSearchItemById(const std::string& id) const {
     for (size_t i = 0; i < m_searchItems.size(); ++i) {
         if (m_searchItems[i]->GetName() == id) return static_cast<int>(i);
     }
-    CRUSH("can't find search item by id: " + id);
+    CRUSH("can't find search item by id: " + id + " (" + OnLocation(GetName()) + ")");
 }
 
 std::shared_ptr<LocationScreen> LocationScreen::Current() {

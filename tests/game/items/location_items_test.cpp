@@ -248,8 +248,15 @@ TEST_F(LocationItems, TwinsFlyToTheirPanelItemOrToTheFirstSlot) {
 }
 
 TEST_F(LocationItems, ATwinWithoutPicturesStillFlies) {
-    auto location = MakeLocation(CommonTables() + "interactive_items = { { id = 't', id_for_episode = 'key' } },",
-                                 "{ " + PanelItem("key") + " }");
+    auto location = MakeLocation(
+        CommonTables() + "interactive_items = { { id = 't', id_for_episode = 'key', cut_sprite = 'nope' } },",
+        "{ " + PanelItem("key") + " }");
+    // The warning for the name that names nothing says whose it is.
+    bool named = false;
+    for (const std::string& line : engine().log) {
+        named |= line == "WARNING: no sprite 'nope' for interactive item 't' on location 'loc': nothing is drawn with it.";
+    }
+    EXPECT_TRUE(named);
     InteractiveItemOnLocation& twin = *location->GetInteractiveItems().at(0);
     EXPECT_TRUE(twin.Click(-1, -1, true));
     location->RenderOverlay("");

@@ -176,9 +176,12 @@ TEST_F(LocationContent, BadPanelTablesFailWithTheirText) {
         {"{ back_sprite = 's32' }", "{}",
          "Can't init InteractiveItem::InitStaticResources: find \"g_interactive_items_common\" and add to it some "
          "thing like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\""},
-        {"{ position_columns_pairs = { 3 }, back_sprite = 's32' }", "{}", "Not table in \"position_columns_pairs\""},
-        {"{ position_columns_pairs = { {1, 2} } }", "{}", "!ms_hilightSprite && !ms_backSprite"},
-        {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32' }", "{ 5 }", "not table."},
+        {"{ position_columns_pairs = { {1, 2}, 3 }, back_sprite = 's32' }", "{}",
+         "Not table in \"position_columns_pairs\" (element 2 is 3)"},
+        {"{ position_columns_pairs = { {1, 2} }, hilight_sprite = 'nope' }", "{}",
+         "!ms_hilightSprite && !ms_backSprite (back_sprite is missing) (hilight_sprite is 'nope')"},
+        {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32' }", "{ 5 }",
+         "not table. (item 1 of the panel's items is 5)"},
         {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32' }", "{ { id = 'k', contur_sprite = 's32' } }",
          "item with id 'k' !m_conturSprite || !m_foundedSprite || !m_withMouseSprite is true."},
     };

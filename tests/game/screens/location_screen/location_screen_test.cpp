@@ -31,7 +31,7 @@ TEST_F(LocationScreenTest, TheStripPlacesItsItemsAndClosesTheGapOfAFinishedOne) 
     const float xs[] = {100, 160, 220};
     for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(items[i]->GetPosition().x, xs[i]) << i;
     EXPECT_EQ(location->GetSearchItemById(items[1]->GetName()), 1);
-    ExpectFailure([&] { location->GetSearchItemById("nowhere"); }, "can't find search item by id: nowhere",
+    ExpectFailure([&] { location->GetSearchItemById("nowhere"); }, "can't find search item by id: nowhere (location 'loc')",
                   "screens/location_screen");
     EXPECT_EQ(items[0]->GetState(), SearchItem::kShown);
     EXPECT_EQ(items[1]->GetState(), SearchItem::kShown);
@@ -122,6 +122,7 @@ TEST_F(LocationScreenTest, TheHintPicksAShownPieceOrAUsableItemOrSaysWhyNot) {
         bool particles;           // the hint particles started
         bool blinks;              // the usable item blinks
     };
+    const std::string lone = OneCoin();
     const Case cases[] = {
         {"a free piece",
          "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
@@ -149,7 +150,7 @@ TEST_F(LocationScreenTest, TheHintPicksAShownPieceOrAUsableItemOrSaysWhyNot) {
          "usable_item_id = 'u' } } } }, usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', "
          "interact_on_id = 'key' } }, busy = 'u',",
          "SEARCH_ITEM_REST", false, false},
-        {"nothing at all", OneCoin().c_str(), "NO_ITEM_REST", false, false},
+        {"nothing at all", lone.c_str(), "NO_ITEM_REST", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
