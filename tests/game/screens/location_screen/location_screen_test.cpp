@@ -337,6 +337,11 @@ TEST_F(LocationScreenTest, ScreenFunctionsLoadLocationsAndThePanel) {
     Call("hge.load_screen('l.lua', 'g_loc', 'location')");
     Call("hge.screen_call_on_user_click(12)");  // no current screen: nothing
     EXPECT_EQ(Eval("return select(3, hge.get_screen_data_by_id('g_loc'))"), "location");
+    // Content refused at load stops the loading script with the game's failure.
+    testing_support::WriteFile(dir_ / "b.lua", "g_bad = {\n" + CommonTables() + OneCoin() + "on_all_found = 'Nowhere' }\n");
+    ExpectFailure([&] { Call("hge.load_screen('b.lua', 'g_bad', 'location')"); },
+                  "on_all_found names no function. (global 'Nowhere' is missing; location 'g_bad')",
+                  "screens/location_screen");
     ExpectFailure([&] { Call("hge.load_interactive_items_common(3)"); },
                   "not table. load_interactive_items_common.");
     ExpectFailure([&] { Call("hge.load_interactive_items('x')"); }, "not table. load_interactive_items.");
