@@ -47,7 +47,8 @@ TEST_F(UserData, Getters) {
     EXPECT_EQ(UserDataLuaTableWrapper::GetInt("nested.none.v"), 0);
 
     Run("g_user_data = nil");
-    ExpectFailure([] { UserDataLuaTableWrapper::GetString("money"); }, "No USER_DATA_LUA_TABLE_NAME (g_user_data is missing, reading 'money')");
+    ExpectFailure([] { UserDataLuaTableWrapper::GetString("money"); },
+                  "No USER_DATA_LUA_TABLE_NAME (g_user_data is missing, reading 'money')");
 }
 
 TEST_F(UserData, RaisingMoneyKeepsTheTotalAndFiresInOrder) {

@@ -169,7 +169,9 @@ void LocationScreen::LoadHintSettings(lua_State* L) {
     m_usableItemRestEvent = lua_get_field_string(L, "event_usable_item_rest", "USABLE_ITEM_REST");
     m_noItemRestEvent = lua_get_field_string(L, "event_no_item_rest", "NO_ITEM_REST");
     lua_pop(L, 1);
-    if (!items::IsFinite(m_hintEmissionTime)) CRUSH("time_emission of hint_particles is not a number." + lua_owner_context());
+    if (!items::IsFinite(m_hintEmissionTime)) {
+        CRUSH("time_emission of hint_particles is not a number." + lua_owner_context());
+    }
 }
 
 void LocationScreen::LoadCoins(lua_State* L) {

@@ -16,7 +16,8 @@ TEST_F(LocationContent, BadLocationTablesFailWithTheirText) {
     };
     // Each failure text names what is wrong: the field, the item and the location.
     const Case cases[] = {
-        {"coins = { { id = 'c1', sprite = 'missing' } },", "can't find sprite from lua entity: 'c1'.",
+        {"coins = { { id = 'c1', sprite = 'missing' } },",
+         "can't find sprite from lua entity: 'c1'. (sprite is 'missing'; coin 'c1' on location 'loc')",
          "managers/entity_manager"},
         {"coins = { { id = 'c1', animation = 'missing' } },",
          "can't find animation from lua entity: 'c1' id: c1 on screen: loc.", "managers/entity_manager"},

@@ -31,7 +31,8 @@ TEST_F(LocationScreenTest, TheStripPlacesItsItemsAndClosesTheGapOfAFinishedOne) 
     const float xs[] = {100, 160, 220};
     for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(items[i]->GetPosition().x, xs[i]) << i;
     EXPECT_EQ(location->GetSearchItemById(items[1]->GetName()), 1);
-    ExpectFailure([&] { location->GetSearchItemById("nowhere"); }, "can't find search item by id: nowhere (location 'loc')",
+    ExpectFailure([&] { location->GetSearchItemById("nowhere"); },
+                  "can't find search item by id: nowhere (location 'loc')",
                   "screens/location_screen");
     EXPECT_EQ(items[0]->GetState(), SearchItem::kShown);
     EXPECT_EQ(items[1]->GetState(), SearchItem::kShown);
@@ -338,7 +339,8 @@ TEST_F(LocationScreenTest, ScreenFunctionsLoadLocationsAndThePanel) {
     Call("hge.screen_call_on_user_click(12)");  // no current screen: nothing
     EXPECT_EQ(Eval("return select(3, hge.get_screen_data_by_id('g_loc'))"), "location");
     // Content refused at load stops the loading script with the game's failure.
-    testing_support::WriteFile(dir_ / "b.lua", "g_bad = {\n" + CommonTables() + OneCoin() + "on_all_found = 'Nowhere' }\n");
+    testing_support::WriteFile(dir_ / "b.lua",
+                               "g_bad = {\n" + CommonTables() + OneCoin() + "on_all_found = 'Nowhere' }\n");
     ExpectFailure([&] { Call("hge.load_screen('b.lua', 'g_bad', 'location')"); },
                   "on_all_found names no function. (global 'Nowhere' is missing; location 'g_bad')",
                   "screens/location_screen");
