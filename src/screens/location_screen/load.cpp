@@ -85,12 +85,6 @@ void CheckPosition(const hgeVector& v, const std::string& id, const std::string&
     CheckNumber(v.y, "position", id, location);
 }
 
-void CheckPrice(int price, const std::string& id, const std::string& location) {
-    if (price < 0) {
-        CRUSH("'price' of item with id '" + id + "' on location: " + location + " is negative.");
-    }
-}
-
 // The price, 0 when missing: a value that is not a number, or one that no
 // int holds, is refused rather than read as something else.
 int ReadPrice(lua_State* L, const std::string& id, const std::string& location) {
@@ -105,7 +99,7 @@ int ReadPrice(lua_State* L, const std::string& id, const std::string& location) 
         CRUSH("'price' of item with id '" + id + "' on location: " + location + " is not a number." + " (price is " +
               text + ")");
     }
-    CheckPrice(value < 0.0 ? -1 : 0, id, location);
+    if (value < 0.0) CRUSH("'price' of item with id '" + id + "' on location: " + location + " is negative.");
     if (value > static_cast<double>(INT_MAX)) {
         CRUSH("'price' of item with id '" + id + "' on location: " + location + " is too large. (price is " + text +
               ")");
