@@ -213,7 +213,8 @@ void UsableItem::OnAnimationFinished() {
     lua_getglobal(L, m_luaCallback.c_str());
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
-        CRUSH("can't find global function by name:" + m_luaCallback);
+        CRUSH("can't find global function by name:" + m_luaCallback + " (lua_call_back_handler of usable item '" +
+              GetName() + "')");
     }
     lua_pushstring(L, GetName().c_str());
     lua_call(L, 1, 0);
