@@ -1,26 +1,17 @@
 #include "managers/resource_fields.h"
 
 #include "common/common.h"
+#include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 
 #include <string>
 
-namespace {
-
-// The innermost FieldOwner's description, "" outside every one.
-std::string g_fieldOwner;
-
-}  // namespace
-
-FieldOwner::FieldOwner(const std::string& description) : m_outer(g_fieldOwner) { g_fieldOwner = description; }
-
-FieldOwner::~FieldOwner() { g_fieldOwner = m_outer; }
-
 void lua_warn_unknown_resource(const char* kind, const std::string& name) {
     if (g_hge == nullptr) return;
-    const std::string owner = g_fieldOwner.empty() ? std::string() : " for " + g_fieldOwner;
+    const std::string fieldOwner = lua_field_owner();
+    const std::string owner = fieldOwner.empty() ? std::string() : " for " + fieldOwner;
     g_hge->System_Log("WARNING: no %s '%s'%s: nothing is drawn with it.", kind, name.c_str(), owner.c_str());
 }
 

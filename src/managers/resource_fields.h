@@ -13,21 +13,9 @@ class hgeAnimation;
 class hgeFont;
 class hgeParticleSystem;
 
-// What the fields being read describe ("control 'ok' on screen 'g_menu'"),
-// named in the warning for a sprite or font name that the resource manager
-// does not know; scopes nest, the innermost names.
-class FieldOwner {
-public:
-    explicit FieldOwner(const std::string& description);
-    ~FieldOwner();
-    FieldOwner(const FieldOwner&) = delete;
-    FieldOwner& operator=(const FieldOwner&) = delete;
-
-private:
-    std::string m_outer;
-};
 // Logs the warning for a resource name that names nothing: the kind
-// ("sprite", "font"), the name and the current owner.
+// ("sprite", "font"), the name and the current owner (FieldOwner of
+// lua_support/fields.h).
 void lua_warn_unknown_resource(const char* kind, const std::string& name);
 
 // Resources by name from the resource manager: the empty name gives none
