@@ -19,7 +19,6 @@
 #include "helpers/values/hgerect.h"
 #include "lua_support/fields.h"
 #include "lua_support/stack_guard.h"
-#include "managers/resource_fields.h"
 
 namespace {
 
