@@ -1,7 +1,7 @@
 // The game's cursor: idle replay, hiding, the system cursor, a carried item
 // and cursors replaced while current.
-#include "controlled_hge.h"
 #include "expect_failure.h"
+#include "real_engine.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "managers/cursor_manager.h"
 #include "managers/entity_manager.h"
@@ -128,26 +128,26 @@ TEST_F(CursorTest, AReplacedCurrentCursorStaysUsableUntilTheNextSelect) {
 }
 
 TEST(CursorManagerStates, TheSystemCursorShowsWhereTheGameDrawsNone) {
-    ControlledHge hge;
-    g_hge = &hge;
+    testing_support::RealEngine hge;
+    g_hge = hge.get();
     CursorManager cursors;
     cursors.ShowSystem(false);
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.Hide(true);
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.SetOverDialog(true);  // the game still draws its own over dialogs
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
 
     cursors.ShowSystem(true);
-    EXPECT_FALSE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_FALSE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.Hide(true);
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.SetOverDialog(true);
-    EXPECT_FALSE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_FALSE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.SetOverDialog(false);
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.DisableButtons(true);
-    EXPECT_TRUE(hge.flags[HGE_DISABLEBUTTONS]);
+    EXPECT_TRUE(hge->System_GetState(HGE_DISABLEBUTTONS));
     g_hge = nullptr;
 }
 
