@@ -41,6 +41,10 @@ AGameWindow::AGameWindow(HGE* hge, const std::string& name)
 AGameWindow::~AGameWindow() {
     Clear();
     ms_gameWindow = nullptr;
+    // The engine is released right after its window: no pointer is left
+    // naming it.
+    if (g_hge == ms_hge) g_hge = nullptr;
+    ms_hge = nullptr;
 }
 
 void AGameWindow::HandleHotkeys() {

@@ -18,7 +18,7 @@ bool SceneWorkAnimationLeave::Do(float dt) {
     const std::shared_ptr<IScreen> screen = ScreenRegistry::GetCurrentScreen();
     if (m_first) {
         m_first = false;
-        SetFadeTimer(0.0f);
+        RestartFadeTimer();
         if (screen && screen->GetGui()) screen->GetGui()->LeaveAll();
     }
     return screen ? screen->AnimationLeave(dt) : true;

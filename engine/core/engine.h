@@ -124,6 +124,9 @@ public:
     ResourceFiles& Files() { return files_; }
     bool IsHeadless() const { return options_.headless; }
     bool IsInitiated() const { return initiated_; }
+    // Seconds the main loop has waited to keep to its frame rate since
+    // System_Initiate (presenting's own waits for the display not counted).
+    double LoopWaited() const { return loop_waited_; }
     // Writes one line to the log without formatting.
     void LogLine(const std::string& line) { log_.Write(line); }
 
@@ -157,6 +160,7 @@ private:
     bool window_pending_ = false;   // initiated, the drawing device not started yet
     bool sound_device_to_open_ = false;   // once the first frame is drawn
     VsyncWatch vsync_watch_;   // whether presenting really waits
+    double loop_waited_ = 0.0;
     bool close_requested_ = false;
     bool screen_scene_ = false;         // the scene begun draws on the screen
     bool first_frame_logged_ = false;

@@ -46,6 +46,7 @@ bool Engine::System_Initiate() {
     config.hide_mouse = hide_mouse_;
     config.depth_buffer = zbuffer_;
     config.title = title_;
+    config.own_thread = options_.window_thread;
     std::string error;
     if (!window_->Open(config, &error)) {
         SetError(error);
@@ -63,6 +64,7 @@ bool Engine::System_Initiate() {
     platform::InstallCloseSignals();
     timer_.SetFixedStep(options_.time_step);
     timer_.Start();
+    loop_waited_ = 0.0;
     focused_ = true;
     close_requested_ = false;
     initiated_ = true;
@@ -182,7 +184,7 @@ bool Engine::RunOneTurn() {
         audio_->OpenDeviceInBackground();
     }
     if (timer_.FixedStep() <= 0.0) vsync_watch_.OnFrame(timer_.Time());
-    timer_.LimitTo(FrameCap());
+    loop_waited_ += timer_.LimitTo(FrameCap());
     return true;
 }
 

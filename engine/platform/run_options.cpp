@@ -37,6 +37,7 @@ RunOptions ReadRunOptions() {
     }
     options.input_script = Variable("LARKSPUR_INPUT_SCRIPT");
     options.system_error_box = Variable("LARKSPUR_ERROR_BOX") != "window";
+    options.window_thread = Variable("LARKSPUR_WINDOW_THREAD") != "0";
     return options;
 }
 

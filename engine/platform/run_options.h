@@ -6,6 +6,9 @@
 //   LARKSPUR_INPUT_SCRIPT=f  timed input events from file f
 //   LARKSPUR_ERROR_BOX=window  the failure box drawn in the game's own window,
 //                            as when the system's message box cannot be shown
+//   LARKSPUR_WINDOW_THREAD=0 the window and its OpenGL context made on the
+//                            main thread rather than on one of their own
+//                            (see engine/window/sdl/sdl_window.h)
 #pragma once
 
 #include <string>
@@ -18,6 +21,7 @@ struct RunOptions {
     double quit_after = 0.0;   // seconds; 0 for no bound
     std::string input_script;  // "" for none
     bool system_error_box = true;   // false: the game's window shows failures
+    bool window_thread = true;      // false: the window is made on the main thread
 };
 
 // The options as the environment gives them now. The engine reads them once

@@ -68,9 +68,15 @@ SingleInstance::SingleInstance(const std::string& title) {
     sockaddr_un addr;
     const socklen_t len = MakeAddress(SocketName(title), &addr);
 
-    if (ProbeFirstCopy(addr, len) != Probe::kNoListener) {
+    switch (ProbeFirstCopy(addr, len)) {
+    case Probe::kNoListener:
+        break;
+    case Probe::kRaised:
+        found_ = Found::kRaised;
+        return;
+    case Probe::kBusy:
         // A busy first copy cannot be raised, but it runs: this one ends.
-        other_copy_ = true;
+        found_ = Found::kNoAnswer;
         return;
     }
 
@@ -80,7 +86,7 @@ SingleInstance::SingleInstance(const std::string& title) {
         // Someone bound it between our probe and now: that copy wins.
         ::close(listen_fd_);
         listen_fd_ = -1;
-        other_copy_ = true;
+        found_ = Found::kStartedAlongside;
         return;
     }
     if (listen_fd_ >= 0) g_current = this;
@@ -89,6 +95,22 @@ SingleInstance::SingleInstance(const std::string& title) {
 SingleInstance::~SingleInstance() {
     if (g_current == this) g_current = nullptr;
     if (listen_fd_ >= 0) ::close(listen_fd_);
+}
+
+std::string SingleInstance::Report(const std::string& title) const {
+    const std::string running = "The game \"" + title + "\" is already running for this user";
+    switch (found_) {
+    case Found::kNoOtherCopy:
+        return "";
+    case Found::kRaised:
+        return running + " (on this or another display); its window was asked to come to the front. This copy ends.";
+    case Found::kNoAnswer:
+        return running + " (on this or another display) but does not answer, so its window stays as it is. "
+                         "This copy ends.";
+    case Found::kStartedAlongside:
+        return running + ": another copy started at the same moment. This copy ends.";
+    }
+    return "";
 }
 
 bool SingleInstance::TakeRaiseRequest() {

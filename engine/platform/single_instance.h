@@ -14,9 +14,21 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when another copy with this title runs; it has then been asked to
-    // come to the front.
-    bool OtherCopyRaised() const { return other_copy_; }
+    // What the lock found of another copy of this title for this user, on
+    // any display and with any player folder.
+    enum class Found {
+        kNoOtherCopy,
+        kRaised,            // it runs and was asked to come to the front
+        kNoAnswer,          // it runs but takes no requests (stopped or busy)
+        kStartedAlongside,  // it took the lock between this one's look and its claim
+    };
+
+    // True when another copy with this title runs; this one then ends. The
+    // other copy has been asked to come to the front where it answers.
+    bool OtherCopyFound() const { return found_ != Found::kNoOtherCopy; }
+    Found WhatWasFound() const { return found_; }
+    // For a later copy: one line saying what it found and that it ends.
+    std::string Report(const std::string& title) const;
     // True once per request from a later copy since the last call.
     bool TakeRaiseRequest();
 
@@ -24,7 +36,7 @@ public:
 
 private:
     int listen_fd_ = -1;
-    bool other_copy_ = false;
+    Found found_ = Found::kNoOtherCopy;
 };
 
 // The listener of this process, if any: the window polls it every turn.

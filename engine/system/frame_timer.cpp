@@ -10,6 +10,7 @@ constexpr double kSmallestStep = 1e-6;
 
 void FrameTimer::Start() {
     start_ = std::chrono::steady_clock::now();
+    running_ = false;
     now_ = frame_start_ = second_start_ = fixed_origin_ = 0.0;
     fixed_frames_ = 0;
     delta_ = 0.0f;
@@ -36,6 +37,10 @@ float FrameTimer::NextFrame() {
         next = ComingFrameTime();
         ++fixed_frames_;
     } else {
+        if (!running_) {
+            running_ = true;
+            Hold();
+        }
         next = Elapsed();
     }
     if (next - now_ < kSmallestStep) {
@@ -59,11 +64,13 @@ void FrameTimer::Hold() {
              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(now_));
 }
 
-void FrameTimer::LimitTo(int fps) {
-    if (fixed_step_ > 0.0 || fps <= 0) return;
+double FrameTimer::LimitTo(int fps) {
+    if (fixed_step_ > 0.0 || fps <= 0) return 0.0;
     const double due = now_ + 1.0 / fps;
     const double wait = due - Elapsed();
-    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    if (wait <= 0.0) return 0.0;
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    return wait;
 }
 
 }  // namespace engine

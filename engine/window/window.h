@@ -28,6 +28,9 @@ struct WindowConfig {
     // The window's own depth buffer, for games that test depth. Without it
     // Mesa's software renderer can draw upright rectangles a row at a time.
     bool depth_buffer = true;
+    // The window and its context made on a thread of their own while the
+    // caller goes on; false makes them in Open, on the calling thread.
+    bool own_thread = true;
     std::string title;
 };
 
@@ -42,10 +45,11 @@ public:
     virtual ~Window() = default;
 
     // Open may leave the slow part of opening, the window and its OpenGL
-    // context, running on a thread of its own, so the game can set up beside
-    // it. Ready waits for that and makes the context current on the calling
-    // thread; false, with the reason, when the window could not be made (it
-    // is closed then). Until Ready, only the logical size may be asked for.
+    // context, running on a thread of its own (WindowConfig::own_thread), so
+    // the game can set up beside it; Opening is true until Ready then. Ready
+    // waits for that and makes the context current on the calling thread;
+    // false, with the reason, when the window could not be made (it is
+    // closed then). Until Ready, only the logical size may be asked for.
     virtual bool Open(const WindowConfig& config, std::string* error) = 0;
     virtual bool Ready(std::string* error) = 0;
     virtual bool Opening() const = 0;

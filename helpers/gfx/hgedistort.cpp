@@ -8,6 +8,12 @@ hgeDistortionGrid::hgeDistortionGrid(int cols_, int rows_)
         throw std::invalid_argument("distortion grid needs at least 2 columns and 2 rows, got " +
                                     std::to_string(cols_) + " x " + std::to_string(rows_));
     }
+    if (cols_ > kMaxSide || rows_ > kMaxSide ||
+        static_cast<long long>(cols_) * static_cast<long long>(rows_) > kMaxNodes) {
+        throw std::invalid_argument("distortion grid of " + std::to_string(cols_) + " x " + std::to_string(rows_) +
+                                    " is too large: at most " + std::to_string(kMaxSide) + " columns or rows and " +
+                                    std::to_string(kMaxNodes) + " nodes in all");
+    }
     nodes.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), Node{0, 0, 0.5f, 0xFFFFFFFF, 0, 0});
     quad.tex = 0;
     quad.blend = BLEND_DEFAULT_Z;

@@ -17,9 +17,12 @@ enum {
 
 class hgeDistortionGrid {
 public:
-    // Throws std::invalid_argument for fewer than 2 columns or rows: such a
-    // grid has no cell.
+    // Throws std::invalid_argument for fewer than 2 columns or rows (such a
+    // grid has no cell), and for more than kMaxSide of either or kMaxNodes
+    // nodes in all, which no effect needs and would only exhaust memory.
     hgeDistortionGrid(int cols, int rows);
+    static constexpr int kMaxSide = 1024;
+    static constexpr long long kMaxNodes = 65536;
 
     void Draw(float x, float y);
     void Reset(DWORD col = 0xFFFFFFFF, float z = 0.5f);

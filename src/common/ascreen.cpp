@@ -83,19 +83,20 @@ bool AScreen::LoadResources(float dt) {
     m_gui.EnterAll();
     // Dialogs left closing when the screen was left are closed at once.
     for (Dialog* dialog : m_controls.GetDialogs()) FastForwardClosingDialog(dialog, dt);
-    SetFadeTimer(0.0f);
+    RestartFadeTimer();
     if (!m_fadeInHandler.empty()) CallFadeHandler(m_fadeInHandler);
     return true;
 }
 
+// The screen fades in as the black overlay fades out, and the other way
+// round; a fade is done once it has run past its end.
 bool AScreen::UpdateFadeIn(float dt) {
-    SetFadeTimer(GetFadeTimer() + dt);
-    const float t = GetFadeTimer() / GetFadeTime();
-    float shown = 0.0f;
-    LerpClampedFloat(0.0f, 1.0f, t, shown);
-    SetFadeAlpha(BlackWithAlpha(1.0f - shown));
-    if (t > 1.0f) SetFadeActive(false);
-    return t > 1.0f;
+    FadeTimer& fade = GetFadeTimer();
+    fade.Advance(dt);
+    SetFadeAlpha(BlackWithAlpha(fade.Alpha(false)));
+    const bool done = fade.Overrun();
+    if (done) SetFadeActive(false);
+    return done;
 }
 
 bool AScreen::AnimationEnter(float dt) {
@@ -114,12 +115,10 @@ bool AScreen::AnimationLeave(float dt) {
 }
 
 bool AScreen::UpdateFadeOut(float dt) {
-    SetFadeTimer(GetFadeTimer() + dt);
-    const float t = GetFadeTimer() / GetFadeTime();
-    float covered = 0.0f;
-    LerpClampedFloat(0.0f, 1.0f, t, covered);
-    SetFadeAlpha(BlackWithAlpha(covered));
-    const bool done = t > 1.0f;
+    FadeTimer& fade = GetFadeTimer();
+    fade.Advance(dt);
+    SetFadeAlpha(BlackWithAlpha(fade.Alpha(true)));
+    const bool done = fade.Overrun();
     if (done) {
         for (const auto& entry : m_controls.GetControlIds()) {
             FastForwardClosingDialog(m_gui.FindControl(entry.second), dt);
@@ -135,7 +134,7 @@ bool AScreen::FreeResources(float) {
         g_audioManager->FadeOutReplic(0.4f);
     }
     if (m_fadeOutHandler.size() >= 2) CallFadeHandler(m_fadeOutHandler);
-    SetFadeTimer(0.0f);
+    RestartFadeTimer();
     if (m_kind == "location") lua_call_function("SaveUserData", "");
     return true;
 }

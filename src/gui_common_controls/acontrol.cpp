@@ -20,6 +20,7 @@
 #include "player.h"
 #include "screen_registry.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -51,17 +52,18 @@ std::unique_ptr<hgeSprite> CopySprite(const hgeSprite* sprite) {
 
 DWORD WhiteWithAlpha(float alpha) { return hgeFloatColor(1.0f, 1.0f, 1.0f, alpha).ToARGB(); }
 
-float FadeAlpha(float timeLeft, bool in) {
-    const float part = timeLeft * 1000.0f / 500.0f;
-    return in ? 1.0f - part : part;
-}
-
 void DrawMirroredPanel(hgeSprite& sprite, const hgeBoundingRect& rect, const hgeBoundingRect& o, DWORD colour) {
+    // On whole pixels, with one seam for both halves: at a fraction of a
+    // pixel (a shake, a slide) the pixels beside the seam would sample the
+    // texture past its edge, where it wraps round to the panel's outer rim.
+    const auto whole = [](float v) { return std::floor(v + 0.5f); };
     const float half = (rect.x2 - rect.x1) * 0.5f;
+    const float left = whole(rect.x1 + o.x1), seam = whole(rect.x1 + o.x1 + half), right = whole(rect.x2 + o.x2);
+    const float top = whole(rect.y1 + o.y1), bottom = whole(rect.y2 + o.y2);
     sprite.SetTint(colour, -1);
-    sprite.DrawStretched(rect.x1 + o.x1, rect.y1 + o.y1, rect.x2 + o.x2 - half, rect.y2 + o.y2);
+    sprite.DrawStretched(left, top, seam, bottom);
     sprite.SetMirror(true, false, false);
-    sprite.DrawStretched(rect.x1 + o.x1 + half, rect.y1 + o.y1, rect.x2 + o.x2, rect.y2 + o.y2);
+    sprite.DrawStretched(seam, top, right, bottom);
     sprite.SetMirror(false, false, false);
 }
 

@@ -167,9 +167,6 @@ bool PushScriptFunction(const std::string& name, const std::string& failurePrefi
 std::unique_ptr<hgeSprite> CopySprite(const hgeSprite* sprite);
 // White with that alpha, each channel times 255 truncated.
 DWORD WhiteWithAlpha(float alpha);
-// The alpha of a half-second fade with `timeLeft` seconds still to run:
-// rising while it fades in, falling while it fades out.
-float FadeAlpha(float timeLeft, bool in);
 // The panel of dialogs and hints: the sprite pictures the left half of a
 // symmetric panel and is drawn once as it is and once mirrored, over the
 // rectangle plus the offset.

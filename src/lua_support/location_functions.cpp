@@ -35,13 +35,12 @@ int load_interactive_items(lua_State* L) {
     return 0;
 }
 
-// This area's functions of the table "hge", with their index in the table.
-constexpr HgeEntry kLocationEntries[] = {
-    {0, HGE_FUNCTION(test_if_user_can_found_any_item_on_current_location)},
-    {106, HGE_FUNCTION(load_interactive_items_common)},
-    {107, HGE_FUNCTION(load_interactive_items)},
+// This area's functions of the table "hge"; the table places them in its order.
+constexpr HgeFunction kLocationEntries[] = {
+    HGE_FUNCTION(test_if_user_can_found_any_item_on_current_location),
+    HGE_FUNCTION(load_interactive_items_common),
+    HGE_FUNCTION(load_interactive_items),
 };
-static_assert(HgeEntriesValid(kLocationEntries), "an entry's index is out of the table, not its name's, or taken twice");
 
 }  // namespace hge_api
 

@@ -213,31 +213,30 @@ int delete_current_episode_screens(lua_State*) {
     return 0;
 }
 
-// This area's functions of the table "hge", with their index in the table.
-constexpr HgeEntry kEntries[] = {
-    {29, HGE_FUNCTION(fade)},
-    {30, HGE_FUNCTION(pop_prev_screen_id)},
-    {31, HGE_FUNCTION(get_prev_screen_id)},
-    {32, HGE_FUNCTION(push_prev_screen_id)},
-    {33, HGE_FUNCTION(get_current_screen_id)},
-    {34, HGE_FUNCTION(get_screen_data_by_id)},
-    {35, HGE_FUNCTION(dialog_queue_state)},
-    {36, HGE_FUNCTION(delete_screen_by_id)},
-    {37, HGE_FUNCTION(set_screen_by_id)},
-    {38, HGE_FUNCTION(leave_current_screen)},
-    {39, HGE_FUNCTION(save_gui)},
-    {41, HGE_FUNCTION(set_screen_back)},
-    {42, HGE_FUNCTION(set_screen_inter_index)},
-    {43, HGE_FUNCTION(screen_call_on_user_click)},
-    {98, HGE_FUNCTION(dialog_get_state)},
-    {99, HGE_FUNCTION(is_any_dialog_on_screen)},
-    {102, HGE_FUNCTION(load_screen)},
-    {103, HGE_FUNCTION(is_loaded_screen)},
-    {104, HGE_FUNCTION(sync_screen)},
-    {105, HGE_FUNCTION(delete_current_episode_screens)},
-    {119, HGE_FUNCTION(debug_print_visible_dialogs)},
+// This area's functions of the table "hge"; the table places them in its order.
+constexpr HgeFunction kEntries[] = {
+    HGE_FUNCTION(fade),
+    HGE_FUNCTION(pop_prev_screen_id),
+    HGE_FUNCTION(get_prev_screen_id),
+    HGE_FUNCTION(push_prev_screen_id),
+    HGE_FUNCTION(get_current_screen_id),
+    HGE_FUNCTION(get_screen_data_by_id),
+    HGE_FUNCTION(dialog_queue_state),
+    HGE_FUNCTION(delete_screen_by_id),
+    HGE_FUNCTION(set_screen_by_id),
+    HGE_FUNCTION(leave_current_screen),
+    HGE_FUNCTION(save_gui),
+    HGE_FUNCTION(set_screen_back),
+    HGE_FUNCTION(set_screen_inter_index),
+    HGE_FUNCTION(screen_call_on_user_click),
+    HGE_FUNCTION(dialog_get_state),
+    HGE_FUNCTION(is_any_dialog_on_screen),
+    HGE_FUNCTION(load_screen),
+    HGE_FUNCTION(is_loaded_screen),
+    HGE_FUNCTION(sync_screen),
+    HGE_FUNCTION(delete_current_episode_screens),
+    HGE_FUNCTION(debug_print_visible_dialogs),
 };
-static_assert(HgeEntriesValid(kEntries), "an entry's index is out of the table, not its name's, or taken twice");
 
 }  // namespace hge_api
 

@@ -302,36 +302,35 @@ int enum_files(lua_State* L) {
     return 1;
 }
 
-// This area's functions of the table "hge", with their index in the table.
-constexpr HgeEntry kEntries[] = {
-    {7, HGE_FUNCTION(system_launch)},
-    {8, HGE_FUNCTION(set_title)},
-    {9, HGE_FUNCTION(get_title)},
-    {10, HGE_FUNCTION(get_fps)},
-    {11, HGE_FUNCTION(set_fullscreen)},
-    {12, HGE_FUNCTION(is_fullscreen)},
-    {25, HGE_FUNCTION(log)},
-    {26, HGE_FUNCTION(fire_event)},
-    {27, HGE_FUNCTION(add_event_listener)},
-    {28, HGE_FUNCTION(remove_event_listener)},
-    {40, HGE_FUNCTION(screenshot)},
-    {58, HGE_FUNCTION(ini_get_string)},
-    {59, HGE_FUNCTION(ini_set_string)},
-    {60, HGE_FUNCTION(get_path_to_user_data)},
-    {111, HGE_FUNCTION(close_window)},
-    {113, HGE_FUNCTION(set_developer_mode)},
-    {114, HGE_FUNCTION(schedule)},
-    {115, HGE_FUNCTION(cancel)},
-    {116, HGE_FUNCTION(cancel_all)},
-    {117, HGE_FUNCTION(crypt_file)},
-    {118, HGE_FUNCTION(mouse_is_left_hand)},
-    {120, HGE_FUNCTION(get_full_screen_size)},
-    {121, HGE_FUNCTION(get_user_local_info)},
-    {122, HGE_FUNCTION(get_key_state)},
-    {123, HGE_FUNCTION(get_build_settings)},
-    {124, HGE_FUNCTION(enum_files)},
+// This area's functions of the table "hge"; the table places them in its order.
+constexpr HgeFunction kEntries[] = {
+    HGE_FUNCTION(system_launch),
+    HGE_FUNCTION(set_title),
+    HGE_FUNCTION(get_title),
+    HGE_FUNCTION(get_fps),
+    HGE_FUNCTION(set_fullscreen),
+    HGE_FUNCTION(is_fullscreen),
+    HGE_FUNCTION(log),
+    HGE_FUNCTION(fire_event),
+    HGE_FUNCTION(add_event_listener),
+    HGE_FUNCTION(remove_event_listener),
+    HGE_FUNCTION(screenshot),
+    HGE_FUNCTION(ini_get_string),
+    HGE_FUNCTION(ini_set_string),
+    HGE_FUNCTION(get_path_to_user_data),
+    HGE_FUNCTION(close_window),
+    HGE_FUNCTION(set_developer_mode),
+    HGE_FUNCTION(schedule),
+    HGE_FUNCTION(cancel),
+    HGE_FUNCTION(cancel_all),
+    HGE_FUNCTION(crypt_file),
+    HGE_FUNCTION(mouse_is_left_hand),
+    HGE_FUNCTION(get_full_screen_size),
+    HGE_FUNCTION(get_user_local_info),
+    HGE_FUNCTION(get_key_state),
+    HGE_FUNCTION(get_build_settings),
+    HGE_FUNCTION(enum_files),
 };
-static_assert(HgeEntriesValid(kEntries), "an entry's index is out of the table, not its name's, or taken twice");
 
 }  // namespace hge_api
 

@@ -61,16 +61,15 @@ int is_server_respond(lua_State* L) {
     return 3;
 }
 
-// This area's functions of the table "hge", with their index in the table.
-constexpr HgeEntry kTrophyEntries[] = {
-    {1, HGE_FUNCTION(set_time_out_for_server)},
-    {2, HGE_FUNCTION(hall_of_fame_data_clear)},
-    {3, HGE_FUNCTION(hall_of_fame_data_init_login)},
-    {4, HGE_FUNCTION(hall_of_fame_data_add_trophy)},
-    {5, HGE_FUNCTION(async_send_data_to_server)},
-    {6, HGE_FUNCTION(is_server_respond)},
+// This area's functions of the table "hge"; the table places them in its order.
+constexpr HgeFunction kTrophyEntries[] = {
+    HGE_FUNCTION(set_time_out_for_server),
+    HGE_FUNCTION(hall_of_fame_data_clear),
+    HGE_FUNCTION(hall_of_fame_data_init_login),
+    HGE_FUNCTION(hall_of_fame_data_add_trophy),
+    HGE_FUNCTION(async_send_data_to_server),
+    HGE_FUNCTION(is_server_respond),
 };
-static_assert(HgeEntriesValid(kTrophyEntries), "an entry's index is out of the table, not its name's, or taken twice");
 
 }  // namespace hge_api
 

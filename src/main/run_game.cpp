@@ -6,6 +6,7 @@
 #include "engine/platform/single_instance.h"
 #include "larkspur_game.h"
 
+#include <cstdio>
 #include <memory>
 
 bool run_game(HGE* hge) {
@@ -14,7 +15,10 @@ bool run_game(HGE* hge) {
         hge->System_SetState(HGE_INIFILE, kInitialConfigPath);
         g_gameTitle = hge->Ini_GetString("game", "title", "no title...");
         platform::SingleInstance instance(g_gameTitle);
-        if (!instance.OtherCopyRaised()) {
+        if (instance.OtherCopyFound()) {
+            // No log file is opened for this copy: standard error says why it ends.
+            std::fprintf(stderr, "%s\n", instance.Report(g_gameTitle).c_str());
+        } else {
             std::unique_ptr<Game> game(new Game(hge));
             game->Start(g_gameTitle);
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/ascreen.h"
+#include "common/fade_timer.h"
 #include "common/global_owner.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/values/hgevector.h"
@@ -84,10 +85,8 @@ public:
 
 private:
     float m_wait;
-    float m_fadeIn;
-    float m_fadeOut;
-    float m_fadeInTotal;
-    float m_fadeOutTotal;
+    FadeTimer m_fadeIn;
+    FadeTimer m_fadeOut;
     Entity m_entity;
     HTEXTURE m_texture = 0;
 };

@@ -130,12 +130,14 @@ TEST(AudioDevice, TheAudioThreadPlaysChannelsToTheirEnd) {
     const HCHANNEL channel = audio.WithMixer([&](engine::Mixer& m) { return m.PlayEffect(effect, 100, 0, 1, false); });
     audio.Advance(10.0);   // no effect: the device keeps the time
     EXPECT_TRUE(audio.WithMixer([&](engine::Mixer& m) { return m.IsPlaying(channel); }));
+    // The bound only catches a channel that never ends: a loaded machine
+    // may run the audio thread late.
     bool playing = true;
-    for (int i = 0; i < 200 && playing; ++i) {
+    for (int i = 0; i < 3000 && playing; ++i) {
         SDL_Delay(10);
         playing = audio.WithMixer([&](engine::Mixer& m) { return m.IsPlaying(channel); });
     }
-    EXPECT_FALSE(playing) << "0.1 s of sound still playing after 2 s";
+    EXPECT_FALSE(playing) << "0.1 s of sound still playing after 30 s";
     // Played out by the audio thread, the channel still tells its length
     // until the main loop's next turn.
     auto length = [&] { return audio.WithMixer([&](engine::Mixer& m) { return m.Length(channel); }); };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine_fixture.h"
+#include "engine/window/window.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -19,6 +20,7 @@ protected:
         StartedEngineTest::SetUp();
         if (HasFailure()) return;
         ASSERT_FALSE(eng_->IsHeadless());
+        window_opening_at_start_ = eng_->GetWindow()->Opening();
         // The window opens beside its caller; asking for it waits until it has.
         ASSERT_NE(hge_->System_GetState(HGE_HWND), nullptr);
     }
@@ -28,6 +30,10 @@ protected:
         StartedEngineTest::TearDown();
         setenv("LARKSPUR_HEADLESS", "1", 1);
     }
+
+    // Whether the window was still opening on its own thread as the engine
+    // had started.
+    bool window_opening_at_start_ = false;
 
 private:
     // The OpenGL libraries stay loaded to the end of the process, so the leak

@@ -183,6 +183,37 @@ TEST_F(EngineTest, MainLoopRunsFrameThenRenderUntilTheFrameSaysStop) {
     EXPECT_NE(Log().find("Engine shut down."), std::string::npos);
 }
 
+float g_first_step = -1;
+
+// The game sets itself up between the engine's start and its first frame;
+// that time is not the first frame's step, on a real clock or a virtual one.
+TEST_F(EngineTest, TheFirstFramesStepLeavesTheSetUpOut) {
+    const struct {
+        const char* time_step;
+        float step;   // the virtual clock's own, or 0 for a real clock
+    } cases[] = {{"", 0.0f}, {"0.01", 0.01f}};
+    for (const auto& c : cases) {
+        ::setenv("LARKSPUR_TIMESTEP", c.time_step, 1);
+        g_loop_hge = hge;
+        g_first_step = -1;
+        hge->System_SetState(HGE_FRAMEFUNC, +[]() {
+            g_first_step = g_loop_hge->Timer_GetDelta();
+            return true;
+        });
+        ASSERT_TRUE(hge->System_Initiate());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));   // a slow set-up
+        EXPECT_TRUE(hge->System_Start());
+        EXPECT_GT(g_first_step, 0.0f) << c.time_step;
+        if (c.step > 0) {
+            EXPECT_FLOAT_EQ(g_first_step, c.step);
+        } else {
+            EXPECT_LT(g_first_step, 0.2f) << "the set-up's 0.4 s counted as the first step";
+        }
+        EXPECT_FLOAT_EQ(hge->Timer_GetTime(), g_first_step) << c.time_step;
+        hge->System_Shutdown();
+    }
+}
+
 bool ThrowingFrame() { throw std::runtime_error("from the frame"); }
 
 TEST_F(EngineTest, ExceptionsFromCallbacksPassThroughTheLoop) {
@@ -199,6 +230,7 @@ TEST_F(EngineTest, QuitAfterEndsTheLoopOnTheGameClock) {
     ASSERT_TRUE(hge->System_Initiate());
     EXPECT_TRUE(hge->System_Start());
     EXPECT_EQ(g_frames, 10);
+    EXPECT_EQ(static_cast<engine::Engine*>(hge)->LoopWaited(), 0.0) << "a virtual clock never waits";
 }
 
 TEST(FrameTimer, StepsAreNeverZeroAndAHeldClockSkipsTheTimeAway) {

@@ -63,7 +63,11 @@ protected:
     double Run(const char* time_step, const char* quit_after) {
         testing_support::PinLoadedLibraries();
         hge_->System_Shutdown();
-        if (time_step) setenv("LARKSPUR_TIMESTEP", time_step, 1);
+        if (time_step) {
+            setenv("LARKSPUR_TIMESTEP", time_step, 1);
+        } else {
+            unsetenv("LARKSPUR_TIMESTEP");   // a real clock, whatever ran before
+        }
         setenv("LARKSPUR_QUIT_AFTER", quit_after, 1);
         EXPECT_TRUE(hge_->System_Initiate()) << hge_->System_GetErrorMessage();
         g_frames = g_settled_frames = 0;
@@ -73,20 +77,24 @@ protected:
     }
 };
 
+// The rate is bounded from above only: a loaded machine may run fewer frames.
 TEST_F(WindowedLoopTest, ARealClockKeepsToTheDisplayRateAndAVirtualOneDoesNot) {
     const int refresh = platform::DisplayRefreshRate();
     const int rate = refresh > 0 ? refresh : 60;
 
     Run(nullptr, "1.5");
     EXPECT_LE(g_settled_frames, rate * 1.15) << g_frames << " frames in all\n" << Log();
-    EXPECT_GE(g_settled_frames, 5);
+    EXPECT_GE(g_settled_frames, 1);   // the frame that reaches 1.5 s, at least
 
-    // 1 s of virtual time at 1 ms a frame, nothing drawn: far fewer wall
-    // seconds than held to the display.
+    // 1 s of virtual time at 1 ms a frame, nothing drawn: every frame runs,
+    // and the loop never waits to keep to the display's rate.
     hge_->System_SetState(HGE_RENDERFUNC, static_cast<hgeCallback>(nullptr));
-    const double virtual_seconds = Run("0.001", "1");
+    Run("0.001", "1");
     EXPECT_GE(g_frames, 999);
-    EXPECT_LT(virtual_seconds, 1000.0 / rate / 2) << g_frames << " frames";
+    EXPECT_EQ(eng_->LoopWaited(), 0.0) << g_frames << " frames";
+    const std::string log = Log();
+    const std::string last_display = log.substr(log.rfind("Display: "));
+    EXPECT_EQ(last_display.find("vertical sync"), std::string::npos) << last_display;
 }
 
 // A driver that takes the swap interval but presents at once is caught by

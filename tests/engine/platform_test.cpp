@@ -38,7 +38,7 @@ TEST(Platform, TitleBecomesOneSafeFolderName) {
 TEST(SingleInstance, LaterCopyDoesNotWaitForAStoppedFirstCopy) {
     const std::string title = "stopped first copy " + std::to_string(::getpid());
     platform::SingleInstance first(title);
-    ASSERT_FALSE(first.OtherCopyRaised());
+    ASSERT_FALSE(first.OtherCopyFound());
 
     sockaddr_un addr;
     std::memset(&addr, 0, sizeof addr);
@@ -57,18 +57,31 @@ TEST(SingleInstance, LaterCopyDoesNotWaitForAStoppedFirstCopy) {
     }
 
     // In a child with a time limit: a blocking connect would wait for ever.
+    // The limit lies far above the look's own time-out of 1 s, so a loaded
+    // machine does not reach it.
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::alarm(5);
+        ::alarm(30);
         platform::SingleInstance later(title);
-        ::_exit(later.OtherCopyRaised() ? 0 : 1);
+        const bool says = later.Report("T") ==
+                          "The game \"T\" is already running for this user (on this or another display) but does "
+                          "not answer, so its window stays as it is. This copy ends.";
+        ::_exit(later.WhatWasFound() == platform::SingleInstance::Found::kNoAnswer && says ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status)) << "the later copy hung";
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the later copy did not see the first";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the later copy did not see the first, or said otherwise";
     for (int fd : waiting) ::close(fd);
     EXPECT_TRUE(first.TakeRaiseRequest());
+
+    // Once the first copy takes requests again, a later one raises it.
+    platform::SingleInstance later(title);
+    EXPECT_EQ(later.WhatWasFound(), platform::SingleInstance::Found::kRaised);
+    EXPECT_EQ(later.Report("T"), "The game \"T\" is already running for this user (on this or another display); "
+                                 "its window was asked to come to the front. This copy ends.");
+    EXPECT_TRUE(first.TakeRaiseRequest());
+    EXPECT_EQ(first.Report("T"), "");
 }
 
 }  // namespace

@@ -34,14 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         hgeResourceLibrary rm("fuzz.res");
         for (int kind = 0; kind < RES_KINDS; ++kind) {
-            for (ResDesc* rc = rm.FirstDesc(kind); rc; rc = rc->next) {
-                // Grids of absurd size would only measure the allocator.
-                if (kind == RES_DISTORT) {
-                    const RDistort* d = static_cast<const RDistort*>(rc);
-                    if (static_cast<long long>(d->cols) * d->rows > 65536) continue;
-                }
-                rc->Get(&rm);
-            }
+            for (ResDesc* rc = rm.FirstDesc(kind); rc; rc = rc->next) rc->Get(&rm);
         }
         rm.UnloadGroup(0);
         rm.PreloadGroup(1);

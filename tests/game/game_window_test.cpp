@@ -81,16 +81,17 @@ protected:
     }
     static void TearDownTestSuite() {
         delete game_;
-        // What the game made went with it, and no pointer names it any more.
+        // What the game made went with it, and no pointer names it any more,
+        // nor the engine it was given.
         EXPECT_TRUE(g_player == nullptr && g_audioManager == nullptr && g_cursorManager == nullptr &&
                     g_scheduleManager == nullptr && g_resourceManager == nullptr && g_particleManager == nullptr &&
                     g_magicParticlesManager == nullptr && g_systemFont == nullptr && g_luaState == nullptr);
+        EXPECT_EQ(g_hge, nullptr);
+        EXPECT_EQ(AGameWindow::ms_hge, nullptr);
         // The system cursor animation stays for the process; it goes before
         // the engine it holds a reference to.
         EXPECT_NE(g_systemCursor, nullptr);
         SystemCursorOwner().Reset();
-        g_hge = nullptr;
-        AGameWindow::ms_hge = nullptr;
         hge_->ResetState();
         EXPECT_EQ(::chdir(old_dir_.c_str()), 0);
         delete dir_;

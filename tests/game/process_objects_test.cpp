@@ -32,7 +32,7 @@ std::string ObjectsNotAtStart() {
     check(g_screens.empty() && g_prevScreens.empty() && g_sceneWorks.empty(), "screen lists");
     check(!g_currentScreen && !g_oldScreen && !g_nextScreen, "screens");
     check(g_nextScreenId.empty() && g_fadeMode.empty(), "fade arguments");
-    check(g_fadeTimer == 0.0f && g_fadeAlpha == 0 && !g_fadeActive, "fade state");
+    check(g_fadeTimer.Length() == 1.0f && g_fadeTimer.Left() == 1.0f && g_fadeAlpha == 0 && !g_fadeActive, "fade state");
     check(g_fadeTime == 1.0f, "g_fadeTime");
     check(g_userDataPath.empty(), "g_userDataPath");
     check(g_logFileName == "game.log", "g_logFileName");

@@ -67,9 +67,16 @@ TEST_F(DistortTest, OutOfRangeIndicesChangeNothing) {
     EXPECT_EQ(g.GetVertexColor(1, 1), 0xFFFFFFFFu);
 }
 
-TEST_F(DistortTest, GridWithoutCellIsRefused) {
-    for (auto size : {std::make_pair(1, 5), std::make_pair(5, 1), std::make_pair(-2, 3), std::make_pair(0, 0)}) {
-        EXPECT_THROW(hgeDistortionGrid(size.first, size.second), std::invalid_argument);
+TEST_F(DistortTest, GridWithoutCellOrTooLargeIsRefused) {
+    for (auto size : {std::make_pair(1, 5), std::make_pair(5, 1), std::make_pair(-2, 3), std::make_pair(0, 0),
+                      std::make_pair(8, 88888888), std::make_pair(1025, 2), std::make_pair(2, 1025),
+                      std::make_pair(257, 256), std::make_pair(2147483647, 2147483647)}) {
+        EXPECT_THROW(hgeDistortionGrid(size.first, size.second), std::invalid_argument)
+            << size.first << " x " << size.second;
+    }
+    for (auto size : {std::make_pair(1024, 64), std::make_pair(256, 256), std::make_pair(2, 1024)}) {
+        hgeDistortionGrid grid(size.first, size.second);
+        EXPECT_EQ(grid.Cols() * grid.Rows(), size.first * size.second);
     }
 }
 

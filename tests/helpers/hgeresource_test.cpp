@@ -364,6 +364,7 @@ Sprite s { texture = ta rect = 16, 0, 16, 32 hotspot = 8, 16 color = C0FF0000 zo
 Animation walk { texture = ta rect = 0, 0, 16, 16 frames = 4 fps = 8 mode = REVERSE }
 Distortion water { texture = ta rect = 0, 0, 64, 64 mesh = 3, 3 color = FF00FF00 zorder = 0.1 }
 Distortion flat { mesh = 1, 4 }
+Distortion huge { mesh = 8, 88888888 resgroup = 2 }
 Sprite plain { }
 )";
     hgeResourceLibrary rm("a.res");
@@ -398,6 +399,11 @@ Sprite plain { }
     EXPECT_EQ(nullptr, rm.DistortionGrid("flat"));
     ASSERT_FALSE(engine().log.empty());
     EXPECT_NE(std::string::npos, engine().log.back().find("'flat'"));
+    // A grid far too large is refused before any memory is asked for it.
+    EXPECT_FALSE(rm.PreloadGroup(2));
+    EXPECT_EQ(nullptr, rm.DistortionGrid("huge"));
+    EXPECT_NE(std::string::npos, engine().log.back().find("'huge' not created: distortion grid of 8 x 88888888 is too large"))
+        << engine().log.back();
 
     hgeSprite* plain = rm.Sprite("plain");
     ASSERT_NE(nullptr, plain);

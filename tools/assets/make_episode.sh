@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Makes the pictures of the sample episode (the selector and two locations)
-# from Debian's public-domain openclipart drawings, and the file of where
-# each hidden object lies in its scene, which the location scripts read.
+# from Debian's public-domain openclipart drawings, the file of where each
+# hidden object lies in its scene, which the location scripts read, and the
+# search items' reward effects (assets/particles/magic/price.ptc).
 #
 #   bash tools/assets/make_episode.sh
 #
-# Needs openclipart-svg, librsvg2-bin and imagemagick (installed when
-# missing). Writes assets/data/images/episode_1/ and
-# assets/data/scripts/episode_1/placements.lua; both are committed, so the
-# game and its tests need none of these packages.
+# Needs openclipart-svg, librsvg2-bin, imagemagick and fonts-dejavu-core
+# (installed when missing). Writes assets/data/images/episode_1/,
+# assets/data/scripts/episode_1/placements.lua and the price effect files;
+# all are committed, so the game and its tests need none of these packages.
 set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 need=()
-for pkg in openclipart-svg librsvg2-bin imagemagick; do
+for pkg in openclipart-svg librsvg2-bin imagemagick fonts-dejavu-core; do
     dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -37,7 +38,9 @@ raster() {  # svg w h out
 }
 
 # --- the objects, each on a square of its own ------------------------------
-raster signs_and_symbols/money/penny_front_jonadab_the__01.svg 40 40 "$TMP/coin.png"
+# The coin is the menus' gold coin with its rim and stamped star
+# (make_menu.sh), so that a coin in a scene reads as the money it adds to.
+cp assets/data/images/menu/coin.png "$TMP/coin.png"
 raster office/clessidra_architetto_fra_01.svg 64 64 "$TMP/hourglass.png"
 raster signs_and_symbols/clocks/clock04.svg 64 64 "$TMP/clock.png"
 raster food/beverages/teacup_ganson.svg 64 64 "$TMP/teacup.png"
@@ -108,10 +111,33 @@ convert "$TMP/hint_up.png" "$TMP/hint_over.png" +append "$OUT/hint_button.png"
 convert -size 170x52 xc:none -fill 'rgba(30,18,8,0.78)' -stroke 'rgba(230,200,140,0.9)' -strokewidth 2 \
     -draw "roundrectangle 1,1 168,50 12,12" "$OUT/counter_plate.png"
 
-# The all-found dialog's plate: dark, so that the light title font reads
-# well. Its left half: the dialog draws it, then its mirror image.
-convert -size 160x200 xc:none -fill 'rgba(34,22,12,0.96)' -stroke 'rgb(230,200,140)' -strokewidth 3 \
-    -draw "roundrectangle 2,2 200,197 16,16" "$OUT/dialog_back.png"
+# The plates of the all-found dialog (400 x 240) and of the ending on the
+# map (560 x 280): dark, so that the light title font reads well. Each is
+# the left half: the dialog draws it, then its mirror image.
+plate() {  # width height out
+    convert -size "$1x$2" xc:none -fill 'rgba(34,22,12,0.96)' -stroke 'rgb(230,200,140)' -strokewidth 3 \
+        -draw "roundrectangle 2,2 $(($1 + 40)),$(($2 - 3)) 16,16" "$3"
+}
+plate 200 240 "$OUT/dialog_back.png"
+plate 280 280 "$OUT/end_back.png"
+
+# --- the reward: "+10" rising from a search item as a piece arrives --------
+# The game fires the particle kit's effect "price_<index>_<price>" (the
+# item's place in its location's list, from 0, and its price); one file
+# names one emitter for each pair the episode's locations use.
+FX=assets/particles/magic
+convert -size 64x64 xc:none -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 25 \
+    -gravity center -stroke 'rgb(48,28,8)' -strokewidth 6 -fill 'rgb(48,28,8)' -annotate +0+0 '+10' \
+    -stroke none -fill 'rgb(255,214,90)' -annotate +0+0 '+10' "$FX/price_10.png"
+{
+    echo "# Made by tools/assets/make_episode.sh: a search item's reward, \"+10\","
+    echo "# that rises from the item and fades."
+    echo "image plus_10 price_10.png"
+    for index in 0 1; do
+        printf '\nemitter price_%s_10\nsprite plus_10\nduration 0.05\nrate 100\nmax 1\nlife 1 1\n' "$index"
+        printf 'speed 70 70\ndirection 270\nspread 0\nsize 64 64\ncolor FFFFFFFF 00FFFFFF\n'
+    done
+} > "$FX/price.ptc"
 
 # --- the scenes ------------------------------------------------------------
 # A room: plaster wall, skirting, floor boards, and the bar below.

@@ -1,5 +1,5 @@
-// Writes the sample game's splash video: 250 x 150 pixels (the coded frame
-// is padded to whole blocks), 15 frames a second for two seconds, and a
+// Writes the sample game's splash video: 256 x 192 pixels (the screen's 4:3,
+// in whole blocks), 15 frames a second for two seconds, and a
 // Vorbis tone beside the picture. The picture pans across the main menu's
 // valley at dawn (assets/data/images/menu/back_dawn.png): it fades in and
 // moves over the first third, stands still in the middle and moves on and
@@ -79,13 +79,15 @@ unsigned char Byte(float v) { return static_cast<unsigned char>(std::clamp(v + 0
 
 Picture g_picture;
 
-// Where the view stands at a frame: it pans over the first and last thirds
-// and stands still in the middle (frames 10 to 19); and how bright it is.
-double ViewLeft(int frame) { return 24.0 * (frame < 10 ? frame : (frame < 20 ? 10 : frame - 10)); }
+// Where the view stands at a frame: it pans over the first and last thirds,
+// from the picture's left edge to its right one, and stands still in the
+// middle (frames 10 to 19); and how bright it is.
+double ViewLeft(int frame) { return 19.2 * (frame < 10 ? frame : (frame < 20 ? 10 : frame - 10)); }
 float Brightness(int frame) { return frame < 5 ? (frame + 1) / 6.0f : (frame >= 25 ? (30 - frame) / 6.0f : 1.0f); }
 
 // One frame, in the studio-range Y'CbCr of BT.601 that the game's video
-// control reads. The view is 2.5 source pixels to one of the frame.
+// control reads. The view is 2.5 source pixels to one of the frame: 640 x
+// 480 of the 1024 x 768 picture, 40 pixels above its foot.
 void Paint(int frame, const test_videos::Planes& p) {
     const double scale = 2.5;
     const std::vector<Rgb> view = Cut(g_picture, ViewLeft(frame), g_picture.height - p.height * scale - 40, scale,
@@ -121,8 +123,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     test_videos::Spec spec;
-    spec.width = 250;
-    spec.height = 150;
+    spec.width = 256;
+    spec.height = 192;
     spec.fps = 15;
     spec.frames = 30;
     spec.stillFrom = 10;

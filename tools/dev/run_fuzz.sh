@@ -31,9 +31,38 @@ declare -A seeds=(
   [fuzz_pack]="tests/fuzz/seeds/pack"
   [fuzz_trophy_reply]="tests/fuzz/seeds/trophy_reply"
 )
+# A function of the code each target tests: the target must reach it from
+# its seeds, in code built with the fuzzer's instrumentation (code built
+# without it gives the fuzzer no coverage to follow).
+declare -A reaches=(
+  [fuzz_resscript]="ResScriptLexer::NextToken"
+  [fuzz_strings]="hgeTextTable::Parse"
+  [fuzz_font]="hgeFont::ReadChar"
+  [fuzz_particles]="hgeParticleSystem::Tick"
+  [fuzz_magic_effects]="ParsePtc"
+  [fuzz_effects_ini]="ReadEffectsData"
+  [fuzz_ambient_set]="ReadAmbientParams"
+  [fuzz_video]="VideoReader::ReadHeaders"
+  [fuzz_wav]="engine::OpenWav"
+  [fuzz_ini]="engine::IniUpdate"
+  [fuzz_input_script]="engine::InputScript::Load"
+  [fuzz_windows_1252]="engine::Utf8ToWindows1252"
+  [fuzz_pack]="engine::ZipPack::Read"
+  [fuzz_trophy_reply]="ReadServerReply"
+)
 targets=$(printf '%s\n' "${!seeds[@]}" | sort)
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j "$jobs" --target $targets
+
+for target in $targets; do
+  log="build-fuzz/$target.reach.log"
+  # shellcheck disable=SC2086
+  "build-fuzz/tests/fuzz/$target" -runs=0 -print_coverage=1 ${seeds[$target]} >"$log" 2>&1 || true
+  if ! grep -q "^COVERED_FUNC: .* ${reaches[$target]}(" "$log"; then
+    echo "$target does not reach ${reaches[$target]} in instrumented code (see $log)"
+    exit 1
+  fi
+done
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 rates=""

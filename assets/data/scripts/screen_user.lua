@@ -99,13 +99,24 @@ end
 
 -- The goods of the market that the player owns, of all there are.
 USER_GOODS = { "lantern" }
+-- The episodes of the game, each by its mark in the save once it is complete.
+USER_EPISODES = { "episode_1_complete" }
 
-local function GoodsOwned()
+local function Owned(marks)
 	local owned = 0
-	for _, good in ipairs(USER_GOODS) do
-		if g_user_data[good] then owned = owned + 1 end
+	for _, mark in ipairs(marks) do
+		if g_user_data[mark] then owned = owned + 1 end
 	end
 	return owned
+end
+
+-- The progress: the episodes completed and the goods owned, of all there
+-- are; its line says where the player stands in each.
+function UserProgress()
+	local done, all = Owned(USER_EPISODES) + Owned(USER_GOODS), #USER_EPISODES + #USER_GOODS
+	local house = g_user_data.episode_1_complete and "House searched" or "House to search"
+	local lantern = g_user_data.lantern and "lantern owned" or "lantern for sale"
+	return done / all, house .. "; " .. lantern .. "."
 end
 
 -- Entering the screen: the controls show what is kept, the greeting types
@@ -124,11 +135,11 @@ function UserScreenEntered()
 	hge.check_set_value("user_pointer", MenuUsesSystemPointer())
 	hge.label_start_typing("user_greeting", "Welcome, " .. (name ~= "" and name or "traveller"), 200, 30,
 		"UserGreetingTyped")
-	local owned = GoodsOwned()
+	local progress, line = UserProgress()
 	hge.progress_set_value("user_progress", 0)
-	hge.progress_set_value("user_progress", owned / #USER_GOODS, true)
-	hge.label_set_string("user_goods", g_user_data.lantern and "You own the lantern from the market."
-		or "A lantern waits for you at the market.")
+	hge.progress_set_value("user_progress", progress, true)
+	hge.label_set_string("user_goods", line)
+	hge.log("user progress", progress, line)
 	local money = g_user_data.money or 0
 	hge.number_set_value("user_coins", 0, true)
 	hge.number_set_value("user_coins", money)
@@ -185,7 +196,7 @@ g_user_screen = {
 		MenuLabel("user_progress_label", LEFT, 362, 170, 36, "Progress"),
 		{ kind = "progress", id = "user_progress", rect = { RIGHT, 370, 256, 20 }, back_sprite = "menu_progress_back",
 		  middle_sprite = "menu_progress_fill", time_to_fill = 800, got_max_call_back = "UserProgressFull" },
-		MenuLabel("user_goods", RIGHT, 394, 340, 30, "", "menu_ink"),
+		MenuLabel("user_goods", RIGHT, 394, 360, 30, "", "menu_ink"),
 
 		MenuLabel("user_coins_label", LEFT, 432, 170, 40, "Coins"),
 		{ kind = "image", id = "user_coin", rect = { RIGHT, 432, 40, 40 }, sprite = "menu_coin" },

@@ -20,7 +20,13 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.depth_buffer ? 16 : 0);
     made_ = Made{};
-    opening_ = std::thread([this, config] { made_ = Make(config); });
+    pending_ = true;
+    if (config.own_thread) {
+        // See the header for why this thread, and when it is not used.
+        opening_ = std::thread([this, config] { made_ = Make(config); });
+    } else {
+        made_ = Make(config);
+    }
     return true;
 }
 
@@ -45,13 +51,14 @@ SdlWindow::Made SdlWindow::Make(const WindowConfig& config) {
 }
 
 void SdlWindow::TakeMade() {
-    opening_.join();
+    if (opening_.joinable()) opening_.join();
+    pending_ = false;
     window_ = made_.window;
     context_ = made_.context;
 }
 
 bool SdlWindow::Ready(std::string* error) {
-    if (opening_.joinable()) {
+    if (pending_) {
         TakeMade();
         if (window_ && context_) {
             SDL_GL_MakeCurrent(window_, context_);
@@ -68,7 +75,7 @@ bool SdlWindow::Ready(std::string* error) {
 }
 
 void SdlWindow::Close() {
-    if (opening_.joinable()) TakeMade();
+    if (pending_) TakeMade();
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -124,7 +131,7 @@ bool SdlWindow::SetWindowed(bool windowed) {
 void SdlWindow::SetMouseVisible(bool visible) {
     // While the window opens the wish is kept; Ready applies it.
     config_.hide_mouse = !visible;
-    if (video_started_ && !Opening()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (video_started_ && !pending_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlWindow::Raise() {

@@ -177,7 +177,7 @@ void Dialog::OnEvent(Event* event) {
     if (IsShowName(name)) {
         if (m_state == kVisible || m_state == kFadingIn) return;
         SetHidden(false);
-        if (m_timer <= 0.0f) m_timer = kFadeTime;
+        m_fade.Resume();
         m_state = kFadingIn;
         if (m_screen != nullptr) m_screen->DialogOpened();
         if (HasWord(text, "queue")) {
@@ -189,13 +189,13 @@ void Dialog::OnEvent(Event* event) {
         const bool now = HasWord(text, "now");
         if ((m_state == kFadingOut || m_state == kHidden) && !now) return;
         SetBlocker(false);
-        if (m_timer <= 0.0f) m_timer = kFadeTime;
+        m_fade.Resume();
         SetOffset(hgeBoundingRect(0, 0, 0, 0));
         m_state = kFadingOut;
         if (now) {
             // At once, without telling the screen of the closing.
             m_state = kHidden;
-            m_timer = 0.0f;
+            m_fade.Stop();
             LeaveCurrentQueue();
             SetHidden(true);
         }
@@ -205,7 +205,9 @@ void Dialog::OnEvent(Event* event) {
 }
 
 void Dialog::StartShake() {
-    m_timer = kShakeTime;
+    // The shake runs on the fade's timer: a hide during it fades out from the
+    // shake's remaining time.
+    m_fade.SetLeft(kShakeTime);
     m_state = kShaking;
     bEnabled = true;
     bVisible = true;
@@ -213,7 +215,7 @@ void Dialog::StartShake() {
     if (m_shakeSound != 0) hge->Effect_Play(m_shakeSound);
 }
 
-void Dialog::TintForFade(bool in) { SetTint(WhiteWithAlpha(FadeAlpha(m_timer, in))); }
+void Dialog::TintForFade(bool in) { SetTint(WhiteWithAlpha(m_fade.Alpha(in))); }
 
 void Dialog::ReportMouseOver() {
     float x = 0.0f, y = 0.0f;
@@ -232,24 +234,24 @@ void Dialog::Tick(float dt) {
     AControl::Tick(dt);
     switch (m_state) {
         case kFadingIn:
-            if (m_timer <= 0.0f) {
+            if (m_fade.Ended()) {
                 m_state = kVisible;
-                m_timer = 0.0f;
+                m_fade.Stop();
                 SetTint(0xFFFFFFFF);
                 m_showChannel = 0;
             } else {
                 TintForFade(true);
-                m_timer -= dt;
+                m_fade.Advance(dt);
                 // A fade interrupted before its end keeps its channel, so
                 // the next one plays no sound.
                 if (m_showSound != 0 && m_showChannel == 0) m_showChannel = hge->Effect_Play(m_showSound);
             }
             break;
         case kFadingOut:
-            m_timer -= dt;
-            if (m_timer <= 0.0f) {
+            m_fade.Advance(dt);
+            if (m_fade.Ended()) {
                 m_state = kHidden;
-                m_timer = 0.0f;
+                m_fade.Stop();
                 m_hideChannel = 0;
                 SetBlocker(false);
                 LeaveCurrentQueue();
@@ -261,10 +263,10 @@ void Dialog::Tick(float dt) {
             }
             break;
         case kShaking:
-            m_timer -= dt;
-            if (m_timer <= 0.0f) {
+            m_fade.Advance(dt);
+            if (m_fade.Ended()) {
                 m_state = kVisible;
-                m_timer = 0.0f;
+                m_fade.Stop();
                 SetOffset(hgeBoundingRect(0, 0, 0, 0));
             } else {
                 const float t = hge->Timer_GetTime() - m_shakeStart;

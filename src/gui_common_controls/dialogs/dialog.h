@@ -5,6 +5,7 @@
 // closing to its screen and may wait its turn in the screen's dialog queue.
 #pragma once
 
+#include "common/fade_timer.h"
 #include "dialog_queue.h"
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/button.h"
@@ -52,7 +53,7 @@ public:
     using AControl::GetName;
 
     int GetState() const { return m_state; }
-    float GetTimer() const { return m_timer; }
+    float GetTimer() const { return m_fade.Left(); }
 
 protected:
     // The length of a fade, in seconds.
@@ -74,7 +75,7 @@ protected:
     void LeaveCurrentQueue();
 
     int m_state = kHidden;
-    float m_timer = 0.0f;
+    FadeTimer m_fade{kFadeTime};
 
 private:
     void StartShake();

@@ -5,9 +5,8 @@
 
 namespace {
 
-// Seconds a hint waits on a resting mouse, and the length of each fade.
+// Seconds a hint waits on a resting mouse.
 const float kWait = 1.0f;
-const float kFade = 0.5f;
 
 }  // namespace
 
@@ -42,7 +41,7 @@ void Hint::Hide() {
         return;
     }
     bVisible = true;
-    if (m_timer <= 0.0f) m_timer = kFade;
+    m_fade.Resume();
     m_state = kFadingOut;
 }
 
@@ -55,30 +54,30 @@ void Hint::Draw() {
     };
     switch (m_state) {
         case kFadingIn:
-            m_timer -= dt;
-            if (m_timer <= 0.0f) {
+            m_fade.Advance(dt);
+            if (m_fade.Ended()) {
                 m_state = kShown;
-                m_timer = 0.0f;
+                m_fade.Stop();
             } else {
-                fadeTo(FadeAlpha(m_timer, true));
+                fadeTo(m_fade.Alpha(true));
             }
             break;
         case kFadingOut:
-            m_timer -= dt;
-            if (m_timer <= 0.0f) {
+            m_fade.Advance(dt);
+            if (m_fade.Ended()) {
                 m_state = kHidden;
-                m_timer = 0.0f;
+                m_fade.Stop();
                 bVisible = false;
                 MoveOut();
             } else {
-                fadeTo(FadeAlpha(m_timer, false));
+                fadeTo(m_fade.Alpha(false));
             }
             break;
         case kWaiting:
             m_delay -= dt;
             if (m_delay <= 0.0f) {
                 MoveBack();
-                if (m_timer <= 0.0f) m_timer = kFade;
+                m_fade.Resume();
                 colour = 0x00FFFFFF;
                 m_state = kFadingIn;
             }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/fade_timer.h"
 #include "gui_common_controls/acontrol.h"
 
 class hgeSprite;
@@ -29,7 +30,8 @@ public:
 
 private:
     int m_state = kHidden;
-    float m_timer = 0.0f;
+    // Each fade lasts half a second.
+    FadeTimer m_fade{0.5f};
     std::unique_ptr<hgeSprite> m_back;
     HEFFECT m_showSound = 0;
     HEFFECT m_hideSound = 0;

@@ -9,22 +9,22 @@ void HintEx::Tick(float dt) {
     ReportMouseOver();
     AControl::Tick(dt);
     if (m_state == kFadingIn) {
-        if (m_timer <= 0.0f) {
+        if (m_fade.Ended()) {
             m_state = kVisible;
-            m_timer = 0.0f;
+            m_fade.Stop();
             SetTint(0xFFFFFFFF);
         } else {
             TintForFade(true);
-            m_timer -= dt;
+            m_fade.Advance(dt);
         }
     } else if (m_state == kFadingOut) {
-        if (m_timer <= 0.0f) {
+        if (m_fade.Ended()) {
             m_state = kHidden;
-            m_timer = 0.0f;
+            m_fade.Stop();
             SetHidden(true);
         } else {
             TintForFade(false);
-            m_timer -= dt;
+            m_fade.Advance(dt);
         }
     }
 }
@@ -35,17 +35,17 @@ void HintEx::OnEvent(Event* event) {
     if (IsShowName(name)) {
         if (m_state == kVisible || m_state == kFadingIn) return;
         SetHidden(false);
-        if (m_timer <= 0.0f) m_timer = kFadeTime;
+        m_fade.Resume();
         m_state = kFadingIn;
         Tick(0.0f);
     } else if (IsHideName(name)) {
         const bool now = event->GetText().find("now") != std::string::npos;
         if ((m_state == kFadingOut || m_state == kHidden) && !now) return;
-        if (m_timer <= 0.0f) m_timer = kFadeTime;
+        m_fade.Resume();
         m_state = kFadingOut;
         if (now) {
             m_state = kHidden;
-            m_timer = 0.0f;
+            m_fade.Stop();
             SetHidden(true);
         }
     } else {

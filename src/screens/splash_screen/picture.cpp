@@ -1,5 +1,4 @@
 #include "common/common.h"
-#include <algorithm>
 #include "crush.h"
 #include "helpers/values/hgecolor.h"
 #include "helpers/gfx/hgesprite.h"
@@ -12,8 +11,10 @@ DWORD WhiteWithAlpha(float alpha) { return hgeFloatColor(1.0f, 1.0f, 1.0f, alpha
 }  // namespace
 
 SplashItemPicture::SplashItemPicture(const std::string& file, float wait, float fadeIn, float fadeOut)
-    : m_wait(wait), m_fadeIn(fadeIn), m_fadeOut(fadeOut), m_fadeInTotal(fadeIn), m_fadeOutTotal(fadeOut) {
+    : m_wait(wait), m_fadeIn(fadeIn), m_fadeOut(fadeOut) {
     CheckTimes(wait, fadeIn, fadeOut);
+    m_fadeIn.Start();
+    m_fadeOut.Start();
     m_texture = g_hge->Texture_Load(file.c_str(), 0, false);
     if (m_texture == 0) CRUSH("can't load texture: " + file);
     const hgeSprite sprite(m_texture, 0, 0, static_cast<float>(g_hge->Texture_GetWidth(m_texture, true)),
@@ -34,15 +35,15 @@ SplashItemPicture::~SplashItemPicture() {
 }
 
 bool SplashItemPicture::Update(float dt) {
-    if (m_fadeIn > 0.0f) {
-        m_fadeIn = std::max(0.0f, m_fadeIn - dt);
-        m_entity.SetColor(WhiteWithAlpha(1.0f - m_fadeIn / m_fadeInTotal));
+    if (!m_fadeIn.Ended()) {
+        m_fadeIn.Advance(dt);
+        m_entity.SetColor(WhiteWithAlpha(m_fadeIn.Alpha(true)));
     } else if (m_wait > 0.0f) {
         m_wait -= dt;
         m_entity.SetColor(0xFFFFFFFF);
-    } else if (m_fadeOut > 0.0f) {
-        m_fadeOut = std::max(0.0f, m_fadeOut - dt);
-        m_entity.SetColor(WhiteWithAlpha(m_fadeOut / m_fadeOutTotal));
+    } else if (!m_fadeOut.Ended()) {
+        m_fadeOut.Advance(dt);
+        m_entity.SetColor(WhiteWithAlpha(m_fadeOut.Alpha(false)));
     } else {
         return true;
     }

@@ -98,7 +98,7 @@ TEST_F(Screen, FadeInAndOutStepTheOverlayAlpha) {
     EXPECT_EQ(alpha, (std::vector<DWORD>{191, 127, 63, 0, 0}));
     EXPECT_FALSE(IsFadeActive());
 
-    SetFadeTimer(0.0f);
+    RestartFadeTimer();
     EXPECT_FALSE(screen->UpdateFadeOut(0.5f));
     EXPECT_EQ(GetFadeAlpha(), 0x7F000000u);
 }
@@ -107,9 +107,9 @@ TEST_F(Screen, AFadeTimeOfZeroOrLessStillEnds) {
     const auto screen = Load("g_empty", "g_empty = {}");
     for (float setting : {0.0f, -1.0f, std::nanf("")}) {
         g_fadeTime = setting;
-        SetFadeTimer(0.0f);
+        RestartFadeTimer();
         EXPECT_TRUE(screen->UpdateFadeOut(0.02f)) << setting;
-        SetFadeTimer(0.0f);
+        RestartFadeTimer();
         EXPECT_TRUE(screen->UpdateFadeIn(0.02f)) << setting;
         EXPECT_EQ(GetFadeAlpha(), 0u);
     }

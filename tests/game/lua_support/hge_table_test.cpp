@@ -1,19 +1,18 @@
-// The table "hge" against the index of its functions.
+// The table "hge" against the golden order of its functions.
 #include "expect_failure.h"
 #include "lua_support/hge_table.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iostream>
-#include <set>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace {
 
-// Every function of the table, in table order (index from 0).
+// Every function of the table, in table order (index from 0): the table's
+// own list of the order is checked against this copy, as scripts rely on it.
 const char* const kIndex[] = {
     "test_if_user_can_found_any_item_on_current_location", "set_time_out_for_server", "hall_of_fame_data_clear",
     "hall_of_fame_data_init_login", "hall_of_fame_data_add_trophy", "async_send_data_to_server", "is_server_respond",
@@ -42,32 +41,20 @@ const char* const kIndex[] = {
     "get_user_local_info", "get_key_state", "get_build_settings", "enum_files",
 };
 
-// The functions that other work still has to register; each leaves this list
-// when it joins the table.
-const std::set<std::string> kNotYetRegistered = {};
-
 // Only HgeFunction::Of<F> makes an entry, so every registered function runs
 // under the guard: a bare native function is no entry.
 static_assert(!std::is_constructible_v<HgeFunction, const char*, lua_CFunction>);
 static_assert(!std::is_convertible_v<lua_CFunction, HgeFunction>);
 
-TEST(HgeTable, HoldsEveryFunctionAtItsIndexAndNamesTheMissingOnes) {
-    static_assert(sizeof(kIndex) / sizeof(kIndex[0]) == kHgeTableSize);
-    for (int i = 0; i < kHgeTableSize; ++i) EXPECT_STREQ(kHgeNames[i], kIndex[i]) << "index " << i;
-
+TEST(HgeTable, HoldsEveryFunctionInTheGoldenOrder) {
+    const std::vector<std::string> golden(std::begin(kIndex), std::end(kIndex));
+    EXPECT_EQ(hge_function_names(), golden);
     const std::vector<std::pair<int, std::string>> entries = hge_table_entries();
-    std::set<std::string> registered;
-    for (const auto& [index, name] : entries) {
-        ASSERT_TRUE(index >= 0 && index < kHgeTableSize) << name;
-        EXPECT_EQ(name, kIndex[index]) << "index " << index;
-        registered.insert(name);
+    ASSERT_EQ(entries.size(), golden.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].first, static_cast<int>(i));
+        EXPECT_EQ(entries[i].second, golden[i]);
     }
-    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
-    EXPECT_EQ(registered.size(), entries.size()) << "a function is registered twice";
-
-    std::vector<std::string> names;
-    for (const auto& entry : entries) names.push_back(entry.second);
-    EXPECT_EQ(hge_function_names(), names);
 
     // The global table holds them all, each as a native function, and no more.
     lua_State* L = luaL_newstate();
@@ -76,49 +63,45 @@ TEST(HgeTable, HoldsEveryFunctionAtItsIndexAndNamesTheMissingOnes) {
     lua_getglobal(L, "hge");
     int count = 0;
     for (lua_pushnil(L); lua_next(L, -2) != 0; lua_pop(L, 1)) ++count;
-    EXPECT_EQ(count, static_cast<int>(entries.size()));
-    for (const std::string& name : names) {
+    EXPECT_EQ(count, static_cast<int>(golden.size()));
+    for (const std::string& name : golden) {
         lua_getfield(L, -1, name.c_str());
         EXPECT_TRUE(lua_iscfunction(L, -1)) << name;
         lua_pop(L, 1);
     }
     lua_close(L);
-
-    for (int i = 0; i < kHgeTableSize; ++i) {
-        if (registered.count(kIndex[i]) != 0) {
-            if (kNotYetRegistered.count(kIndex[i]) != 0) {
-                std::cout << "registered now, drop it from kNotYetRegistered: " << i << " " << kIndex[i] << "\n";
-            }
-            continue;
-        }
-        std::cout << "not yet registered: " << i << " " << kIndex[i] << "\n";
-        EXPECT_EQ(kNotYetRegistered.count(kIndex[i]), 1u) << "index " << i << " " << kIndex[i] << " is missing";
-    }
 }
 
 int Nothing(lua_State*) { return 0; }
 
-// An area's own mistakes do not compile: an index out of the table, an index
-// that is not its name's, an index taken twice.
-constexpr HgeEntry kOutOfTable[] = {{125, HgeFunction::Of<Nothing>("fade")}};
-constexpr HgeEntry kNotItsName[] = {{30, HgeFunction::Of<Nothing>("fade")}};
-constexpr HgeEntry kTwice[] = {{29, HgeFunction::Of<Nothing>("fade")}, {29, HgeFunction::Of<Nothing>("fade")}};
-constexpr HgeEntry kGood[] = {{29, HgeFunction::Of<Nothing>("fade")}, {0, HgeFunction::Of<Nothing>(kHgeNames[0])}};
-static_assert(!HgeEntriesValid(kOutOfTable) && !HgeEntriesValid(kNotItsName) && !HgeEntriesValid(kTwice));
-static_assert(HgeEntriesValid(kGood));
+// The merge places the areas' functions in the order, whichever area lists
+// them, and fails on a name it cannot place once.
+TEST(HgeTable, MergeFollowsTheOrderAndFailsOnANameNotProvidedOnce) {
+    constexpr HgeFunction kFirst[] = {HgeFunction::Of<Nothing>("b"), HgeFunction::Of<Nothing>("a")};
+    constexpr HgeFunction kSecond[] = {HgeFunction::Of<Nothing>("c")};
+    constexpr HgeFunction kOther[] = {HgeFunction::Of<Nothing>("d")};
+    const std::vector<std::string> order = {"a", "b", "c"};
+    const auto merged = hge_merge_areas(order, {{kFirst, 2}, {kSecond, 1}});
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_STREQ(merged[0]->Name(), "a");
+    EXPECT_STREQ(merged[1]->Name(), "b");
+    EXPECT_STREQ(merged[2]->Name(), "c");
 
-// Across areas the merge finds them when the table is first used.
-TEST(HgeTable, MergeFailsOnAnIndexTakenTwiceOrAWrongName) {
-    constexpr HgeEntry kFade[] = {{29, HgeFunction::Of<Nothing>("fade")}};
-    const auto merged = hge_merge_areas({{kGood, 2}});
-    EXPECT_STREQ(merged[29]->Name(), "fade");
-    EXPECT_EQ(merged[30], nullptr);
-    ExpectFailure([&] { hge_merge_areas({{kGood, 2}, {kFade, 1}}); },
-                  "hge table: index 29 taken twice, by 'fade' and 'fade'.", "lua_support");
-    ExpectFailure([&] { hge_merge_areas({{kNotItsName, 1}}); }, "hge table: 'fade' is not the function of index 30.",
-                  "lua_support");
-    ExpectFailure([&] { hge_merge_areas({{kOutOfTable, 1}}); }, "hge table: 'fade' is not the function of index 125.",
-                  "lua_support");
+    struct Case {
+        std::vector<std::string> order;
+        std::vector<HgeArea> areas;
+        const char* message;
+    };
+    const Case cases[] = {
+        {order, {{kFirst, 2}, {kSecond, 1}, {kSecond, 1}}, "hge table: 'c' is provided twice."},
+        {order, {{kFirst, 2}}, "hge table: no area provides 'c'."},
+        {{"a", "x", "b", "c", "y"}, {{kFirst, 2}, {kSecond, 1}}, "hge table: no area provides 'x', 'y'."},
+        {order, {{kFirst, 2}, {kSecond, 1}, {kOther, 1}}, "hge table: 'd' is not in the table's order."},
+        {{"a", "b", "a", "c"}, {{kFirst, 2}, {kSecond, 1}}, "hge table: 'a' comes twice in the order."},
+    };
+    for (const Case& c : cases) {
+        ExpectFailure([&] { hge_merge_areas(c.order, c.areas); }, c.message, "lua_support");
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // from the table itself: this test fails while the guide is out of date,
 // and with LARKSPUR_UPDATE_DOCS=1 (tools/dev/update_docs.sh) it writes the
 // list into the guide instead.
-#include "lua_support/hge_index.h"
 #include "lua_support/hge_table.h"
 #include "test_support.h"
 
@@ -84,10 +83,9 @@ TEST(ScriptingGuide, ListsEveryHgeFunctionOfTheTableAsDescribed) {
     const auto descriptions = ReadDescriptions(ReadFile(kDescriptions), &errors);
     EXPECT_TRUE(errors.empty()) << kDescriptions << ":\n" << ::testing::PrintToString(errors);
 
-    // Every name of the table's index is described, also of the functions
-    // that the table does not hold yet, and nothing else is.
+    // Every function of the table is described, and nothing else is.
     std::map<std::string, int> index;
-    for (int n = 0; n < kHgeTableSize; ++n) index[kHgeNames[n]] = n;
+    for (const auto& [n, name] : hge_table_entries()) index[name] = n;
     for (const auto& [name, description] : descriptions) {
         EXPECT_EQ(index.count(name), 1u) << kDescriptions << " describes " << name << ", which the table does not know";
     }

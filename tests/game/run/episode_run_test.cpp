@@ -1,6 +1,7 @@
 // The sample episode played by the built game, headless, with scripted mouse
 // input: from the start through the splash, the menu and the selector to
-// both all-found calls; again from that save; and killed during a flight.
+// both all-found calls and the ending; again from that save, and once more
+// after playing again; a coin left behind; and killed during a flight.
 #include "menu_run.h"
 #include "shots.h"
 #include "test_support.h"
@@ -88,6 +89,7 @@ std::string RevisitInput(double start) {
     in << (t += 3.0) << " click 268 313\n";
     t += 3.0;
     for (const char* name : kAttic) in << (t += 0.3) << " click " << p[name] << "\n";
+    in << (t += 0.3) << " click " << kHint << "\n";
     in << (t += 0.5) << " click " << kMap << "\n";
     in << (t += 3.5) << " click 756 313\n";
     t += 3.0;
@@ -118,12 +120,24 @@ std::string Save(const GameFolder& game) { return ReadFile(game.PlayerDir() + "u
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(EpisodeRun, TheSampleEpisodeIsPlayedToTheEndAndNothingIsLeftToFindAfterwards) {
+// The lines from the first that starts with `from` on (all when none does),
+// or those before it.
+std::vector<std::string> Split(const std::vector<std::string>& lines, const std::string& from, bool after) {
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].rfind(from, 0) != 0) ++at;
+    if (at == lines.size()) at = 0;
+    return after ? std::vector<std::string>(lines.begin() + static_cast<long>(at), lines.end())
+                 : std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(at));
+}
+
+TEST(EpisodeRun, TheSampleEpisodeIsPlayedToItsEndAndCanBePlayedAgain) {
     GameFolder game;
-    WriteFile(game.DataHome() + "/play.txt", PlayInput(9.5));
+    // The whole play; then the ending's Main menu and the profile.
+    WriteFile(game.DataHome() + "/play.txt", PlayInput(9.5) + "52.5 click 644 438\n55.5 click 512 278\n");
     auto result = game.Run(60.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/play.txt"}}, 300);
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::vector<std::string> lines = EpisodeLines(ReadFile(game.PlayerDir() + "game.log"));
+    const std::string log = ReadFile(game.PlayerDir() + "game.log");
+    const std::vector<std::string> lines = EpisodeLines(log);
     const std::string all = menu_run::Joined(lines);
     // The screens entered, in order, and the money each time.
     const std::vector<std::string> expected = {
@@ -133,15 +147,21 @@ TEST(EpisodeRun, TheSampleEpisodeIsPlayedToTheEndAndNothingIsLeftToFindAfterward
         "episode screen g_loc_attic entered money 0 ",
         "episode panel attic_key money 60 ",
         "episode all found g_loc_attic interactive_item_on_location money 60 ",
+        "episode dialog g_loc_attic The attic is searched! ",
         "episode screen g_episode_1_selector entered money 60 ",
+        "episode map g_loc_attic All found ",
+        "episode map g_loc_parlour  ",
         "episode screen g_loc_parlour entered money 60 ",
         "episode click wrong  money 65 ",  // the saucer, while the box is shut
         "episode used box money 80 ",
         "episode box opened box ",
         "episode all found g_loc_parlour search_item money 90 ",
+        "episode dialog g_loc_parlour The parlour is searched! ",
         "episode finished money 90 ",
+        "episode screen g_episode_1_selector entered money 90 ",
+        "episode map g_loc_parlour All found ",
+        "episode ending shown ",
         "menu screen g_main_screen entered ",
-        "episode screens dropped false ",
     };
     size_t at = 0;
     for (const std::string& line : lines) {
@@ -151,30 +171,96 @@ TEST(EpisodeRun, TheSampleEpisodeIsPlayedToTheEndAndNothingIsLeftToFindAfterward
     EXPECT_EQ(Count(lines, "episode coin "), 4) << all;
     EXPECT_EQ(Count(lines, "episode piece "), 7) << all;
     EXPECT_EQ(Count(lines, "episode click right"), 12) << all;
+    // Each piece's reward effect is shipped; the finished episode counts in
+    // the profile's progress.
+    EXPECT_FALSE(Has(log, "can't find emitter")) << log;
+    EXPECT_TRUE(Has(log, "\nuser progress 0.5 House searched; lantern for sale. \n")) << log;
     // The save: the money, every find, the key used up.
     const std::string save = Save(game);
     EXPECT_TRUE(Has(save, "[\"money\"] = 90,")) << save;
     EXPECT_TRUE(Has(save, "[\"key\"] = \"deleted\",")) << save;
+    EXPECT_TRUE(Has(save, "[\"episode_1_complete\"] = true,")) << save;
     for (const char* id : {"attic_coin_1", "parlour_coin_2", "hourglass", "clock", "teacup", "box", "attic_key",
                            "teacup_saucer"}) {
         EXPECT_TRUE(Has(save, std::string("[\"") + id + "\"] = \"\",")) << id << "\n" << save;
     }
     EXPECT_TRUE(Has(save, "[\"mouse_selection_id\"] = \"\",")) << save;
 
-    // Again from that save: both locations are done and nothing is left.
-    WriteFile(game.DataHome() + "/again.txt", RevisitInput(9.5));
-    result = game.Run(36.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/again.txt"}}, 300);
+    // Again from that save: both locations are done and nothing is left, and
+    // the hint says so. Then Play again on the map: the attic's first coin
+    // is there to find, and pays, once more.
+    auto p = ClickPoints();
+    WriteFile(game.DataHome() + "/again.txt", RevisitInput(9.5) + "30.0 click 376 648\n31.0 click 268 313\n34.0 click " +
+                                                  p["attic_coin_1"] + "\n");
+    result = game.Run(37.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/again.txt"}}, 300);
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::vector<std::string> again = EpisodeLines(ReadFile(game.PlayerDir() + "game.log"));
-    const std::string againAll = menu_run::Joined(again);
+    const std::vector<std::string> both = EpisodeLines(ReadFile(game.PlayerDir() + "game.log"));
+    const std::vector<std::string> again = Split(both, "episode play again", false);
+    const std::vector<std::string> replay = Split(both, "episode play again", true);
+    const std::string againAll = menu_run::Joined(both);
     EXPECT_EQ(Count(again, "episode screen g_loc_attic entered money 90"), 1) << againAll;
     EXPECT_EQ(Count(again, "episode screen g_loc_parlour entered money 90"), 1) << againAll;
     EXPECT_EQ(Count(again, "episode all found before"), 2) << againAll;
+    EXPECT_EQ(Count(again, "episode tip g_loc_attic Nothing left here"), 1) << againAll;
     EXPECT_EQ(Count(again, "episode click wrong"), 12) << againAll;
-    for (const char* found : {"episode click right", "episode coin", "episode piece", "episode panel", "episode used"}) {
+    for (const char* found : {"episode click right", "episode coin", "episode piece", "episode panel", "episode used",
+                              "episode all found g_", "episode dialog"}) {
         EXPECT_EQ(Count(again, found), 0) << found << "\n" << againAll;
     }
-    EXPECT_TRUE(Has(Save(game), "[\"money\"] = 90,"));
+    ASSERT_EQ(Count(replay, "episode play again money 90"), 1) << againAll;
+    EXPECT_EQ(Count(replay, "episode map g_loc_attic  "), 1) << againAll;
+    EXPECT_EQ(Count(replay, "episode coin attic_coin_1 money 95"), 1) << againAll;
+    const std::string replayed = Save(game);
+    EXPECT_TRUE(Has(replayed, "[\"money\"] = 95,")) << replayed;
+    EXPECT_FALSE(Has(replayed, "[\"key\"]")) << replayed;
+    EXPECT_FALSE(Has(replayed, "[\"hourglass\"]")) << replayed;
+    EXPECT_TRUE(Has(replayed, "[\"episode_1_complete\"] = true,")) << replayed;
+}
+
+// A coin left behind: the room's dialog says what is left, the map too; the
+// next visit's hint says only coins are left, and the coin found then adds
+// its price without the dialog (which would end the visit).
+TEST(EpisodeRun, ACoinLeftBehindIsFoundOnALaterVisitWithoutTheDialog) {
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    auto p = ClickPoints();
+    std::ostringstream in;
+    in << "1.7 click 512 228\n4.7 click 268 313\n";
+    double t = 7.7;
+    for (const char* name : kAttic) {
+        if (std::string(name) != "attic_coin_2") in << (t += 0.5) << " click " << p[name] << "\n";
+    }
+    in << "19.7 click " << kDialogOk << "\n"
+       << "23.2 click 268 313\n"                                  // the attic again
+       << "26.2 click " << kHint << "\n"                          // only the coin is left
+       << "27.0 click " << p["attic_coin_2"] << "\n"
+       << "29.0 click " << kHint << "\n"                          // nothing is left
+       << "32.0 click " << kMap << "\n";
+    WriteFile(game.DataHome() + "/coin.txt", in.str());
+    const auto result = game.Run(35.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/coin.txt"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::vector<std::string> lines = EpisodeLines(ReadFile(game.PlayerDir() + "game.log"));
+    const std::string all = menu_run::Joined(lines);
+    const std::vector<std::string> expected = {
+        "episode all found g_loc_attic interactive_item_on_location money 55 ",
+        "episode dialog g_loc_attic All objects found! 1 coin still hides here. ",
+        "episode map g_loc_attic All but 1 coin found ",
+        "episode screen g_loc_attic entered money 55 ",
+        "episode tip g_loc_attic Only coins are left here ",
+        "episode coin attic_coin_2 money 60 ",
+        "episode tip g_loc_attic Nothing left here ",
+        "episode screen g_episode_1_selector entered money 60 ",
+        "episode map g_loc_attic All found ",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        if (at < expected.size() && line == expected[at]) ++at;
+    }
+    EXPECT_EQ(at, expected.size()) << "missing: " << (at < expected.size() ? expected[at] : "") << "\n" << all;
+    EXPECT_EQ(Count(lines, "episode all found g_loc_attic"), 1) << all;
+    EXPECT_EQ(Count(lines, "episode all found before g_loc_attic coin money 60"), 1) << all;
+    EXPECT_EQ(Count(lines, "episode dialog"), 1) << all;
+    EXPECT_EQ(Count(lines, "menu screen g_main_screen entered"), 1) << all;  // only at the start
 }
 
 // Starts the game headless on the virtual clock with the input; kills it
@@ -271,7 +357,7 @@ int Golden(const Shot& s, int x0, int y0, int x1, int y1) {
     return golden;
 }
 
-TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogTheHintAndTheHeldItem) {
+TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogItsShakeTheHintAndTheHeldItem) {
     // Drawn on a virtual display, which is slow: without the splash screen,
     // at 50 frames a second.
     GameFolder game;
@@ -287,24 +373,36 @@ TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogTheHintAndTheHeldItem) 
         if (std::string(name) == "hourglass_base") in << t + 0.25 << " snapshot\n";  // 2: pieces in flight
     }
     in << b + 27.4 << " snapshot\n"  // 3: the all-found dialog
-       << b + 27.6 << " click " << kDialogOk << "\n" << b + 30.5 << " click 756 313\n"
-       << b + 33.8 << " click " << kHint << "\n" << b + 34.3 << " snapshot\n"  // 4: the hint at the cup
-       << b + 34.5 << " click " << p["panel_key"] << "\n" << b + 34.6 << " move 420 300\n"
-       << b + 35.3 << " snapshot\n";  // 5: the key held
+       << b + 27.42 << " click 100 100\n" << b + 27.48 << " snapshot\n"  // 4, 5: the dialog shakes
+       << b + 27.54 << " snapshot\n"
+       << b + 28.0 << " click " << kDialogOk << "\n" << b + 30.9 << " click 756 313\n"
+       << b + 34.2 << " click " << kHint << "\n" << b + 34.7 << " snapshot\n"  // 6: the hint at the cup
+       << b + 34.9 << " click " << p["panel_key"] << "\n" << b + 35.0 << " move 420 300\n"
+       << b + 35.7 << " snapshot\n";  // 7: the key held
     WriteFile(game.DataHome() + "/shots.txt", in.str());
-    const auto result = game.RunOnOwnDisplay(b + 35.5, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
+    const auto result = game.RunOnOwnDisplay(b + 35.9, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
                                                        {"LARKSPUR_TIMESTEP", "0.02"},
                                                        {"LSAN_OPTIONS", "detect_leaks=0"}}, 500);
     ASSERT_EQ(result.exit_code, 0) << result.output;
     const Shot start = ReadShot(game.ProgramDir() + "/shot001.bmp");
     const Shot flight = ReadShot(game.ProgramDir() + "/shot002.bmp");
     const Shot dialog = ReadShot(game.ProgramDir() + "/shot003.bmp");
-    const Shot hint = ReadShot(game.ProgramDir() + "/shot004.bmp");
-    const Shot held = ReadShot(game.ProgramDir() + "/shot005.bmp");
+    const Shot hint = ReadShot(game.ProgramDir() + "/shot006.bmp");
+    const Shot held = ReadShot(game.ProgramDir() + "/shot007.bmp");
     // The attic's plaster wall, and the key's slot glowing (wanted here).
     EXPECT_TRUE(Near(start.At(400, 60), 210, 192, 156, 12));
     EXPECT_GT(Changed(start, flight, 0, 0, 1024, 600), 300);  // pieces, coins and their trails move
     EXPECT_GT(Changed(start, dialog, 352, 234, 672, 434), 20000);  // the dialog over the scene
+    // The shaking dialog's panel is as dark down the middle, where its two
+    // halves meet, as beside it (above its text).
+    for (const char* name : {"/shot004.bmp", "/shot005.bmp"}) {
+        const Shot shaking = ReadShot(game.ProgramDir() + name);
+        const DWORD panel = shaking.At(490, 250);
+        EXPECT_LT(Red(panel), 60) << name;
+        for (int x = 500; x < 525; ++x) {
+            EXPECT_TRUE(Near(shaking.At(x, 250), Red(panel), Green(panel), Blue(panel), 6)) << name << " at x " << x;
+        }
+    }
     const Shot& parlour = hint;
     EXPECT_GT(Golden(parlour, 600, 650, 664, 714), 40);      // the found key in its slot
     EXPECT_LT(Golden(held, 600, 650, 664, 714), 10);         // ... which has left it

@@ -4,6 +4,8 @@
 #include "test_support.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -57,33 +59,45 @@ TEST(Startup, ExistingPlayerSettingsAreKeptAndMissingKeysTakeDefaults) {
     }
 }
 
-TEST(Startup, SecondCopyRaisesTheFirstAndCreatesNothing) {
+TEST(Startup, SecondCopyRaisesTheFirstSaysSoAndCreatesNothing) {
     // A title of its own, so that no other test's game is taken for the first copy.
     const std::string title = "Instance test " + std::to_string(::getpid());
     const std::string userData = "/assets/data/scripts/system/g_user_data.lua";
     GameFolder first(false);
-    WriteFile(first.InitialConfigPath(), "[game]\ntitle=" + title + "\n");
-    WriteFile(first.ProgramDir() + userData, "g_user_data = {}\n");
+    // The first copy holds the lock once its scripts run; it tells its
+    // process id then, and runs until it is asked to close.
+    WriteFile(first.InitialConfigPath(), "[game]\ntitle=" + title + "\n[settings]\nexit_game_window_handler=\n");
+    const std::string pidFile = first.DataHome() + "/first.pid";
+    WriteFile(first.ProgramDir() + userData, "g_user_data = {}\nfunction SaveUserData() end\n"
+                                             "os.execute('echo $PPID > \"" + pidFile + "\"')\n");
     LinkSystemAssets(first.ProgramDir());
     testing_support::ProcessResult first_run;
-    // A real clock: the first copy runs for a few seconds.
-    std::thread runner([&] { first_run = first.Run(4, {{"LARKSPUR_TIMESTEP", ""}}); });
-    const std::string first_log = first.PlayerDir(title) + "game.log";
-    for (int i = 0; i < 400 && ReadFile(first_log).find("Display:") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::thread runner([&] { first_run = first.Run(100000, {{"LARKSPUR_TIMESTEP", ""}}, 240); });
+    pid_t first_pid = 0;
+    for (int i = 0; i < 12000 && first_pid == 0; ++i) {
+        first_pid = std::atoi(ReadFile(pidFile).c_str());
+        if (first_pid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
+    // Another player folder: the lock is the user's and the title's.
     GameFolder second(false);
     WriteFile(second.InitialConfigPath(), "[game]\ntitle=" + title + "\n");
     WriteFile(second.ProgramDir() + userData, "g_user_data = {}\n");
     LinkSystemAssets(second.ProgramDir());
     auto second_run = second.Run();
+    if (first_pid > 0) ::kill(first_pid, SIGTERM);
     runner.join();
 
+    ASSERT_GT(first_pid, 0) << first_run.output;
     EXPECT_EQ(second_run.exit_code, 0) << second_run.output;
+    EXPECT_EQ(second_run.output, "The game \"" + title +
+                                     "\" is already running for this user (on this or another display); its window "
+                                     "was asked to come to the front. This copy ends.\n");
     EXPECT_FALSE(Exists(second.DataHome() + "/Tarsel")) << "the second copy made a player folder";
     EXPECT_EQ(first_run.exit_code, 0) << first_run.output;
-    EXPECT_NE(ReadFile(first_log).find("Window raised for another copy of the game."), std::string::npos);
+    EXPECT_FALSE(first_run.timed_out);
+    EXPECT_NE(ReadFile(first.PlayerDir(title) + "game.log").find("Window raised for another copy of the game."),
+              std::string::npos);
 }
 
 TEST(Startup, FailureIsLoggedShownAndEndsWithANonZeroCode) {

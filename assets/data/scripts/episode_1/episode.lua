@@ -1,7 +1,7 @@
 -- The sample episode: a selector and two locations, the attic and the
 -- parlour. The game calls LoadNextEpisodeScreens when it is asked for one of
 -- these screens and they are not loaded; finishing both locations ends the
--- episode, which drops its screens. Every step is written to the log
+-- episode, and the map then offers to play it again. Every step is written to the log
 -- ("episode ...").
 dofile("assets/data/scripts/menu_common.lua")
 dofile("assets/data/scripts/episode_1/placements.lua")
@@ -48,6 +48,7 @@ local EVENTS = {
 }
 function EpisodeEvent(name, text)
 	hge.log("episode", EVENTS[name], text, "money", g_user_data.money)
+	if name == "USABLE_ITEM_REST" or name == "SEARCH_ITEM_REST" or name == "NO_ITEM_REST" then EpisodeRest(name) end
 end
 if not g_episode_1_listening then
 	for name in pairs(EVENTS) do hge.add_event_listener(name, "EpisodeEvent") end
@@ -64,20 +65,86 @@ function EpisodeScreenEntered()
 	hge.number_set_value("ep1_money", g_user_data.money or 0, true)
 end
 
--- The all-found call of a location: its dialog, once a visit; the player's
--- answer goes back to the selector, or ends the episode after the last one.
-g_episode_1_dialog_shown = {}
+function EpisodeLocationLeft()
+	MenuScreenLeft()
+	EpisodeTipDone()
+end
+
+-- How many of a location's coins have not landed in the purse yet.
+function EpisodeCoinsLeft(id)
+	local location = _G[id]
+	local found = g_user_data.found and g_user_data.found.founded_coins and g_user_data.found.founded_coins[id] or {}
+	local left = 0
+	for _, coin in ipairs(location and location.coins or {}) do
+		if found[coin.id] == nil then left = left + 1 end
+	end
+	return left
+end
+
+local function Coins(n) return n == 1 and "1 coin" or (n .. " coins") end
+
+-- What the all-found dialog says: a room is searched only when its coins
+-- are found too.
+function EpisodeDoneText(id)
+	local left = EpisodeCoinsLeft(id)
+	if left == 0 then return "The " .. _G[id].room_name .. " is searched!" end
+	return "All objects found!\n" .. Coins(left) .. (left == 1 and " still hides here." or " still hide here.")
+end
+
+function EpisodeShowDoneText(id)
+	local text = EpisodeDoneText(id)
+	hge.label_set_string("ep1_done_text", text)
+	hge.log("episode dialog", id, (string.gsub(text, "\n", " ")))
+end
+
+-- What the map says of a room.
+function EpisodeRoomState(id)
+	if not EpisodeLocationDone(id) then return "" end
+	local left = EpisodeCoinsLeft(id)
+	if left == 0 then return "All found" end
+	return "All but " .. Coins(left) .. " found"
+end
+
+-- The hint with nothing to show says why, in a tip over the scene that goes
+-- by itself.
+local TIP_MS = 2500
+g_episode_1_tip_event = nil
+function EpisodeRest(name)
+	local id = hge.get_current_screen_id()
+	local text = "Nothing to find just now"
+	if name == "USABLE_ITEM_REST" then
+		text = _G[id].usable_rest_text or "Something here needs an item"
+	elseif name == "NO_ITEM_REST" then
+		text = EpisodeCoinsLeft(id) > 0 and "Only coins are left here" or "Nothing left here"
+	end
+	hge.label_set_string("ep1_tip_text", text)
+	hge.fire_event("EP1_SHOW_TIP", "")
+	if g_episode_1_tip_event ~= nil then hge.cancel(g_episode_1_tip_event) end
+	g_episode_1_tip_event = hge.schedule(TIP_MS, "EpisodeTipDone")
+	hge.log("episode tip", id, text)
+end
+
+function EpisodeTipDone()
+	if g_episode_1_tip_event ~= nil then hge.cancel(g_episode_1_tip_event) end
+	g_episode_1_tip_event = nil
+	hge.fire_event("EP1_HIDE_TIP", "")
+end
+
+-- The all-found call of a location: its dialog, the first time only. A call
+-- after that (a coin left behind and found later, the finds applied again at
+-- a start) keeps the player where they are; an open dialog's words follow
+-- the coins.
 function FoundAllItemsOnCurrentLocation(kind)
 	local id = hge.get_current_screen_id()
-	if EpisodeLocationDone(id) and kind == "sync" then
-		hge.log("episode all found before", id, "money", g_user_data.money)
+	if EpisodeLocationDone(id) then
+		hge.log("episode all found before", id, kind, "money", g_user_data.money)
+		if hge.dialog_get_state("ep1_done") ~= "hidden" then EpisodeShowDoneText(id) end
 		return
 	end
-	if g_episode_1_dialog_shown[id] then return end
-	g_episode_1_dialog_shown[id] = true
 	Done()[id] = true
 	SaveUserData()
 	hge.log("episode all found", id, kind, "money", g_user_data.money)
+	EpisodeShowDoneText(id)
 	hge.fire_event("EP1_SHOW_DONE", "")
 end
 
@@ -88,34 +155,48 @@ function EpisodeFinished()
 	return true
 end
 
+-- The last room done ends the episode (a room's dialog shows once a play):
+-- it counts in the player's progress, and the map shows the ending.
 g_menu_button_actions.ep1_done_ok = function()
 	hge.fire_event("EP1_HIDE_DONE", "")
-	g_episode_1_dialog_shown[hge.get_current_screen_id()] = nil
 	if EpisodeFinished() then
+		g_user_data.episode_1_complete = true
+		SaveUserData()
 		hge.log("episode finished", "money", g_user_data.money)
-		MenuCall("fade", "g_main_screen", false)
-		-- The episode's screens go once the main menu has taken over.
-		hge.schedule(3000, "EpisodeDropScreens")
-	else
-		MenuCall("fade", "g_episode_1_selector", false)
+		g_episode_1_show_end = true
 	end
+	MenuCall("fade", "g_episode_1_selector", false)
 end
 
-function EpisodeDropScreens()
-	if hge.get_current_screen_id() ~= "g_main_screen" then
-		hge.schedule(500, "EpisodeDropScreens")
-		return
+-- Playing again: the finds of the episode are forgotten (the money and the
+-- episode's place in the progress stay) and its locations are made anew.
+function EpisodePlayAgain()
+	local found = g_user_data.found or {}
+	for _, byScreen in pairs(found) do
+		for _, id in ipairs(EPISODE_1_LOCATIONS) do byScreen[id] = nil end
+		if type(byScreen.episode) == "table" then
+			for _, item in ipairs(g_interactive_items) do byScreen.episode[item.id] = nil end
+		end
 	end
-	hge.delete_current_episode_screens()
-	hge.log("episode screens dropped", tostring(hge.is_loaded_screen("g_loc_attic")))
+	g_user_data.episode_1_done = nil
+	g_user_data.mouse_selection_type = ""
+	g_user_data.mouse_selection_id = ""
+	SaveUserData()
+	for _, id in ipairs(EPISODE_1_LOCATIONS) do hge.delete_screen_by_id(id) end
+	hge.load_interactive_items_common(g_interactive_items_common)
+	hge.load_interactive_items(g_interactive_items)
+	for _, screen in ipairs(EPISODE_1_SCREENS) do
+		if screen.kind == "location" then hge.load_screen(screen.file, screen.table, screen.kind) end
+	end
+	hge.log("episode play again", "money", g_user_data.money)
 end
 
 g_menu_button_actions.ep1_to_map = function() MenuCall("fade", "g_episode_1_selector", false) end
 
 -- The bar under a location's scene: the field (command 10), the panel (11),
 -- the hint (12), the way back to the map, the money, the items' drawing
--- (post_render) and the all-found dialog.
-function EpisodeLocationControls(doneText)
+-- (post_render), the hint's tip and the all-found dialog.
+function EpisodeLocationControls()
 	return {
 		{ kind = "button", id = "ep1_field", id_in_cpp = 10, rect = { 0, 0, 1024, 600 } },
 		{ kind = "button", id = "ep1_panel", id_in_cpp = 11, rect = { 590, 640, 250, 84 } },
@@ -132,11 +213,16 @@ function EpisodeLocationControls(doneText)
 		{ kind = "number", id = "ep1_money", rect = { 60, 16, 104, 40 }, font = "title_font",
 		  on_event = { event_names = { "USER_ADD_MONEY" }, handler = "EpisodeMoney" } },
 		{ kind = "post_render", id = "ep1_items", rect = { 0, 0, 1, 1 } },
-		{ kind = "dialog", id = "ep1_done", rect = { 352, 234, 320, 200 }, back_sprite = "ep1_dialog_back",
+		{ kind = "hint_ex", id = "ep1_tip", rect = { 780, 584, 240, 44 }, back_sprite = "menu_hint_back",
+		  on_show_event = { "EP1_SHOW_TIP" }, on_hide_event = { "EP1_HIDE_TIP" }, controls = {
+			MenuLabel("ep1_tip_text", 10, 0, 220, 44, "", "menu_light", "center"),
+		} },
+		{ kind = "dialog", id = "ep1_done", rect = { 312, 214, 400, 240 }, back_sprite = "ep1_dialog_back",
 		  on_show_event = { "EP1_SHOW_DONE" }, on_hide_event = { "EP1_HIDE_DONE" }, controls = {
-			{ kind = "label", id = "ep1_done_text", rect = { 20, 36, 280, 60 }, font = "title_font", text = doneText },
+			{ kind = "label", id = "ep1_done_text", rect = { 20, 30, 360, 110 }, font = "title_font", text = "",
+			  alignment = "center", alignment_vert = "middle" },
 			(function()
-				local button = MenuButton("ep1_done_ok", 40, 126, "OK")
+				local button = MenuButton("ep1_done_ok", 80, 160, "OK")
 				button.enter = nil
 				return button
 			end)(),
@@ -180,13 +266,15 @@ function Hidden(name, fields)
 	return fields
 end
 
--- A location table: the common tables, the bar and the location's own.
-function EpisodeLocation(background, doneText, own)
+-- A location table: the common tables, the bar and the location's own;
+-- `room` names it in what the player reads.
+function EpisodeLocation(background, room, own)
 	local location = EpisodeLocationCommon()
 	location.background = { sprite = background }
+	location.room_name = room
 	location.on_fade_in = "EpisodeScreenEntered"
-	location.on_fade_out = "MenuScreenLeft"
-	location.controls = EpisodeLocationControls(doneText)
+	location.on_fade_out = "EpisodeLocationLeft"
+	location.controls = EpisodeLocationControls()
 	for key, value in pairs(own) do location[key] = value end
 	return location
 end

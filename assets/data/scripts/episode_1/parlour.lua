@@ -19,8 +19,10 @@ function ParlourBoxOpened(id)
 	hge.log("episode box opened", id)
 end
 
-g_loc_parlour = EpisodeLocation("ep1_parlour_back", "The parlour is searched!", {
+g_loc_parlour = EpisodeLocation("ep1_parlour_back", "parlour", {
 	coins = { Coin("parlour_coin_1"), Coin("parlour_coin_2") },
+	-- What the hint's tip says while the box waits for the key.
+	usable_rest_text = "The box needs a key",
 	search_items = {
 		{ id = "teacup", sprite = "ep1_teacup", price = 10, pieces = {
 			Piece("teacup_cup", "ep1_teacup_cup"),

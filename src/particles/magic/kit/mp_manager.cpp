@@ -1,5 +1,7 @@
 #include "particles/magic/kit/mp_manager.h"
 
+#include "common/log_text.h"
+
 #include <map>
 
 namespace {
@@ -12,6 +14,11 @@ MP_Manager::MP_Manager(HGE* engine) : m_engine(engine), m_random(nullptr, 0) {}
 
 MP_Manager::~MP_Manager() = default;
 
+// Effect files and the names in them may hold any bytes: the line is escaped.
+void MP_Manager::LogFileText(const std::string& line) {
+    m_engine->System_Log("%s", EscapedForLog(line).c_str());
+}
+
 void MP_Manager::Initialization(int yAxisDown, int seed, bool engineRandom, const char* tempFolder) {
     m_yDown = yAxisDown != 0;
     m_random = KitRandom(engineRandom ? m_engine : nullptr, seed);
@@ -23,7 +30,7 @@ int MP_Manager::LoadAllEmittersFromFile(const char* path) {
     DWORD size = 0;
     void* data = m_engine->Resource_Load(path, &size);
     if (data == nullptr) {
-        m_engine->System_Log("Effect file %s: can't read it", path);
+        LogFileText(std::string("Effect file ") + path + ": can't read it");
         return -1;
     }
     const std::string text(static_cast<const char*>(data), size);
@@ -32,7 +39,7 @@ int MP_Manager::LoadAllEmittersFromFile(const char* path) {
     PtcFile file;
     std::string error;
     if (!ParsePtc(text, &file, &error)) {
-        m_engine->System_Log("Effect file %s: %s", path, error.c_str());
+        LogFileText(std::string("Effect file ") + path + ": " + error);
         return -1;
     }
     const std::string name = path;
@@ -64,10 +71,10 @@ void MP_Manager::CreateAtlases(int separateFiles, int width, int height, int ste
             const HTEXTURE picture = m_engine->Texture_Load(path.c_str(), 0, false);
             AtlasFrame frame;
             if (picture == 0) {
-                m_engine->System_Log("Effect atlases: can't load the picture %s", path.c_str());
+                LogFileText("Effect atlases: can't load the picture " + path);
             } else if (!Place(picture, m_engine->Texture_GetWidth(picture, true),
                               m_engine->Texture_GetHeight(picture, true), step, scale, &frame)) {
-                m_engine->System_Log("Effect atlases: no room for the picture %s", path.c_str());
+                LogFileText("Effect atlases: no room for the picture " + path);
             }
             if (picture != 0) m_engine->Texture_Free(picture);
             frames[image.name] = frame;

@@ -60,6 +60,8 @@ private:
         std::size_t firstEmitter, endEmitter;
     };
 
+    // One log line holding text from an effect file, its bytes escaped.
+    void LogFileText(const std::string& line);
     // Puts the picture into the last atlas, or a new one; false when neither takes it.
     bool Place(HTEXTURE picture, int width, int height, int step, float scale, AtlasFrame* frame);
 

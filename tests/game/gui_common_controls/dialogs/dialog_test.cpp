@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 const char* const kMarketScreen = R"(
@@ -139,6 +143,38 @@ TEST_F(Dialogs, BlockerStopsClicksBehindAndShakesTheDialog) {
     EXPECT_FALSE(offer_->bVisible);
     Click(10, 10);
     EXPECT_EQ(Global("clicks"), "buy;ok;buy;");
+}
+
+// A shake moves the dialog by fractions of a pixel; its panel's two halves
+// still meet on one whole-pixel seam, so the pixels beside it sample the
+// texture inside its edges.
+TEST_F(Dialogs, AShakingDialogsHalvesMeetOnAWholePixel) {
+    FireEvent("SHOW_OFFER", "");
+    Frames(5);
+    Click(10, 10);
+    ASSERT_EQ(offer_->GetState(), Dialog::kShaking);
+    int fractional = 0;
+    for (int n = 0; n < 12 && offer_->GetState() == Dialog::kShaking; ++n) {
+        Frame(0.03f);
+        const float dx = offer_->GetOffset().x1;
+        fractional += dx != std::floor(dx) ? 1 : 0;
+        engine().TakeQuads();
+        offer_->Draw();
+        const std::vector<hgeQuad> quads = engine().TakeQuads();
+        ASSERT_GE(quads.size(), 2u);
+        float leftEnd = -1e9f, rightStart = 1e9f;
+        for (int k = 0; k < 4; ++k) {
+            leftEnd = std::max(leftEnd, quads[0].v[k].x);
+            rightStart = std::min(rightStart, quads[1].v[k].x);
+            for (const hgeQuad& quad : {quads[0], quads[1]}) {
+                EXPECT_EQ(quad.v[k].x, std::floor(quad.v[k].x)) << "offset " << dx;
+                EXPECT_EQ(quad.v[k].y, std::floor(quad.v[k].y)) << "offset " << dx;
+            }
+        }
+        EXPECT_EQ(leftEnd, rightStart) << "offset " << dx;
+        EXPECT_NEAR(leftEnd, 200.0f + dx, 0.5f);
+    }
+    EXPECT_GT(fractional, 3);
 }
 
 TEST_F(Dialogs, FadeInterruptedKeepsItsSoundChannelSoTheNextShowIsSilent) {

@@ -40,6 +40,7 @@ protected:
         engine().files["fx/a.ptc"] = kEffects;
         engine().files["fx/b.ptc"] = "emitter ring\nrate 10\n";
         engine().files["fx/broken.ptc"] = "emitter x\nrate fast\n";
+        engine().files["fx/garbage.ptc"] = std::string("\x01\xFF\x7F\x00 junk\n", 10);
         engine().files["fx/other.txt"] = "emitter not_an_effect\n";
         engine().images["fx/spark.png"] = {16, 16};
         engine().images["fx/pics/dot.png"] = {8, 4};
@@ -92,6 +93,11 @@ TEST_F(MagicParticlesTest, LoadsEveryEffectFileStoppedAndPacksItsPictures) {
     EXPECT_NE(std::find(engine().log.begin(), engine().log.end(),
                         "Effect file fx/broken.ptc: line 2: bad value for 'rate'"),
               engine().log.end());
+    // A file of other bytes is named with its bytes escaped.
+    EXPECT_NE(std::find(engine().log.begin(), engine().log.end(),
+                        "Effect file fx/garbage.ptc: line 1: unknown key '\\x01\\xFF\\x7F\\x00'"),
+              engine().log.end())
+        << ::testing::PrintToString(engine().log);
 
     // One atlas, 1024 wide, holds both pictures a pixel apart, and keeps only
     // the rows they use: 32, the power of two above their 16, so a blank row
