@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-lua_State* g_luaState = nullptr;
-
 namespace {
 
 const char* const kUserDataScript = "assets/data/scripts/system/g_user_data.lua";

@@ -9,10 +9,6 @@
 
 // Constructed in this order and destroyed in the reverse one: the sender may
 // still write to the logger while it waits for its worker.
-Logger g_trophyLogger;
-HallOfFameData g_hallOfFameData;
-TrophySender g_trophySender;
-int g_serverTimeOut = 5;
 
 namespace hge_api {
 

@@ -2,6 +2,7 @@
 
 #include "agame_window.h"
 #include "common/common.h"
+#include "common/process_state.h"
 #include "crush.h"
 #include "engine/platform/single_instance.h"
 #include "larkspur_game.h"
@@ -24,15 +25,20 @@ bool run_game(HGE* hge) {
         }
     } catch (const std::exception& e) {
         hge->System_Log("%s", EscapeBackslashes(e.what()).c_str());
+        ResetProcessState();
         hge->System_Shutdown();
         hge->Release();
         throw;
     } catch (...) {
         hge->System_Log("unknown error.");
+        ResetProcessState();
         hge->System_Shutdown();
         hge->Release();
         return false;
     }
+    // The game is gone: what it left in the process-wide objects goes too,
+    // before the engine they may hold.
+    ResetProcessState();
     hge->System_Shutdown();
     hge->Release();
     return true;

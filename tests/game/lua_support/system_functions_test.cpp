@@ -2,6 +2,7 @@
 // "hge", run from scripts against an engine that records what it was asked.
 #include "agame_window.h"
 #include "common/common.h"
+#include "common/process_state.h"
 #include "larkspur_game.h"
 #include "lua_fixture.h"
 #include "screens/developer_mode.h"
@@ -45,8 +46,7 @@ protected:
         savedDataHome_ = data ? std::make_unique<std::string>(data) : nullptr;
         LuaFixture::SetUp();
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        savedHge_ = g_hge;
-        g_hge = &hge_;
+        UseEngine(&hge_);
         savedTitle_ = g_gameTitle;
         g_gameTitle = "System Test";
         savedPlayer_ = g_player;
@@ -71,7 +71,6 @@ protected:
         player_.reset();
         g_player = savedPlayer_;
         g_gameTitle = savedTitle_;
-        g_hge = savedHge_;
         g_closeWindow = false;
         g_developerMode = false;
         g_trophiesFlag = g_moreGamesFlag = true;
@@ -97,7 +96,6 @@ protected:
 
 private:
     std::unique_ptr<std::string> savedDataHome_;
-    HGE* savedHge_ = nullptr;
     std::string savedTitle_;
     Player* savedPlayer_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "managers/cursor_manager.h"
 #include "managers/entity_manager.h"
 #include "common/common.h"
+#include "common/process_state.h"
 #include "tests/support/fake_hge.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,11 @@ class CursorTest : public FakeEngineTest {
 protected:
     void SetUp() override {
         FakeEngineTest::SetUp();
-        g_hge = &engine();
+        UseEngine(&engine());
         texture_ = engine().AddTexture(64, 16);
     }
     void TearDown() override {
         cursors_.reset();
-        g_hge = nullptr;
         FakeEngineTest::TearDown();
     }
     // Eight frames at one a second, played once.
