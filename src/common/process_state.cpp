@@ -83,6 +83,10 @@ hgeFont* g_systemFont = nullptr;
 hgeAnimation* g_systemCursor = nullptr;
 int g_debugInitCount = 0;
 
+// The items (items/*.h).
+ItemCommonData g_itemCommonData;
+std::vector<std::shared_ptr<InteractiveItem>> g_panelItems;
+
 GlobalOwner<hgeAnimation>& SystemCursorOwner() {
     static GlobalOwner<hgeAnimation> owner(g_systemCursor);
     return owner;
@@ -95,6 +99,8 @@ void UseEngine(HGE* hge) {
 
 void ResetProcessState() {
     ScreenRegistry::Clear();
+    g_panelItems.clear();
+    g_itemCommonData = ItemCommonData();
     g_nextScreenId.clear();
     g_fadeMode.clear();
     g_fadeTimer = FadeTimer::Started(1.0f);

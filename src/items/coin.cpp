@@ -1,6 +1,7 @@
 #include "items/coin.h"
 
 #include "common/common.h"
+#include "common/process_state.h"
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
 #include "items/item_support.h"
@@ -10,7 +11,7 @@
 #include "lua_support/lua_state.h"
 #include "user_data_lua_table_wrapper.h"
 
-Coin::CommonData Coin::ms_common;
+Coin::CommonData& Coin::ms_common = g_itemCommonData.coin;
 
 void Coin::LoadCommonData(lua_State* L) {
     CommonData data;

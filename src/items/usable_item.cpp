@@ -1,6 +1,7 @@
 #include "items/usable_item.h"
 
 #include "common/common.h"
+#include "common/process_state.h"
 #include "crush.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "helpers/values/hgecolor.h"
@@ -18,7 +19,7 @@
 
 #include <cmath>
 
-UsableItem::CommonData UsableItem::ms_common;
+UsableItem::CommonData& UsableItem::ms_common = g_itemCommonData.usableItem;
 
 namespace {
 

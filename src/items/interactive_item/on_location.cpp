@@ -1,4 +1,6 @@
 #include "common/common.h"
+#include "common/process_state.h"
+
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
 #include "helpers/gfx/hgesprite.h"
@@ -10,7 +12,7 @@
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 
-InteractiveItemOnLocation::CommonData InteractiveItemOnLocation::ms_common;
+InteractiveItemOnLocation::CommonData& InteractiveItemOnLocation::ms_common = g_itemCommonData.onLocation;
 
 namespace {
 

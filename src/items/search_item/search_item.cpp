@@ -1,4 +1,6 @@
 #include "common/common.h"
+#include "common/process_state.h"
+
 #include "crush.h"
 #include "helpers/gfx/hgesprite.h"
 #include "helpers/particles/hgeparticle.h"
@@ -16,7 +18,7 @@
 
 #include <algorithm>
 
-SearchItem::CommonData SearchItem::ms_common;
+SearchItem::CommonData& SearchItem::ms_common = g_itemCommonData.searchItem;
 
 bool SearchItem::InitStatic(const CommonData& data) {
     ms_common = data;
@@ -131,7 +133,7 @@ int SearchItemIndex(const std::string& id) {
 
 }  // namespace
 
-Piece::CommonData Piece::ms_common;
+Piece::CommonData& Piece::ms_common = g_itemCommonData.piece;
 
 bool Piece::InitStatic(const CommonData& data) {
     ms_common = data;
