@@ -5,6 +5,7 @@
 #include "helpers/values/trunc_int.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 #include "player.h"
 
 #include <cstdio>
@@ -19,8 +20,10 @@ namespace {
 void PushField(lua_State* L, const std::string& key) {
     lua_read_field(L, LUA_GLOBALSINDEX, USER_DATA_LUA_TABLE_NAME);
     if (!lua_istable(L, -1)) {
+        const std::string value = lua_value_description(L, -1);
         lua_pop(L, 1);
-        CRUSH("No USER_DATA_LUA_TABLE_NAME");
+        CRUSH(std::string("No USER_DATA_LUA_TABLE_NAME (") + USER_DATA_LUA_TABLE_NAME + " is " + value +
+              ", reading '" + key + "')");
     }
     try {
         for (const std::string& part : SplitString(key, ".")) {
@@ -54,13 +57,13 @@ std::string QuoteForLua(const std::string& text) {
     return literal + "\"";
 }
 
-void RunStatement(const std::string& statement) {
+void RunStatement(const std::string& key, const std::string& statement) {
     lua_State* L = g_luaState;
     if (luaL_loadbuffer(L, statement.data(), statement.size(), "=user data") != 0 ||
         lua_protected_call(L, 0, 0) != 0) {
-        const std::string error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        const std::string error = lua_error_text(L, -1);
         lua_pop(L, 1);
-        CRUSH(error);
+        CRUSH(error + " (writing '" + key + "' of " + USER_DATA_LUA_TABLE_NAME + ")");
     }
 }
 
@@ -96,7 +99,7 @@ std::string UserDataLuaTableWrapper::GetString(const std::string& key) {
 }
 
 void UserDataLuaTableWrapper::SetInt(const std::string& key, int value, int increment) {
-    RunStatement(std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + std::to_string(value));
+    RunStatement(key, std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + std::to_string(value));
     FireEvent("CHANGE_USER_PROPERTY", key);
     if (key == "money" && increment > 0) {
         const int total = TruncToInt(GetFloat("money_total"));
@@ -106,6 +109,6 @@ void UserDataLuaTableWrapper::SetInt(const std::string& key, int value, int incr
 }
 
 void UserDataLuaTableWrapper::SetString(const std::string& key, const std::string& value) {
-    RunStatement(std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + QuoteForLua(value));
+    RunStatement(key, std::string(USER_DATA_LUA_TABLE_NAME) + "." + key + " = " + QuoteForLua(value));
     FireEvent("CHANGE_USER_PROPERTY", key);
 }

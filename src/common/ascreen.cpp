@@ -18,6 +18,7 @@
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/stack_guard.h"
+#include "lua_support/text.h"
 #include "managers/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
@@ -36,7 +37,9 @@ AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tab
     CRUSH_ASSERT(L != NULL, "Lua is not started.");
     m_gui.SetNavigation(0);
     if (luaL_loadfile(L, scriptFile.c_str()) != 0 || lua_protected_call(L, 0, LUA_MULTRET) != 0) {
-        const std::string error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        // A string error names the file and line itself.
+        const std::string error =
+            lua_isstring(L, -1) ? lua_tostring(L, -1) : lua_error_text(L, -1) + " from script '" + scriptFile + "'";
         lua_pop(L, 1);
         CRUSH(error);
     }

@@ -16,21 +16,29 @@ Coin::CommonData& Coin::ms_common = g_itemCommonData.coin;
 void Coin::LoadCommonData(lua_State* L) {
     CommonData data;
     data.particles = lua_get_field_particles(L, "particle_system", nullptr);
-    if (data.particles == nullptr) CRUSH("can't load particle_system for Coins. look at coin_common_data.");
+    if (data.particles == nullptr) {
+        CRUSH("can't load particle_system for Coins. look at coin_common_data." +
+              lua_field_context(L, "particle_system"));
+    }
     data.clickEffect = lua_get_field_string(L, "click_effect", "");
     data.finishMovingEffect = lua_get_field_string(L, "finish_moving_effect", "");
     data.destination = lua_get_field_vector(L, "destenation_position", hgeVector(0, 0));
     data.fieldOffset = lua_get_field_vector(L, "field_offset", hgeVector(0, 0));
     data.flyAnimation = lua_get_field_animation(L, "coin_fly_animation");
     data.movingSpeed = lua_get_field_float(L, "moving_speed", 400.0f);
-    if (data.flyAnimation == nullptr) CRUSH("can't load coin_fly_animation for Coins. look at coin_common_data.");
+    if (data.flyAnimation == nullptr) {
+        CRUSH("can't load coin_fly_animation for Coins. look at coin_common_data." +
+              lua_field_context(L, "coin_fly_animation"));
+    }
     data.finishMoveEvent = lua_get_field_string(L, "fire_event_on_coin_finish_move", "");
     data.clickedEvent = lua_get_field_string(L, "fire_event_on_coin_clicked", "");
     // A flight needs a speed, and the screen adds the offset to positions.
-    if (!items::IsPositive(data.movingSpeed)) CRUSH("moving_speed of coin_common_data must be above 0.");
+    if (!items::IsPositive(data.movingSpeed)) {
+        CRUSH("moving_speed of coin_common_data must be above 0." + lua_field_context(L, "moving_speed"));
+    }
     if (!items::IsFinite(data.destination.x) || !items::IsFinite(data.destination.y) ||
         !items::IsFinite(data.fieldOffset.x) || !items::IsFinite(data.fieldOffset.y)) {
-        CRUSH("destenation_position and field_offset of coin_common_data must be numbers.");
+        CRUSH("destenation_position and field_offset of coin_common_data must be numbers." + lua_owner_context());
     }
     ms_common = data;
 }

@@ -18,6 +18,7 @@
 #include "user_data_lua_table_wrapper.h"
 
 #include <cmath>
+#include <utility>
 
 UsableItem::CommonData& UsableItem::ms_common = g_itemCommonData.usableItem;
 
@@ -38,10 +39,19 @@ void UsableItem::LoadCommonData(lua_State* L) {
     if (data.gearsAnimation != nullptr) data.gearsAnimation->Start();
     data.gearsOffset = lua_get_field_vector(L, "gears_for_cursor_offset", hgeVector(32, 32));
     data.clickedEvent = lua_get_field_string(L, "usable_item_clicked_event_name", "");
-    if (!items::IsFinite(data.timeBeforeNextBlink) || !items::IsFinite(data.timeBeforeNextBlinkBase) ||
-        !items::IsFinite(data.timeForBlink) || data.timeForBlink < 0.0f || !items::IsFinite(data.blinkFactor) ||
-        !items::IsFinite(data.gearsOffset.x) || !items::IsFinite(data.gearsOffset.y)) {
-        CRUSH("usable_items_common_data holds a negative time or a value that is not a number.");
+    const std::pair<const char*, bool> values[] = {
+        {"time_before_next_blink", items::IsFinite(data.timeBeforeNextBlink) && data.timeBeforeNextBlink >= 0.0f},
+        {"time_before_next_blink_base",
+         items::IsFinite(data.timeBeforeNextBlinkBase) && data.timeBeforeNextBlinkBase >= 0.0f},
+        {"time_for_blink", items::IsFinite(data.timeForBlink) && data.timeForBlink >= 0.0f},
+        {"blink_factor", items::IsFinite(data.blinkFactor)},
+        {"gears_for_cursor_offset", items::IsFinite(data.gearsOffset.x) && items::IsFinite(data.gearsOffset.y)},
+    };
+    for (const auto& value : values) {
+        if (!value.second) {
+            CRUSH("usable_items_common_data holds a negative time or a value that is not a number." +
+                  lua_field_context(L, value.first));
+        }
     }
     ms_common = data;
 }
@@ -204,7 +214,8 @@ void UsableItem::OnAnimationFinished() {
     lua_getglobal(L, m_luaCallback.c_str());
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
-        CRUSH("can't find global function by name:" + m_luaCallback);
+        CRUSH("can't find global function by name:" + m_luaCallback + " (lua_call_back_handler of usable item '" +
+              GetName() + "')");
     }
     lua_pushstring(L, GetName().c_str());
     lua_call(L, 1, 0);

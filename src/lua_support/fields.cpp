@@ -17,10 +17,22 @@
 
 namespace {
 
-// Element `n` of the table on the stack top, which must be a number.
-float RawNumber(lua_State* L, int n) {
+// The innermost FieldOwner's description, "" outside every one.
+std::string g_fieldOwner;
+
+// " (" + what + "; " + owner + ")", the owner left out when there is none.
+std::string Context(const std::string& what) {
+    return " (" + what + (g_fieldOwner.empty() ? std::string() : "; " + g_fieldOwner) + ")";
+}
+
+// Element `n` of the table on the stack top, which must be a number; the
+// table is `field`, named in the failure.
+float RawNumber(lua_State* L, int n, const char* field) {
     lua_rawgeti(L, -1, n);
-    if (!lua_isnumber(L, -1)) CRUSH("not number");
+    if (!lua_isnumber(L, -1)) {
+        CRUSH("not number" + Context("element " + std::to_string(n) + " of " + field + " is " +
+                                     lua_value_description(L, -1)));
+    }
     const float value = static_cast<float>(lua_tonumber(L, -1));
     lua_pop(L, 1);
     return value;
@@ -34,9 +46,11 @@ hgeVector lua_get_field_vector(lua_State* L, const char* field, const hgeVector&
         lua_pop(L, 1);
         return def;
     }
-    if (!lua_istable(L, -1)) CRUSH("ERROR: not table.");
-    const float x = RawNumber(L, 1);
-    const float y = RawNumber(L, 2);
+    if (!lua_istable(L, -1)) {
+        CRUSH("ERROR: not table." + Context(std::string(field) + " is " + lua_value_description(L, -1)));
+    }
+    const float x = RawNumber(L, 1, field);
+    const float y = RawNumber(L, 2, field);
     lua_pop(L, 1);
     return hgeVector(x, y);
 }
@@ -45,10 +59,10 @@ hgeBoundingRect lua_get_field_rect(lua_State* L, const char* field, const hgeBou
     hgeBoundingRect result = def;
     lua_read_field(L, -1, field);
     if (lua_istable(L, -1)) {
-        const float x = RawNumber(L, 1);
-        const float y = RawNumber(L, 2);
-        const float w = RawNumber(L, 3);
-        const float h = RawNumber(L, 4);
+        const float x = RawNumber(L, 1, field);
+        const float y = RawNumber(L, 2, field);
+        const float w = RawNumber(L, 3, field);
+        const float h = RawNumber(L, 4, field);
         result = hgeBoundingRect();
         result.x1 = x;
         result.y1 = y;
@@ -108,16 +122,20 @@ hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def) {
     return hgeFloatColor(present ? static_cast<DWORD>(StrToIntAuto(text)) : def);
 }
 
-namespace {
-
-// The innermost FieldOwner's description, "" outside every one.
-std::string g_fieldOwner;
-
-}  // namespace
-
 FieldOwner::FieldOwner(const std::string& description) : m_outer(g_fieldOwner) { g_fieldOwner = description; }
 
 FieldOwner::~FieldOwner() { g_fieldOwner = m_outer; }
+
+std::string lua_field_owner() { return g_fieldOwner; }
+
+std::string lua_field_context(lua_State* L, const char* field) {
+    lua_read_field(L, -1, field);
+    const std::string value = lua_value_description(L, -1);
+    lua_pop(L, 1);
+    return Context(std::string(field) + " is " + value);
+}
+
+std::string lua_owner_context() { return g_fieldOwner.empty() ? std::string() : " (" + g_fieldOwner + ")"; }
 
 void lua_warn_unknown_resource(const char* kind, const std::string& name) {
     if (g_hge == nullptr) return;

@@ -41,6 +41,16 @@ public:
 private:
     std::string m_outer;
 };
+// The description of the innermost FieldOwner, "" outside every one.
+std::string lua_field_owner();
+// What a failure about `field` of the table on the stack top adds after its
+// own words: " (" + the field + " is " + its value + "; " + the owner + ")",
+// the value as lua_value_description gives it and the owner left out when
+// there is none. The stack is left as it was found.
+std::string lua_field_context(lua_State* L, const char* field);
+// " (" + the owner + ")", or "" outside every FieldOwner: what a failure
+// that names its field in its own words adds.
+std::string lua_owner_context();
 // Logs the warning for a resource name that names nothing: the kind
 // ("sprite", "font"), the name and the current owner.
 void lua_warn_unknown_resource(const char* kind, const std::string& name);

@@ -108,7 +108,7 @@ int lua_protected_call(lua_State* L, int nargs, int nresults) {
 
 void lua_call_direct(lua_State* L, int nargs, int nresults) {
     if (lua_protected_call(L, nargs, nresults) != 0) {
-        const std::string text = lua_panic_text(lua_value_text(L, -1));
+        const std::string text = lua_panic_text(lua_error_text(L, -1));
         lua_pop(L, 1);
         throw crush_exception(__FILE__, __LINE__, text);
     }
@@ -122,7 +122,7 @@ void lua_read_field(lua_State* L, int index, const char* key) {
     lua_pushlightuserdata(L, const_cast<char*>(key));
     if (lua_protected_call(L, 2, 1) == 0) return;
     if (g_guardDepth > 0) lua_error(L);
-    const std::string text = lua_panic_text(lua_value_text(L, -1));
+    const std::string text = lua_panic_text(lua_error_text(L, -1));
     lua_pop(L, 1);
     throw crush_exception(__FILE__, __LINE__, text);
 }

@@ -77,28 +77,35 @@ void lua_call_function(const char* name, const char* signature, ...) {
     va_end(args);
 
     if (lua_protected_call(L, argumentCount, resultCount) != 0) {
-        const std::string error = lua_value_text(L, -1);
+        const std::string error = lua_error_text(L, -1);
         lua_fatal_error(L, "error running function `%s': %s", name, error.c_str());
     }
 
     int index = -resultCount;
+    int number = 1;
+    // What a result of the wrong type was, after the fixed words.
+    const auto wrong = [&](const char* wanted) {
+        const std::string what = lua_value_description(L, index);
+        lua_fatal_error(L, "wrong result type (result %d of '%s' is %s, not %s)", number, name, what.c_str(), wanted);
+    };
     for (const ResultSlot& slot : results) {
         switch (slot.letter) {
             case 'd':
-                if (!lua_isnumber(L, index)) lua_fatal_error(L, "wrong result type");
+                if (!lua_isnumber(L, index)) wrong("a number");
                 *static_cast<double*>(slot.target) = lua_tonumber(L, index);
                 break;
             case 'i':
-                if (!lua_isnumber(L, index)) lua_fatal_error(L, "wrong result type");
+                if (!lua_isnumber(L, index)) wrong("a number");
                 *static_cast<int*>(slot.target) = TruncToInt(lua_tonumber(L, index));
                 break;
             case 's':
-                if (!lua_isstring(L, index)) lua_fatal_error(L, "wrong result type");
+                if (!lua_isstring(L, index)) wrong("a text");
                 *static_cast<const char**>(slot.target) = lua_tostring(L, index);
                 break;
             default: lua_fatal_error(L, "invalid option (%c)", slot.letter);
         }
         ++index;
+        ++number;
     }
 }
 

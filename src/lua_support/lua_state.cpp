@@ -15,7 +15,7 @@ const char* const kUserDataScript = "assets/data/scripts/system/g_user_data.lua"
 
 }  // namespace
 
-int lua_panic(lua_State* L) { throw crush_exception(__FILE__, __LINE__, lua_panic_text(lua_value_text(L, -1))); }
+int lua_panic(lua_State* L) { throw crush_exception(__FILE__, __LINE__, lua_panic_text(lua_error_text(L, -1))); }
 
 void lua_init(GlobalOwner<ScheduleEventManager>& schedule) {
     if (g_luaState != nullptr) CRUSH("second initialize of Lua.");
@@ -29,7 +29,7 @@ void lua_init(GlobalOwner<ScheduleEventManager>& schedule) {
     if (g_scheduleManager == nullptr) schedule.Reset(std::make_unique<ScheduleEventManager>());
 
     if (luaL_loadfile(L, kUserDataScript) != 0 || lua_protected_call(L, 0, LUA_MULTRET) != 0) {
-        const std::string error = lua_value_text(L, -1);
+        const std::string error = lua_error_text(L, -1);
         lua_pop(L, 1);
         CRUSH(std::string("can't find file: '") + kUserDataScript + "'.\n lua error: " + error);
     }

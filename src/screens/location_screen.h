@@ -69,7 +69,9 @@ private:
     void LoadSearchItems(lua_State* L);
     void LoadInteractiveItems(lua_State* L);
     void LoadUsableItems(lua_State* L);
+    void CheckOnAllFound(lua_State* L);
     void CheckPieceUsableItems();
+    void CheckItemLinks();
     void SortClickableEntities();
     void RemoveClickable(Entity* entity);
     void RemoveSearchItemEntities(SearchItem* item);

@@ -133,7 +133,8 @@ TEST_F(BackGroundTest, AMissingFieldGivesAnEmptyBackground) {
 TEST_F(BackGroundTest, BadTablesFail) {
     ExpectMakeFailure("'back'", "background is not a table.");
     ExpectMakeFailure("{ parts = { 'bird' } }", "part have error row.");
-    ExpectMakeFailure("{ parts = { { sprite = 'q' } } }", "no 'id' tag in lua entity table.");
+    ExpectMakeFailure("{ parts = { { sprite = 'q' } } }",
+                      "no 'id' tag in lua entity table. (the background of screen 'main')");
     for (const char* list : {"{ 'p', 'unknown' }", "{ 'p' }", "{ 'p', {} }"}) {
         ExpectMakeFailure(std::string("{ sprites_liner_interpolation = ") + list + " }",
                           "Minimum 2 sprites needed for sprites_liner_interpolation in screen: main");

@@ -47,7 +47,8 @@ TEST_F(UserData, Getters) {
     EXPECT_EQ(UserDataLuaTableWrapper::GetInt("nested.none.v"), 0);
 
     Run("g_user_data = nil");
-    ExpectFailure([] { UserDataLuaTableWrapper::GetString("money"); }, "No USER_DATA_LUA_TABLE_NAME");
+    ExpectFailure([] { UserDataLuaTableWrapper::GetString("money"); },
+                  "No USER_DATA_LUA_TABLE_NAME (g_user_data is missing, reading 'money')");
 }
 
 TEST_F(UserData, RaisingMoneyKeepsTheTotalAndFiresInOrder) {
@@ -88,6 +89,9 @@ TEST_F(UserData, SetterFailuresCarryLuasText) {
             FAIL() << key;
         } catch (const crush_exception& e) {
             EXPECT_NE(std::string(e.what()).find("user data"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string(" (writing '") + key + "' of g_user_data)\n"),
+                      std::string::npos)
+                << e.what();
         }
     }
     EXPECT_TRUE(recorder_.events.empty());

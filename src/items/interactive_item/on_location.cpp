@@ -25,13 +25,16 @@ void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {
     CommonData data;
     data.particles = lua_get_field_particles(L, "particle_system", nullptr);
     if (data.particles == nullptr) {
-        CRUSH("can't load particle_system for InteractiveItemOnLocation. look at iteractive_item_common_data.");
+        CRUSH("can't load particle_system for InteractiveItemOnLocation. look at iteractive_item_common_data." +
+              lua_field_context(L, "particle_system"));
     }
     data.clickEffect = lua_get_field_string(L, "click_effect", "");
     data.finishMovingEffect = lua_get_field_string(L, "finish_moving_effect", "");
     data.itemMovingSpeed = lua_get_field_float(L, "item_moving_speed", 400.0f);
     data.finishMovingEvent = lua_get_field_string(L, "finish_moving_event_name", "");
-    if (!items::IsPositive(data.itemMovingSpeed)) CRUSH("item_moving_speed must be above 0.");
+    if (!items::IsPositive(data.itemMovingSpeed)) {
+        CRUSH("item_moving_speed must be above 0." + lua_field_context(L, "item_moving_speed"));
+    }
     ms_common = data;
 }
 

@@ -9,6 +9,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 #include "managers/cursor_manager.h"
 #include "user_data_lua_table_wrapper.h"
 
@@ -47,8 +48,9 @@ void InteractiveItem::InitStaticResources(lua_State* L) {
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, -1, i);
         if (!lua_istable(L, -1)) {
+            const std::string value = lua_value_description(L, -1);
             lua_pop(L, 2);
-            CRUSH("Not table in \"position_columns_pairs\"");
+            CRUSH("Not table in \"position_columns_pairs\" (element " + std::to_string(i) + " is " + value + ")");
         }
         lua_rawgeti(L, -1, 1);
         lua_rawgeti(L, -2, 2);
@@ -56,7 +58,7 @@ void InteractiveItem::InitStaticResources(lua_State* L) {
         lua_pop(L, 3);
         if (!items::IsFinite(slot.x) || !items::IsFinite(slot.y)) {
             lua_pop(L, 1);
-            CRUSH("Not a pair of numbers in \"position_columns_pairs\"");
+            CRUSH("Not a pair of numbers in \"position_columns_pairs\" (element " + std::to_string(i) + ")");
         }
         data.slots.push_back(slot);
     }
@@ -70,7 +72,10 @@ void InteractiveItem::InitStaticResources(lua_State* L) {
     data.badClickEffect = lua_get_field_string(L, "bad_click_effect", "");
     data.emptyClickEffect = lua_get_field_string(L, "empty_click_effect", "");
     data.selectClickEffect = lua_get_field_string(L, "select_click_effect", "");
-    if (data.hilightSprite == nullptr && data.backSprite == nullptr) CRUSH("!ms_hilightSprite && !ms_backSprite");
+    if (data.hilightSprite == nullptr && data.backSprite == nullptr) {
+        CRUSH("!ms_hilightSprite && !ms_backSprite" + lua_field_context(L, "back_sprite") +
+              lua_field_context(L, "hilight_sprite"));
+    }
     if (!items::IsFinite(data.verticalStep)) CRUSH("position_vertical_step must be a number.");
     if (!items::IsPositive(data.speedMoveToPanel)) CRUSH("speed_move_to_panel must be above 0.");
     ms_common = data;
@@ -95,10 +100,12 @@ void InteractiveItem::LoadItems(lua_State* L) {
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, 1, i);
         if (!lua_istable(L, -1)) {
+            const std::string value = lua_value_description(L, -1);
             lua_pop(L, 1);
-            CRUSH("not table.");
+            CRUSH("not table. (item " + std::to_string(i) + " of the panel's items is " + value + ")");
         }
         const std::string id = lua_get_field_string(L, "id", "");
+        const FieldOwner owner("panel item '" + id + "'");
         hgeSprite* contour = lua_get_field_sprite(L, "contur_sprite");
         hgeSprite* found = lua_get_field_sprite(L, "founded_sprite");
         hgeSprite* withMouse = lua_get_field_sprite(L, "with_mouse_sprite");

@@ -17,6 +17,7 @@
 #include "user_data_lua_table_wrapper.h"
 
 #include <algorithm>
+#include <utility>
 
 SearchItem::CommonData& SearchItem::ms_common = g_itemCommonData.searchItem;
 
@@ -109,15 +110,33 @@ void SearchItem::LoadCommonData(lua_State* L) {
     item.onScreenPosition = lua_get_field_vector(L, "search_item_on_screen_position", hgeVector(100, 800));
     item.freeSpace = lua_get_field_vector(L, "search_item_free_space", hgeVector(0, 0));
     item.renderCount = lua_get_field_int(L, "search_item_render_count", 6);
-    if (!Piece::InitStatic(piece)) CRUSH("can't init piece item common data.");
-    if (!SearchItem::InitStatic(item)) CRUSH("can't init search item common data.");
-    if (!items::IsFinite(item.timeToShift) || !items::IsFinite(item.onScreenPosition.x) ||
-        !items::IsFinite(item.onScreenPosition.y) || !items::IsFinite(item.freeSpace.x) ||
-        !items::IsFinite(item.freeSpace.y) || !items::IsFinite(piece.priceOffset.x) ||
-        !items::IsFinite(piece.priceOffset.y)) {
-        CRUSH("search_items_common_data holds a value that is not a number.");
+    if (!Piece::InitStatic(piece)) {
+        // The first of the three settings that is missing.
+        const char* field = piece.particles == nullptr ? "peace_particles"
+                            : piece.effectStart.empty() ? "peace_effect_start"
+                                                        : "peace_effect_finish";
+        CRUSH("can't init piece item common data." + lua_field_context(L, field));
     }
-    if (item.renderCount < 0) CRUSH("search_item_render_count must not be negative.");
+    if (!SearchItem::InitStatic(item)) {
+        CRUSH("can't init search item common data." + lua_field_context(L, "search_item_particles"));
+    }
+    const std::pair<const char*, bool> numbers[] = {
+        {"search_item_time_to_shift", items::IsFinite(item.timeToShift)},
+        {"search_item_on_screen_position",
+         items::IsFinite(item.onScreenPosition.x) && items::IsFinite(item.onScreenPosition.y)},
+        {"search_item_free_space", items::IsFinite(item.freeSpace.x) && items::IsFinite(item.freeSpace.y)},
+        {"peace_price_particles_offset", items::IsFinite(piece.priceOffset.x) && items::IsFinite(piece.priceOffset.y)},
+    };
+    for (const auto& number : numbers) {
+        if (!number.second) {
+            CRUSH("search_items_common_data holds a value that is not a number." +
+                  lua_field_context(L, number.first));
+        }
+    }
+    // With no item shown in the strip, no piece could ever be clicked.
+    if (item.renderCount <= 0) {
+        CRUSH("search_item_render_count must be above 0." + lua_field_context(L, "search_item_render_count"));
+    }
 }
 
 // Pieces.

@@ -15,8 +15,12 @@ const double kRadiansPerDegree = 0.01745329238474369;
 
 void Entity::LoadFromLua(lua_State* L, const std::string& screenName) {
     const std::string id = lua_get_field_string(L, "id", "");
-    if (id.empty()) CRUSH("no 'id' tag in lua entity table.");
+    if (id.empty()) CRUSH("no 'id' tag in lua entity table." + lua_owner_context());
     SetName(id);
+    // What the failures and warnings below name: the item that the entity
+    // is, or else the entity and its screen.
+    const std::string outer = lua_field_owner();
+    const FieldOwner owner(outer.empty() ? "entity '" + id + "' on screen '" + screenName + "'" : outer);
     const std::string where = "' id: " + id + " on screen: " + screenName + ".";
 
     const std::string spriteName = lua_get_field_string(L, "sprite", "");
@@ -30,7 +34,9 @@ void Entity::LoadFromLua(lua_State* L, const std::string& screenName) {
         const bool isSprite = !spriteName.empty();
         hgeSprite* sprite = isSprite ? lua_get_field_sprite(L, "sprite") : nullptr;
         hgeAnimation* animation = isSprite ? nullptr : lua_get_field_animation(L, "animation");
-        if (isSprite && sprite == nullptr) CRUSH("can't find sprite from lua entity: '" + id + "'.");
+        if (isSprite && sprite == nullptr) {
+            CRUSH("can't find sprite from lua entity: '" + id + "'." + lua_field_context(L, "sprite"));
+        }
         if (!isSprite && animation == nullptr) CRUSH("can't find animation from lua entity: '" + id + where);
         const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0));
         const float scale = lua_get_field_float(L, "scale", 1.0f);
@@ -93,7 +99,7 @@ void Entity::LoadProperties(lua_State* L) {
             std::string key;
             std::string value;
             if (!lua_value_text(L, -2, key) || !lua_value_text(L, -1, value))
-                CRUSH("properties of entity '" + GetName() + "' must hold texts and numbers.");
+                CRUSH("properties of entity '" + GetName() + "' must hold texts and numbers." + lua_owner_context());
             m_properties[key] = value;
             lua_pop(L, 1);
         }

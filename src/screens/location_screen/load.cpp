@@ -10,11 +10,18 @@
 #include "items/search_item.h"
 #include "items/usable_item.h"
 #include "lua_support/fields.h"
+#include "lua_support/guard.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "screens/location_screen.h"
 
+#include "lua_support/text.h"
+#include "managers/resourse_manager.h"
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <set>
 
 namespace {
 
@@ -30,12 +37,38 @@ bool PushTable(lua_State* L, const std::string& name) {
 }
 
 // Pushes the field of the table on the top when it is a table; false
-// (nothing pushed) otherwise.
-bool PushSubTable(lua_State* L, const char* key) {
+// (nothing pushed) when it is missing. Any other value is a failure that
+// names the key and `owner`: content written there would be lost.
+bool PushSubTable(lua_State* L, const char* key, const std::string& owner) {
     lua_getfield(L, -1, key);
     if (lua_istable(L, -1)) return true;
+    if (!lua_isnil(L, -1)) {
+        CRUSH(std::string("'") + key + "' of " + owner + " must be a table, not " + lua_value_description(L, -1) +
+              ".");
+    }
     lua_pop(L, 1);
     return false;
+}
+
+std::string OnLocation(const std::string& location) { return "location '" + location + "'"; }
+
+// Refuses an id that an earlier item of the same kind took: the saves and
+// the screen find items by id.
+void CheckUnique(std::set<std::string>& ids, const std::string& id, const char* kind, const std::string& location) {
+    if (!ids.insert(id).second) {
+        CRUSH(std::string("id '") + id + "' is listed twice among the " + kind + " of " + OnLocation(location) + ".");
+    }
+}
+
+// A sprite that may be missing or named empty; a name that names no sprite
+// fails, naming the field and its owner.
+hgeSprite* OptionalSprite(lua_State* L, const char* field) {
+    const std::string name = lua_get_field_string(L, field, "");
+    hgeSprite* sprite = lua_get_field_sprite(L, field);
+    if (sprite == nullptr && !name.empty() && g_resourceManager != nullptr) {
+        CRUSH(std::string(field) + " names no sprite." + lua_field_context(L, field));
+    }
+    return sprite;
 }
 
 // The content of a location refuses a number that is not one; each failure
@@ -52,19 +85,26 @@ void CheckPosition(const hgeVector& v, const std::string& id, const std::string&
     CheckNumber(v.y, "position", id, location);
 }
 
-void CheckPrice(int price, const std::string& id, const std::string& location) {
-    if (price < 0) {
-        CRUSH("'price' of item with id '" + id + "' on location: " + location + " is negative.");
-    }
-}
-
-// The lua number reader gives an integer; NaN and infinities first have to
-// be caught as floats.
+// The price, 0 when missing: a value that is not a number, or one that no
+// int holds, is refused rather than read as something else.
 int ReadPrice(lua_State* L, const std::string& id, const std::string& location) {
-    CheckNumber(lua_get_field_float(L, "price", 0.0f), "price", id, location);
-    const int price = lua_get_field_int(L, "price", 0);
-    CheckPrice(price, id, location);
-    return price;
+    lua_read_field(L, -1, "price");
+    const bool missing = lua_isnil(L, -1);
+    const bool number = lua_isnumber(L, -1) != 0;
+    const double value = number ? lua_tonumber(L, -1) : 0.0;
+    const std::string text = lua_value_description(L, -1);
+    lua_pop(L, 1);
+    if (missing) return 0;
+    if (!number || !std::isfinite(value)) {
+        CRUSH("'price' of item with id '" + id + "' on location: " + location + " is not a number." + " (price is " +
+              text + ")");
+    }
+    if (value < 0.0) CRUSH("'price' of item with id '" + id + "' on location: " + location + " is negative.");
+    if (value > static_cast<double>(INT_MAX)) {
+        CRUSH("'price' of item with id '" + id + "' on location: " + location + " is too large. (price is " + text +
+              ")");
+    }
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -77,11 +117,13 @@ LocationScreen::LocationScreen(HGE* hge, const std::string& scriptFile, const st
         m_onAllFound = lua_get_field_string(L, "on_all_found", "FoundAllItemsOnCurrentLocation");
         lua_pop(L, 1);
     }
+    CheckOnAllFound(L);
     LoadCoins(L);
     LoadSearchItems(L);
     LoadInteractiveItems(L);
     LoadUsableItems(L);
     CheckPieceUsableItems();
+    CheckItemLinks();
     SetKind("location");
     SortClickableEntities();
 }
@@ -94,8 +136,23 @@ LocationScreen::~LocationScreen() {
     m_usableItems.clear();
 }
 
+void LocationScreen::CheckOnAllFound(lua_State* L) {
+    // The location's script has run: the function it names is defined by
+    // now, in it or in a script it ran, or the location could never finish.
+    lua_read_field(L, LUA_GLOBALSINDEX, m_onAllFound.c_str());
+    const bool function = lua_isfunction(L, -1);
+    const std::string value = lua_value_description(L, -1);
+    lua_pop(L, 1);
+    if (!function) {
+        CRUSH("on_all_found names no function. (global '" + m_onAllFound + "' is " + value + "; " +
+              OnLocation(GetName()) + ")");
+    }
+}
+
 void LocationScreen::LoadHintSettings(lua_State* L) {
-    if (!PushSubTable(L, "hint_particles")) return;
+    const std::string owner = "hint_particles of " + OnLocation(GetName());
+    if (!PushSubTable(L, "hint_particles", OnLocation(GetName()))) return;
+    const FieldOwner scope(owner);
     if (hgeParticleSystem* particles = lua_get_field_particles(L, "particles", nullptr)) {
         m_hintParticles = std::make_shared<hgeParticleSystem>(*particles);
         m_hintEmissionRate = particles->info.nEmission;
@@ -106,25 +163,40 @@ void LocationScreen::LoadHintSettings(lua_State* L) {
     m_usableItemRestEvent = lua_get_field_string(L, "event_usable_item_rest", "USABLE_ITEM_REST");
     m_noItemRestEvent = lua_get_field_string(L, "event_no_item_rest", "NO_ITEM_REST");
     lua_pop(L, 1);
-    if (!items::IsFinite(m_hintEmissionTime)) CRUSH("time_emission of hint_particles is not a number.");
+    if (!items::IsFinite(m_hintEmissionTime)) {
+        CRUSH("time_emission of hint_particles is not a number." + lua_owner_context());
+    }
 }
 
 void LocationScreen::LoadCoins(lua_State* L) {
     if (!PushTable(L, GetName())) return;
+    const std::string location = OnLocation(GetName());
     // The table stays on the stack through a failure: the guard that
     // reports it resets the stack.
-    if (!PushSubTable(L, "coin_common_data")) {
+    if (!PushSubTable(L, "coin_common_data", location)) {
+        // The list is not loaded without its common data, but must still be one.
+        if (PushSubTable(L, "coins", location)) lua_pop(L, 1);
         lua_pop(L, 1);
         return;
     }
-    Coin::LoadCommonData(L);
+    {
+        const FieldOwner scope("coin_common_data of " + location);
+        Coin::LoadCommonData(L);
+    }
     lua_pop(L, 1);
-    if (PushSubTable(L, "coins")) {
+    if (PushSubTable(L, "coins", location)) {
+        std::set<std::string> ids;
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
             lua_rawgeti(L, -1, i);
             const std::string id = lua_get_field_string(L, "id", "");
+            const FieldOwner scope("coin '" + id + "' on " + location);
+            CheckUnique(ids, id, "coins", GetName());
             const int price = ReadPrice(L, id, GetName());
+            if (Coin::ms_common.finishMoveEvent.empty()) {
+                CRUSH("coin_common_data not initialized. (fire_event_on_coin_finish_move of coin_common_data is "
+                      "empty; coin '" + id + "' on " + location + ")");
+            }
             auto coin = std::make_shared<Coin>();
             coin->LoadFromLua(L, GetName());
             lua_pop(L, 1);
@@ -143,19 +215,30 @@ void LocationScreen::LoadCoins(lua_State* L) {
 
 void LocationScreen::LoadSearchItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
-    if (!PushSubTable(L, "search_items_common_data")) {
+    const std::string location = OnLocation(GetName());
+    if (!PushSubTable(L, "search_items_common_data", location)) {
+        // The list is not loaded without its common data, but must still be one.
+        if (PushSubTable(L, "search_items", location)) lua_pop(L, 1);
         lua_pop(L, 1);
         return;
     }
-    SearchItem::LoadCommonData(L);
+    {
+        const FieldOwner scope("search_items_common_data of " + location);
+        SearchItem::LoadCommonData(L);
+    }
     lua_pop(L, 1);
     const hgeVector offset = Coin::ms_common.fieldOffset;
-    if (PushSubTable(L, "search_items")) {
+    if (PushSubTable(L, "search_items", location)) {
+        std::set<std::string> ids;
+        std::set<std::string> pieceIds;
         hgeVector cursor = SearchItem::ms_common.onScreenPosition;
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
             lua_rawgeti(L, -1, i);
             const std::string id = lua_get_field_string(L, "id", "");
+            const std::string itemOwner = "search item '" + id + "' on " + location;
+            const FieldOwner scope(itemOwner);
+            CheckUnique(ids, id, "search items", GetName());
             const int price = ReadPrice(L, id, GetName());
             const std::string twinId = lua_get_field_string(L, "interactive_item_on_location_id", "");
             hgeSprite* sprite = lua_get_field_sprite(L, "sprite");
@@ -165,14 +248,20 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
             auto item = std::make_shared<SearchItem>(id, sprite);
             item->SetPrice(price);
             item->SetInteractiveItemId(twinId);
-            if (!PushSubTable(L, "pieces")) CRUSH("no pieces in searchItem.");
+            const std::string piecesContext = lua_field_context(L, "pieces");
+            if (!PushSubTable(L, "pieces", itemOwner)) CRUSH("no pieces in searchItem." + piecesContext);
             const int pieces = static_cast<int>(lua_objlen(L, -1));
+            // An item of no piece could never be completed.
+            if (pieces == 0) CRUSH("no pieces in searchItem. (pieces is empty; " + itemOwner + ")");
             for (int j = 1; j <= pieces; ++j) {
                 lua_rawgeti(L, -1, j);
                 const std::string pieceId = lua_get_field_string(L, "id", "");
+                const FieldOwner pieceScope("piece '" + pieceId + "' of search item '" + id + "' on " + location);
+                CheckUnique(pieceIds, pieceId, "pieces", GetName());
                 hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
-                if (full == nullptr) CRUSH("no full_sprite in piece.");
-                hgeSprite* cut = lua_get_field_sprite(L, "cut_sprite");
+                if (full == nullptr) CRUSH("no full_sprite in piece." + lua_field_context(L, "full_sprite"));
+                // A piece shown by no sprite could never be clicked.
+                hgeSprite* cut = OptionalSprite(L, "cut_sprite");
                 const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0)) + offset;
                 const float rotation = lua_get_field_float(L, "rotation", 0.0f) * kDegreesToRadians;
                 const float scale = lua_get_field_float(L, "scale", 1.0f);
@@ -208,18 +297,27 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
 
 void LocationScreen::LoadInteractiveItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
-    if (!PushSubTable(L, "interactive_items_comon_data")) {
+    const std::string location = OnLocation(GetName());
+    if (!PushSubTable(L, "interactive_items_comon_data", location)) {
+        // The list is not loaded without its common data, but must still be one.
+        if (PushSubTable(L, "interactive_items", location)) lua_pop(L, 1);
         lua_pop(L, 1);
         return;
     }
-    InteractiveItemOnLocation::LoadCommonData(L);
+    {
+        const FieldOwner scope("interactive_items_comon_data of " + location);
+        InteractiveItemOnLocation::LoadCommonData(L);
+    }
     lua_pop(L, 1);
     const hgeVector offset = Coin::ms_common.fieldOffset;
-    if (PushSubTable(L, "interactive_items")) {
+    if (PushSubTable(L, "interactive_items", location)) {
+        std::set<std::string> ids;
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
             lua_rawgeti(L, -1, i);
             const std::string id = lua_get_field_string(L, "id", "");
+            const FieldOwner scope("interactive item '" + id + "' on " + location);
+            CheckUnique(ids, id, "interactive items", GetName());
             const std::string panelId = lua_get_field_string(L, "id_for_episode", "");
             hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
             hgeSprite* cut = lua_get_field_sprite(L, "cut_sprite");
@@ -246,17 +344,27 @@ void LocationScreen::LoadInteractiveItems(lua_State* L) {
 
 void LocationScreen::LoadUsableItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
-    if (!PushSubTable(L, "usable_items_common_data")) {
+    const std::string location = OnLocation(GetName());
+    if (!PushSubTable(L, "usable_items_common_data", location)) {
+        // The list is not loaded without its common data, but must still be one.
+        if (PushSubTable(L, "usable_items", location)) lua_pop(L, 1);
         lua_pop(L, 1);
         return;
     }
-    UsableItem::LoadCommonData(L);
+    {
+        const FieldOwner scope("usable_items_common_data of " + location);
+        UsableItem::LoadCommonData(L);
+    }
     lua_pop(L, 1);
     const hgeVector offset = Coin::ms_common.fieldOffset;
-    if (PushSubTable(L, "usable_items")) {
+    if (PushSubTable(L, "usable_items", location)) {
+        std::set<std::string> ids;
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
             lua_rawgeti(L, -1, i);
+            const std::string id = lua_get_field_string(L, "id", "no id");
+            const FieldOwner scope("usable item '" + id + "' on " + location);
+            CheckUnique(ids, id, "usable items", GetName());
             auto item = std::make_shared<UsableItem>();
             item->Load(L, GetName());
             lua_pop(L, 1);
@@ -284,7 +392,44 @@ void LocationScreen::CheckPieceUsableItems() {
             const bool known = std::any_of(m_usableItems.begin(), m_usableItems.end(),
                                            [&](const auto& usable) { return usable->GetName() == usableId; });
             if (!known) {
-                CRUSH("can't find usable item by id: " + usableId + " for search item with id: " + item->GetName());
+                CRUSH("can't find usable item by id: " + usableId + " for search item with id: " + item->GetName() +
+                      " (usable_item_id of piece '" + piece->GetName() + "' on " + OnLocation(GetName()) + ")");
+            }
+        }
+    }
+}
+
+void LocationScreen::CheckItemLinks() {
+    const std::string location = OnLocation(GetName());
+    if (m_coins.empty() && m_searchItems.empty() && m_interactiveItems.empty() && m_usableItems.empty()) {
+        CRUSH(location + " has no items: no coins, search_items, interactive_items or usable_items were loaded "
+              "(each list needs its common data table).");
+    }
+    for (const auto& item : m_searchItems) {
+        const std::string& twinId = item->GetInteractiveItemId();
+        if (twinId.empty()) continue;
+        const std::string where = " (interactive_item_on_location_id of search item '" + item->GetName() + "' on " +
+                                  location + " is '" + twinId + "')";
+        // The screen takes these words for the kinds of its own events.
+        if (twinId == "coin" || twinId == "search_item" || twinId == "usable_item" ||
+            twinId == "interactive_item_on_location") {
+            CRUSH("interactive_item_on_location_id names an event kind, not an interactive item." + where);
+        }
+        const bool known = std::any_of(m_interactiveItems.begin(), m_interactiveItems.end(),
+                                       [&](const auto& twin) { return twin->GetName() == twinId; });
+        if (!known) CRUSH("interactive_item_on_location_id names no interactive item of the location." + where);
+    }
+    for (const auto& usable : m_usableItems) {
+        const std::string of = " of usable item '" + usable->GetName() + "' on " + location;
+        // No panel item is ever used on an item of no interact-on id.
+        if (usable->GetInteractOnId().empty()) {
+            CRUSH("interact_on_id names no panel item. (interact_on_id" + of + " is empty)");
+        }
+        // An item that waits for itself is never done.
+        for (const std::string& name : usable->GetPrerequisites()) {
+            if (name == usable->GetName()) {
+                CRUSH("prev_click_on_items names the item itself. (prev_click_on_items" + of + " holds '" + name +
+                      "')");
             }
         }
     }
@@ -318,7 +463,7 @@ int LocationScreen::GetSearchItemById(const std::string& id) const {
     for (size_t i = 0; i < m_searchItems.size(); ++i) {
         if (m_searchItems[i]->GetName() == id) return static_cast<int>(i);
     }
-    CRUSH("can't find search item by id: " + id);
+    CRUSH("can't find search item by id: " + id + " (" + OnLocation(GetName()) + ")");
 }
 
 std::shared_ptr<LocationScreen> LocationScreen::Current() {

@@ -96,7 +96,7 @@ TEST_F(ScreenParts, ABrokenEntityOrBackgroundFailsTheScreen) {
         {"g_bad = { background = 5 }", "background is not a table."},
         {"g_bad = { background = { parts = { 5 } } }", "part have error row."},
         {"g_bad = { controls = { { kind = 'image', id = 'a', graphics_entities = { { sprite = 'up' } } } } }",
-         "no 'id' tag in lua entity table."},
+         "no 'id' tag in lua entity table. (control 'a' on screen 'g_bad')"},
         {"g_bad = { controls = { { kind = 'image', id = 'a' }, { kind = 'image', id = 'b', "
          "graphics_entities = { { id = 'a', sprite = 'up' } } } } }",
          "entity with id:a collide with control with this id."},

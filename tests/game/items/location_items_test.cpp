@@ -109,7 +109,7 @@ TEST_F(LocationItems, PanelRecordsLoadAsFoundUsedUpOrNotFound) {
 }
 
 TEST_F(LocationItems, TheHeldItemGrowsOntoThePointerAndSwingsBetweenItsLimits) {
-    auto location = MakeLocation(CommonTables(), "{ " + PanelItem("key") + " }");
+    auto location = MakeLocation(CommonTables() + OneCoin(), "{ " + PanelItem("key") + " }");
     InteractiveItem& key = *InteractiveItem::Panel()[0];
     key.SetState(InteractiveItem::kFound);
     engine().mouseX = 610;
@@ -159,7 +159,7 @@ TEST_F(LocationItems, TheHeldItemGrowsOntoThePointerAndSwingsBetweenItsLimits) {
 }
 
 TEST_F(LocationItems, PickingUpAnotherItemSendsTheHeldOneHome) {
-    auto location = MakeLocation(CommonTables(), "{ " + PanelItem("a") + ", " + PanelItem("b") + " }");
+    auto location = MakeLocation(CommonTables() + OneCoin(), "{ " + PanelItem("a") + ", " + PanelItem("b") + " }");
     InteractiveItem& a = *InteractiveItem::Panel()[0];
     InteractiveItem& b = *InteractiveItem::Panel()[1];
     a.SetState(InteractiveItem::kFound);
@@ -248,8 +248,15 @@ TEST_F(LocationItems, TwinsFlyToTheirPanelItemOrToTheFirstSlot) {
 }
 
 TEST_F(LocationItems, ATwinWithoutPicturesStillFlies) {
-    auto location = MakeLocation(CommonTables() + "interactive_items = { { id = 't', id_for_episode = 'key' } },",
-                                 "{ " + PanelItem("key") + " }");
+    auto location = MakeLocation(
+        CommonTables() + "interactive_items = { { id = 't', id_for_episode = 'key', cut_sprite = 'nope' } },",
+        "{ " + PanelItem("key") + " }");
+    // The warning for the name that names nothing says whose it is.
+    bool named = false;
+    for (const std::string& line : engine().log) {
+        named |= line == "WARNING: no sprite 'nope' for interactive item 't' on location 'loc': nothing is drawn with it.";
+    }
+    EXPECT_TRUE(named);
     InteractiveItemOnLocation& twin = *location->GetInteractiveItems().at(0);
     EXPECT_TRUE(twin.Click(-1, -1, true));
     location->RenderOverlay("");
@@ -260,12 +267,14 @@ TEST_F(LocationItems, ATwinWithoutPicturesStillFlies) {
 TEST_F(LocationItems, UsableItemsTakeOnlyTheirItemAfterTheirPrerequisites) {
     const std::string body = CommonTables() +
                              "usable_items = {"
-                             "  { id = 'door', front_anim = 'open', highlight = 's64', position = {200, 0} },"
+                             "  { id = 'door', front_anim = 'open', highlight = 's64', position = {200, 0}, "
+                             "    interact_on_id = 'stone' },"
                              "  { id = 'chest', front_anim = 'open', highlight = 's64', position = {0, 0}, "
                              "    interact_on_id = 'key', prev_click_on_items = { 'door' } },"
                              "  { id = 'wall', front_anim = 'open', highlight = 's32', position = {400, 0}, "
-                             "    back_anim = 'open' },"
-                             "  { id = 'plain', front_anim = 'open', highlight = 's32', position = {600, 0} } },";
+                             "    back_anim = 'open', interact_on_id = 'stone' },"
+                             "  { id = 'plain', front_anim = 'open', highlight = 's32', position = {600, 0}, "
+                             "    interact_on_id = 'stone' } },";
     auto location = MakeLocation(body, "{ " + PanelItem("key") + ", " + PanelItem("stone") + " }");
     EventRecorder recorder;
     recorder.Listen({"LOC_EMPTY_USABLEITEM_CLICK", "USED", "USABLE_ITEM_ANIMATION_FINISH", "USER_CLICK_ON_FIELD_WRONG",
@@ -282,7 +291,7 @@ TEST_F(LocationItems, UsableItemsTakeOnlyTheirItemAfterTheirPrerequisites) {
     stone.SetState(InteractiveItem::kFound);
     // Nothing held: refused, with its event.
     FieldClick(*location, 10, 10);
-    // An empty interact-on id takes nothing, not even an empty selection.
+    // Nothing held: refused by every item, with its event.
     FieldClick(*location, 610, 10);
     // The wrong item goes back to the panel.
     stone.Click(681, 621, true);
@@ -314,9 +323,9 @@ TEST_F(LocationItems, UsableItemsTakeOnlyTheirItemAfterTheirPrerequisites) {
 
 TEST_F(LocationItems, UsableItemsBlinkInTurnAndABlinkOfNoTimeDividesByNothing) {
     const std::string items = "usable_items = {"
-                              " { id = 'a', front_anim = 'open', highlight = 's32' },"
-                              " { id = 'b', front_anim = 'open', highlight = 's32' },"
-                              " { id = 'c', front_anim = 'open', highlight = 's32' } },";
+                              " { id = 'a', front_anim = 'open', highlight = 's32', interact_on_id = 'key' },"
+                              " { id = 'b', front_anim = 'open', highlight = 's32', interact_on_id = 'key' },"
+                              " { id = 'c', front_anim = 'open', highlight = 's32', interact_on_id = 'key' } },";
     auto location = MakeLocation(CommonTables() + items);
     const auto& usable = location->GetUsableItems();
     // First blinks after 6, 7 and 8 seconds.

@@ -43,9 +43,14 @@ TEST_F(LuaFields, Vectors) {
     const std::string keyed = Failure([&] { lua_get_field_vector(L, "keyed", hgeVector()); });
     const std::string number = Failure([&] { lua_get_field_vector(L, "num", hgeVector()); });
     EXPECT_NE(keyed.find("/src/lua_support/fields.cpp("), std::string::npos) << keyed;
-    EXPECT_NE(keyed.find("):not number\n"), std::string::npos);
+    EXPECT_NE(keyed.find("):not number (element 1 of keyed is missing)\n"), std::string::npos) << keyed;
     EXPECT_NE(number.find("/src/lua_support/fields.cpp("), std::string::npos) << number;
-    EXPECT_NE(number.find("):ERROR: not table.\n"), std::string::npos);
+    EXPECT_NE(number.find("):ERROR: not table. (num is 2.5)\n"), std::string::npos) << number;
+    // Inside a described owner, the failure names it too.
+    const FieldOwner owner("piece 'p' on location 'loc'");
+    const std::string owned = Failure([&] { lua_get_field_vector(L, "word", hgeVector()); });
+    EXPECT_NE(owned.find("):ERROR: not table. (word is 'abc'; piece 'p' on location 'loc')\n"), std::string::npos)
+        << owned;
 }
 
 TEST_F(LuaFields, Rectangles) {
@@ -57,7 +62,8 @@ TEST_F(LuaFields, Rectangles) {
     EXPECT_EQ(r.x2, 40);
     EXPECT_EQ(r.y2, 60);
     for (const char* field : {"num", "word", "missing"}) EXPECT_EQ(lua_get_field_rect(L, field, def).x2, 3) << field;
-    EXPECT_NE(Failure([&] { lua_get_field_rect(L, "short_rect", def); }).find("):not number\n"), std::string::npos);
+    const std::string shortRect = Failure([&] { lua_get_field_rect(L, "short_rect", def); });
+    EXPECT_NE(shortRect.find("):not number (element 4 of short_rect is missing)\n"), std::string::npos) << shortRect;
 }
 
 TEST_F(LuaFields, NumbersTextsFlags) {

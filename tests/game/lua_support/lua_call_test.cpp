@@ -35,6 +35,8 @@ protected:
                "function cut(x) return x end\n"
                "function two() return 7, 'seven' end\n"
                "function broken() error('script broke', 0) end\n"
+               "function broken_by_table() error({}) end\n"
+               "function number_then_table() return 1, {} end\n"
                "function record(...) last = table.concat({...}, ',') end\n"
                "function through_hge() hge.throw_failure() end\n";
     }
@@ -112,13 +114,16 @@ TEST_F(LuaBridgeDeathTest, FatalPathsEndTheProcessWithCodeOne) {
         const char* message;
     } cases[] = {
         {"broken", "", "error running function `broken': script broke"},
-        {"a_table", ">d", "wrong result type"},
-        {"a_table", ">s", "wrong result type"},
+        {"broken_by_table", "", "error running function `broken_by_table': an error value of type table"},
+        {"a_table", ">d", "wrong result type \\(result 1 of 'a_table' is a table, not a number\\)"},
+        {"number_then_table", ">dd", "wrong result type \\(result 2 of 'number_then_table' is a table, not a number\\)"},
+        {"cut", ">s", "wrong result type \\(result 1 of 'cut' is missing, not a text\\)"},
         {"two", "x", "invalid option \\(x\\)"},
     };
     for (const auto& c : cases) {
         double d = 0;
-        EXPECT_EXIT(lua_call_function(c.name, c.signature, &d), ::testing::ExitedWithCode(1), c.message) << c.name;
+        double e = 0;
+        EXPECT_EXIT(lua_call_function(c.name, c.signature, &d, &e), ::testing::ExitedWithCode(1), c.message) << c.name;
     }
 }
 
@@ -200,6 +205,12 @@ TEST_F(LuaBridge, ScriptThatCatchesTheGuardedErrorFailsAsAScriptError) {
 TEST_F(LuaBridge, DirectCallScriptErrorReportsAsThePanicHandler) {
     ExpectFailure([] { CallDirect("broken"); }, "lua panic function: script broke");
     EXPECT_EQ(lua_get_stack(), "");
+    // An error value that is no text says what it was.
+    ExpectFailure([] { CallDirect("broken_by_table"); }, "lua panic function: an error value of type table");
+    EXPECT_EQ(lua_get_stack(), "");
+    lua_newtable(g_luaState);
+    ExpectFailure([] { lua_error(g_luaState); }, "lua panic function: an error value of type table");
+    lua_settop(g_luaState, 0);
 }
 
 TEST_F(LuaBridge, SecondInitAndTheEmptyTable) {

@@ -263,15 +263,18 @@ TEST(EpisodeRun, ACoinLeftBehindIsFoundOnALaterVisitWithoutTheDialog) {
     EXPECT_EQ(Count(lines, "menu screen g_main_screen entered"), 1) << all;  // only at the start
 }
 
-// Starts the game headless on the virtual clock with the input; kills it
+// Starts the game headless on the real clock with the input; kills it
 // (SIGKILL) as soon as `ready` holds for its save, and reports whether it did.
+// The real clock keeps each state of the save for as long as it lasts in
+// play (a flight about a second), so a poller slowed by a loaded machine
+// still sees it; on the virtual clock the game can race past it.
 bool KillWhen(const GameFolder& game, const std::string& input, bool (*ready)(const std::string& save)) {
     WriteFile(game.DataHome() + "/kill.txt", input);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("XDG_DATA_HOME", game.DataHome().c_str(), 1);
         ::setenv("LARKSPUR_HEADLESS", "1", 1);
-        ::setenv("LARKSPUR_TIMESTEP", "0.01", 1);
+        ::unsetenv("LARKSPUR_TIMESTEP");
         ::setenv("LARKSPUR_QUIT_AFTER", "60", 1);
         ::setenv("LARKSPUR_INPUT_SCRIPT", (game.DataHome() + "/kill.txt").c_str(), 1);
         if (::chdir("/") != 0) ::_exit(127);

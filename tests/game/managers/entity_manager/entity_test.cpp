@@ -97,20 +97,22 @@ TEST_F(EntityTest, PropertiesAreTakenAsTexts) {
     Load(ignored, "{ id = 'b', sprite = 'picture', properties = 'none' }");
     EXPECT_TRUE(ignored.GetProperties().empty());
     ExpectLoadFailure("{ id = 'c', sprite = 'picture', properties = { flag = true } }",
-                      "properties of entity 'c' must hold texts and numbers.");
+                      "properties of entity 'c' must hold texts and numbers. (entity 'c' on screen 'main')");
 }
 
 TEST_F(EntityTest, BadTablesFailNamingTheEntityAndScreen) {
     const std::pair<std::string, std::string> cases[] = {
         {"{ sprite = 'picture' }", "no 'id' tag in lua entity table."},
         {"{ id = '', sprite = 'picture' }", "no 'id' tag in lua entity table."},
-        {"{ id = 'a', sprite = 'nothing' }", "can't find sprite from lua entity: 'a'."},
+        {"{ id = 'a', sprite = 'nothing' }",
+         "can't find sprite from lua entity: 'a'. (sprite is 'nothing'; entity 'a' on screen 'main')"},
         {"{ id = 'a', animation = 'nothing' }", "can't find animation from lua entity: 'a' id: a on screen: main."},
         {"{ id = 'a', particles = 'nothing' }", "can't find particles from lua entity: 'a' id: a on screen: main."},
         {"{ id = 'a' }", "animation_ex is incorrect in entity with id:'a' id: a on screen: main."},
         {"{ id = 'a', animation_ex = 'hero' }", "animation_ex is incorrect in entity with id:'a' id: a on screen: main."},
         {"{ id = 'a', magic_particles = 'fire' }", "Assert error: error NULL != g_magicParticlesManager"},
-        {"{ id = 'a', sprite = 'picture', position = 5 }", "ERROR: not table."},
+        {"{ id = 'a', sprite = 'picture', position = 5 }",
+         "ERROR: not table. (position is 5; entity 'a' on screen 'main')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);

@@ -2,6 +2,7 @@
 // way: a sync from the all-found function, money at its limit, the held item
 // going home, leaving at the smallest time step, a game stopped between two
 // records, and the draw order of a released twin.
+#include "expect_failure.h"
 #include "location_fixture.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,18 @@ TEST_F(LocationPlay, AUseThatEndsInPlayIsRecordedAsEnded) {
     Frames(*location, 100);
     EXPECT_EQ(location->GetUsableItems()[0]->GetState(), UsableItem::kDone);
     EXPECT_EQ(Record("founded_usable_items", "loc", "chest"), "");
+}
+
+TEST_F(LocationPlay, AUsesMissingHandlerIsNamedWithItsItem) {
+    const std::string body = CommonTables() +
+                             "usable_items = { { id = 'chest', front_anim = 'open', highlight = 's32', "
+                             "  position = {500, 300}, interact_on_id = 'key', lua_call_back_handler = 'Nowhere' } },";
+    auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
+    InteractiveItem::Panel()[0]->SetState(InteractiveItem::kFound);
+    InteractiveItem::Panel()[0]->Click(601, 621, true);
+    FieldClick(*location, 501, 301);
+    ExpectFailure([&] { Frames(*location, 100); },
+                  "can't find global function by name:Nowhere (lua_call_back_handler of usable item 'chest')");
 }
 
 TEST_F(LocationPlay, AReleasedTwinFliesAboveTheItemsOfLowerLayers) {

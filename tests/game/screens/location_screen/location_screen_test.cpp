@@ -31,7 +31,8 @@ TEST_F(LocationScreenTest, TheStripPlacesItsItemsAndClosesTheGapOfAFinishedOne) 
     const float xs[] = {100, 160, 220};
     for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(items[i]->GetPosition().x, xs[i]) << i;
     EXPECT_EQ(location->GetSearchItemById(items[1]->GetName()), 1);
-    ExpectFailure([&] { location->GetSearchItemById("nowhere"); }, "can't find search item by id: nowhere",
+    ExpectFailure([&] { location->GetSearchItemById("nowhere"); },
+                  "can't find search item by id: nowhere (location 'loc')",
                   "screens/location_screen");
     EXPECT_EQ(items[0]->GetState(), SearchItem::kShown);
     EXPECT_EQ(items[1]->GetState(), SearchItem::kShown);
@@ -122,6 +123,7 @@ TEST_F(LocationScreenTest, TheHintPicksAShownPieceOrAUsableItemOrSaysWhyNot) {
         bool particles;           // the hint particles started
         bool blinks;              // the usable item blinks
     };
+    const std::string lone = OneCoin();
     const Case cases[] = {
         {"a free piece",
          "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
@@ -142,14 +144,14 @@ TEST_F(LocationScreenTest, TheHintPicksAShownPieceOrAUsableItemOrSaysWhyNot) {
         {"a usable item blocked by another",
          "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', "
          "interact_on_id = 'key', prev_click_on_items = { 'v' } }, { id = 'v', front_anim = 'open', "
-         "highlight = 's32' } }, busy = 'v', found = 'key',",
+         "highlight = 's32', interact_on_id = 'key' } }, busy = 'v', found = 'key',",
          "USABLE_ITEM_REST", false, false},
         {"pieces waiting for a usable item that plays",
          "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
          "usable_item_id = 'u' } } } }, usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', "
          "interact_on_id = 'key' } }, busy = 'u',",
          "SEARCH_ITEM_REST", false, false},
-        {"nothing at all", "", "NO_ITEM_REST", false, false},
+        {"nothing at all", lone.c_str(), "NO_ITEM_REST", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +187,8 @@ TEST_F(LocationScreenTest, TheHintPassesOverAPieceOfAnUnknownUsableItem) {
                                  "search_items = { { id = 's', sprite = 's32', pieces = {"
                                  " { id = 'p', full_sprite = 's32', usable_item_id = 'u' },"
                                  " { id = 'q', full_sprite = 's32' } } } },"
-                                 "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32' } },");
+                                 "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', "
+                                 "interact_on_id = 'key' } },");
     location->GetSearchItems()[0]->GetPieces()[0]->SetUsableItemId("nowhere");
     location->HandleCommand(LocationScreen::kHint);
     EXPECT_GT(location->GetHintTimeLeft(), 0.0f);
@@ -196,7 +199,7 @@ TEST_F(LocationScreenTest, TheHintPassesOverAPieceOfAnUnknownUsableItem) {
     g_currentScreen.reset();
     g_screens.clear();
     auto bare = MakeLocation("coin_common_data = { particle_system = 'trail', coin_fly_animation = 'fly', "
-                             "fire_event_on_coin_finish_move = 'E' },");
+                             "fire_event_on_coin_finish_move = 'E' },\n" + OneCoin());
     EventRecorder recorder;
     recorder.Listen({"NO_ITEM_REST"});
     EXPECT_TRUE(bare->HandleCommand(LocationScreen::kHint));
@@ -263,8 +266,8 @@ TEST_F(LocationScreenTest, SyncRemovesExactlyWhatWasFound) {
                              "  { id = 'c3', sprite = 's32' } },\n"
                              "interactive_items = { { id = 't1', id_for_episode = 'key', full_sprite = 's32' }, "
                              "  { id = 't2', id_for_episode = 'key', full_sprite = 's32' } },\n"
-                             "usable_items = { { id = 'u1', front_anim = 'open', highlight = 's32' }, "
-                             "  { id = 'u2', front_anim = 'open', highlight = 's32' } },";
+                             "usable_items = { { id = 'u1', front_anim = 'open', highlight = 's32', interact_on_id = 'key' }, "
+                             "  { id = 'u2', front_anim = 'open', highlight = 's32', interact_on_id = 'key' } },";
     auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
     Run("g_user_data.found = { founded_coins = { loc = { c1 = '', c2 = '' } }, "
         "founded_search_items = { loc = { a = '' } }, founded_usable_items = { loc = { u2 = '' } }, "
@@ -331,10 +334,16 @@ TEST_F(LocationScreenTest, ALocationFoundWhollyBeforeTheGameStoppedIsDoneWhenEnt
 }
 
 TEST_F(LocationScreenTest, ScreenFunctionsLoadLocationsAndThePanel) {
-    testing_support::WriteFile(dir_ / "l.lua", "g_loc = {\n" + CommonTables() + "}\n");
+    testing_support::WriteFile(dir_ / "l.lua", "g_loc = {\n" + CommonTables() + OneCoin() + "}\n");
     Call("hge.load_screen('l.lua', 'g_loc', 'location')");
     Call("hge.screen_call_on_user_click(12)");  // no current screen: nothing
     EXPECT_EQ(Eval("return select(3, hge.get_screen_data_by_id('g_loc'))"), "location");
+    // Content refused at load stops the loading script with the game's failure.
+    testing_support::WriteFile(dir_ / "b.lua",
+                               "g_bad = {\n" + CommonTables() + OneCoin() + "on_all_found = 'Nowhere' }\n");
+    ExpectFailure([&] { Call("hge.load_screen('b.lua', 'g_bad', 'location')"); },
+                  "on_all_found names no function. (global 'Nowhere' is missing; location 'g_bad')",
+                  "screens/location_screen");
     ExpectFailure([&] { Call("hge.load_interactive_items_common(3)"); },
                   "not table. load_interactive_items_common.");
     ExpectFailure([&] { Call("hge.load_interactive_items('x')"); }, "not table. load_interactive_items.");
