@@ -11,6 +11,7 @@
 #include "player.h"
 #include "screen_registry.h"
 #include "screens/location_screen.h"
+#include "tests/support/temp_files.h"
 
 #include "engine/core/engine.h"
 
@@ -25,11 +26,10 @@
 
 namespace {
 
-char g_folder[] = "/tmp/larkspur-location-bench-XXXXXX";
-
-void RemoveFolder() {
-    const std::string command = std::string("rm -rf '") + g_folder + "'";
-    (void)!std::system(command.c_str());
+// The program folder, removed when the program ends.
+const std::string& Folder() {
+    static testing_support::TempDir folder;
+    return folder.Path();
 }
 
 void Write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
@@ -100,17 +100,16 @@ void Start() {
     static bool started = false;
     if (started) return;
     started = true;
-    if (!::mkdtemp(g_folder) || ::chdir(g_folder) != 0) std::abort();
-    std::atexit(RemoveFolder);
+    if (::chdir(Folder().c_str()) != 0) std::abort();
     // The pictures and particles of the source tree, seen from a program
     // folder of its own.
     (void)!std::system("mkdir -p assets/data && ln -s " LARKSPUR_SOURCE_DIR "/assets/particles assets/particles && "
                        "ln -s " LARKSPUR_SOURCE_DIR "/assets/data/images assets/data/images");
     ::setenv("LARKSPUR_HEADLESS", "1", 1);
     HGE* hge = hgeCreate(HGE_VERSION);
-    static_cast<engine::Engine*>(hge)->Files().SetProgramFolder(std::string(g_folder) + "/");
+    static_cast<engine::Engine*>(hge)->Files().SetProgramFolder(Folder() + "/");
     hge->System_SetState(HGE_USESOUND, false);
-    hge->System_SetState(HGE_LOGFILE, (std::string(g_folder) + "/bench.log").c_str());
+    hge->System_SetState(HGE_LOGFILE, (Folder() + "/bench.log").c_str());
     if (!hge->System_Initiate()) std::abort();
     InitCommon(hge);
     (void)!std::system("mkdir -p assets/data/scripts/system");
