@@ -39,7 +39,7 @@ bool GlAtlas::MakePage() {
     filter_ = 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSide, kPageSide, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageWidth, kPageHeight, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     GLuint plain[kPlainSide * kPlainWidth];
     for (int i = 0; i < kPlainSide * kPlainWidth; ++i) plain[i] = i % kPlainWidth < kPlainSide ? 0xFFFFFFFFu : 0xFF000000u;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPlainWidth, kPlainSide, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, plain);
@@ -69,12 +69,12 @@ void GlAtlas::Bind(bool linear) {
 
 bool GlAtlas::Allot(const Texture& tex, Place* place) {
     const int width = tex.width + 2 * kBorder, height = tex.height + 2 * kBorder;
-    if (shelf_x_ + width > kPageSide) {
+    if (shelf_x_ + width > kPageWidth) {
         shelf_y_ += shelf_height_;
         shelf_x_ = 0;
         shelf_height_ = 0;
     }
-    if (shelf_y_ + height > kPageSide) return false;
+    if (shelf_y_ + height > kPageHeight) return false;
     place->x = shelf_x_ + kBorder;
     place->y = shelf_y_ + kBorder;
     place->current = false;

@@ -18,7 +18,11 @@ namespace engine {
 
 class GlAtlas {
 public:
-    static constexpr int kPageSide = 1024;
+    // Rows a little longer than a power of two: a software renderer keeps
+    // the page row after row, and rows 4 KB apart would all fall on the
+    // same few lines of the processor's cache while a turned copy is read
+    // across them.
+    static constexpr int kPageWidth = 1040, kPageHeight = 1024;
     static constexpr int kLargestSide = 256;   // larger textures stay apart
     static constexpr int kBorder = 1;          // texels around each copy
 
@@ -43,7 +47,7 @@ public:
     // Page coordinates (0..1) of an opaque white texel, and of an opaque
     // black one, each inside a block of its colour: where untextured quads
     // sample the page, lit by multiplying and by adding their colour.
-    static constexpr float kWhiteU = 1.5f / kPageSide, kBlackU = 4.5f / kPageSide, kPlainV = 1.5f / kPageSide;
+    static constexpr float kWhiteU = 1.5f / kPageWidth, kBlackU = 4.5f / kPageWidth, kPlainV = 1.5f / kPageHeight;
 
     // The texture's pixels changed, or it goes.
     void Changed(const Texture& tex);

@@ -325,7 +325,8 @@ bool GlGraphics::UsesAtlas() {
 void GlGraphics::MoveOntoAtlas() {
     float left[DrawBatch<Texture*>::kTextureSlots], top[DrawBatch<Texture*>::kTextureSlots];
     float width[DrawBatch<Texture*>::kTextureSlots], height[DrawBatch<Texture*>::kTextureSlots];
-    const float side = static_cast<float>(GlAtlas::kPageSide);
+    const float page_width = static_cast<float>(GlAtlas::kPageWidth);
+    const float page_height = static_cast<float>(GlAtlas::kPageHeight);
     for (int i = 0; i < batch_.TexturesUsed(); ++i) {
         const Texture& tex = *batch_.TextureAt(i);
         int x = 0, y = 0;
@@ -345,8 +346,8 @@ void GlGraphics::MoveOntoAtlas() {
             continue;
         }
         const int i = static_cast<int>(v.slot);
-        v.u = (left[i] + v.u * width[i]) / side;
-        v.v = (top[i] + v.v * height[i]) / side;
+        v.u = (left[i] + v.u * width[i]) / page_width;
+        v.v = (top[i] + v.v * height[i]) / page_height;
         v.slot = 0;
     }
 }
