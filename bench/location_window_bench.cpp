@@ -90,7 +90,7 @@ void LocationInTheWindow(benchmark::State& state) {
     g_homes.clear();
     for (Entity* entity : g_location->GetClickableEntities()) g_homes.push_back(entity->GetPosition());
     g_state = &state;
-    g_warm_frames = 60;
+    g_warm_frames = 150;
     g_hge->System_Start();
     const ThreadUsage end = MainThreadUsage();
     const double frames = static_cast<double>(state.iterations());
