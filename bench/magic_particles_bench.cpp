@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kRoot = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/"));
+const std::string kRoot = LARKSPUR_SOURCE_DIR;
 
 const char* const kEffect =
     "image spark spark.png\n"
