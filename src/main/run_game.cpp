@@ -25,19 +25,18 @@ bool run_game(HGE* hge) {
         }
     } catch (const std::exception& e) {
         hge->System_Log("%s", EscapeBackslashes(e.what()).c_str());
-        ResetProcessState();
         hge->System_Shutdown();
         hge->Release();
         throw;
     } catch (...) {
         hge->System_Log("unknown error.");
-        ResetProcessState();
         hge->System_Shutdown();
         hge->Release();
         return false;
     }
     // The game is gone: what it left in the process-wide objects goes too,
-    // before the engine they may hold.
+    // before the engine they may hold. (After a failure they stay: the
+    // failure window takes the engine that the system cursor still holds.)
     ResetProcessState();
     hge->System_Shutdown();
     hge->Release();
