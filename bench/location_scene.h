@@ -87,8 +87,8 @@ inline std::string LocationScript(float spread, bool coinOnTop = false) {
     }
     s << "},\nusable_items = {\n";
     for (int i = 0; i < 250; ++i) {
-        s << " { id = 'u" << i << "', front_anim = 'open', highlight = 'glow', position = " << at(750 + i)
-          << " },\n";
+        s << " { id = 'u" << i << "', front_anim = 'open', highlight = 'glow', interact_on_id = 'key', position = "
+          << at(750 + i) << " },\n";
     }
     s << "},\n}\n";
     return s.str();
@@ -118,7 +118,8 @@ inline void Start(const std::function<void(HGE*)>& window_setup = {}) {
     Write("assets/data/scripts/system/g_user_data.lua",
           "g_user_data = { money = 0, mouse_selection_type = '', mouse_selection_id = '' }\n"
           "function SaveDataToUserData() end\n"
-          "function IsObjectIdPrecentInUserData() return 0, '' end\n");
+          "function IsObjectIdPrecentInUserData() return 0, '' end\n"
+          "function FoundAllItemsOnCurrentLocation() end\n");
     // What the locations need, kept to the end of the process.
     static GlobalOwner<ScheduleEventManager> schedule(g_scheduleManager);
     static GlobalOwner<ResourseManager> resources(g_resourceManager);
