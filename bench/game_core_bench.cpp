@@ -10,6 +10,7 @@
 #include "managers/cursor_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "scene_work.h"
+#include "tests/support/temp_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,28 +23,17 @@
 
 namespace {
 
-const char* const kFolders[] = {"assets", "assets/data", "assets/data/scripts", "assets/data/scripts/system"};
 const char* const kScript = "assets/data/scripts/system/g_user_data.lua";
-char g_folder[] = "/tmp/larkspur-bench-XXXXXX";
 
-void LeaveProgramFolder() {
-    std::remove(kScript);
-    for (int i = 3; i >= 0; --i) std::remove(kFolders[i]);
-    std::remove(g_folder);
-}
-
-// A program folder in /tmp with a user-data script that defines `half`,
-// removed when the program ends.
+// A program folder with a user-data script that defines `half`, removed
+// when the program ends.
 void EnterProgramFolder() {
+    static testing_support::TempDir folder;
     static bool done = false;
     if (done) return;
     done = true;
-    if (!::mkdtemp(g_folder) || ::chdir(g_folder) != 0) std::abort();
-    for (const char* dir : kFolders) ::mkdir(dir, 0755);
-    std::FILE* script = std::fopen(kScript, "w");
-    std::fputs("g_user_data = {}\nfunction half(s) return #s / 2 end\n", script);
-    std::fclose(script);
-    std::atexit(LeaveProgramFolder);
+    if (::chdir(folder.Path().c_str()) != 0) std::abort();
+    testing_support::WriteFile(folder / kScript, "g_user_data = {}\nfunction half(s) return #s / 2 end\n");
 }
 
 // The schedule and cursor managers of the benchmarks, kept to the end of

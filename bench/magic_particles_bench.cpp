@@ -5,19 +5,21 @@
 #include "engine/core/engine.h"
 #include "engine/gfx/null/null_graphics.h"
 #include "particles/magic/kit/mp_manager.h"
+#include "tests/support/temp_files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
 namespace {
 
-const std::string kRoot = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/"));
+const std::string kRoot = LARKSPUR_SOURCE_DIR;
 
 const char* const kEffect =
     "image spark spark.png\n"
@@ -30,8 +32,8 @@ class MagicParticlesBench : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
         hge = StartHeadlessEngine();
-        folder = std::filesystem::temp_directory_path() / ("larkspur_fx_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        dir = std::make_unique<testing_support::TempDir>();
+        folder = dir->Path();
         std::ofstream(folder / "fountain.ptc") << kEffect;
         std::filesystem::copy_file(kRoot + "/assets/particles/particles.png",
                                    folder / "spark.png", std::filesystem::copy_options::overwrite_existing);
@@ -48,7 +50,7 @@ public:
     }
     void TearDown(const benchmark::State&) override {
         delete manager;
-        std::filesystem::remove_all(folder);
+        dir.reset();
         hge->System_Shutdown();
         hge->Release();
     }
@@ -58,6 +60,7 @@ public:
     }
 
     HGE* hge = nullptr;
+    std::unique_ptr<testing_support::TempDir> dir;
     std::filesystem::path folder;
     MP_Manager* manager = nullptr;
     MP_Emitter* emitter = nullptr;

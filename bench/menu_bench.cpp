@@ -9,6 +9,7 @@
 #include "larkspur_game.h"
 #include "lua_support/lua_state.h"
 #include "scene_work.h"
+#include "tests/support/temp_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,6 @@
 namespace {
 
 const float kStep = 0.01f;
-char g_player[] = "/tmp/larkspur-menu-bench-XXXXXX";
 
 // The game with its engine callbacks at hand, so the benchmark's own frame
 // function can run each turn through them.
@@ -48,24 +48,19 @@ void RunLoopUntil(std::function<bool()> stop) {
     g_stop = nullptr;
 }
 
-void RemovePlayerFolder() {
-    const std::string command = std::string("rm -rf '") + g_player + "'";
-    (void)!std::system(command.c_str());
-}
-
 // One engine and one game for the whole program, started on the sample game
-// of the source tree with a player folder in /tmp, past the splash screen.
+// of the source tree with a temporary player folder, past the splash screen.
 Game& MenuGame() {
     static Game* game = nullptr;
     if (game != nullptr) return *game;
     ::setenv("LARKSPUR_HEADLESS", "1", 1);
     ::setenv("LARKSPUR_TIMESTEP", "0.01", 1);
-    if (!::mkdtemp(g_player) || ::chdir(LARKSPUR_SOURCE_DIR) != 0) std::abort();
-    std::atexit(RemovePlayerFolder);
+    static testing_support::TempDir playerFolder;
+    if (::chdir(LARKSPUR_SOURCE_DIR) != 0) std::abort();
     HGE* hge = hgeCreate(HGE_VERSION);
     g_engine = hge;
     static_cast<engine::Engine*>(hge)->Files().SetProgramFolder(std::string(LARKSPUR_SOURCE_DIR) + "/");
-    const std::string player = g_player;
+    const std::string player = playerFolder.Path();
     const std::string copy = "cp assets/system/all_user_initial_data/config.ini '" + player + "/config.ini'";
     if (std::system(copy.c_str()) != 0) std::abort();
     hge->System_SetState(HGE_LOGFILE, (player + "/game.log").c_str());

@@ -1,7 +1,10 @@
 // Drawing sprites through the engine's own loop in a 1024 x 768 window (on
 // a virtual display when there is none): 64-pixel sprites from 4 textures,
-// every one moving a pixel to the right every frame (at whole pixels, back
-// to the left edge at 960), the scene of the LÖVE peer `love-sprites`.
+// every one moving to the right every frame (back to the left edge at 960),
+// the scene of the LÖVE peer `love-sprites`, in each of its motions: a whole
+// pixel a frame; half a pixel a frame from half-pixel starts; as that, each
+// sprite turned about its centre and scaled 1.1; as that, each sprite in a
+// colour of its own at 80 % alpha.
 // The benchmark's iterations are counted off inside the frame function after
 // a few warm-up frames, so an iteration is one whole turn of the main loop:
 // events, moving, drawing and the buffer swap, in wall time. Each case runs a
@@ -12,8 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,9 +29,12 @@ constexpr int kSide = 64;
 constexpr float kWidth = 1024, kHeight = 768;
 constexpr int kRightmost = 960, kLowest = 704;   // sprites start within these, as the peer's do
 
+enum class Motion { kWhole, kHalf, kTurn, kTint };
+
 struct Mover {
-    int x, y;
+    float x, y;
     int texture;
+    DWORD tint;
 };
 
 HGE* g_hge = nullptr;
@@ -33,6 +42,8 @@ benchmark::State* g_state = nullptr;
 std::vector<std::unique_ptr<hgeSprite>> g_sprites;   // one per texture
 std::vector<Mover> g_movers;
 int g_warm_frames = 0;   // frames left before the timing starts
+Motion g_motion = Motion::kWhole;
+int g_frames_drawn = 0;
 
 bool OneFrame() {
     if (g_warm_frames > 0) {
@@ -40,16 +51,39 @@ bool OneFrame() {
     } else if (!g_state->KeepRunning()) {
         return true;
     }
-    for (Mover& m : g_movers) m.x = (m.x + 1) % kRightmost;
+    const float step = g_motion == Motion::kWhole ? 1.0f : 0.5f;
+    for (Mover& m : g_movers) {
+        m.x += step;
+        if (m.x >= kRightmost) m.x -= kRightmost;
+    }
     return false;
 }
 
 bool Render() {
     g_hge->Gfx_BeginScene(0);
     g_hge->Gfx_Clear(0xFF203040);
-    for (const Mover& m : g_movers) {
-        g_sprites[m.texture]->Draw(static_cast<float>(m.x), static_cast<float>(m.y));
+    switch (g_motion) {
+    case Motion::kWhole:
+    case Motion::kHalf:
+        for (const Mover& m : g_movers) g_sprites[m.texture]->Draw(m.x, m.y);
+        break;
+    case Motion::kTurn:
+        for (std::size_t k = 0; k < g_movers.size(); ++k) {
+            const Mover& m = g_movers[k];
+            const float angle = static_cast<float>(k + 1) * 0.003f + static_cast<float>(g_frames_drawn) * 0.01f;
+            g_sprites[m.texture]->DrawTransformed(m.x + 32, m.y + 32, angle, 1.1f);
+        }
+        break;
+    case Motion::kTint:
+        for (const Mover& m : g_movers) {
+            hgeSprite& sprite = *g_sprites[m.texture];
+            sprite.SetTint(m.tint);
+            sprite.Draw(m.x, m.y);
+        }
+        for (auto& sprite : g_sprites) sprite->SetTint(0xFFFFFFFF);
+        break;
     }
+    ++g_frames_drawn;
     g_hge->Gfx_EndScene();
     return false;
 }
@@ -103,18 +137,25 @@ void StopEngine() {
 
 // `grouped`: all sprites of one texture, then the next; else the texture
 // changes from each sprite to the next.
-void DrawSprites(benchmark::State& state, int count, bool grouped, int warm_frames) {
+void DrawSprites(benchmark::State& state, int count, bool grouped, Motion motion, int warm_frames) {
     if (!StartEngine()) {
         state.SkipWithError("the engine did not start with a window");
         if (g_hge) StopEngine();
         return;
     }
     g_movers.clear();
+    const float start = motion == Motion::kWhole ? 0.0f : 0.5f;
     for (int i = 0; i < count; ++i) {
-        g_movers.push_back({(i * 37) % kRightmost, (i * 91) % kLowest, grouped ? i * kTextures / count : i % kTextures});
+        const int k = i + 1;   // the tint and turn of the peer's k-th sprite
+        const DWORD tint = ARGB(204, k * 37 % 256, k * 91 % 256, k * 53 % 256);
+        g_movers.push_back({static_cast<float>((i * 37) % kRightmost) + start,
+                            static_cast<float>((i * 91) % kLowest) + start,
+                            grouped ? i * kTextures / count : i % kTextures, tint});
     }
     g_state = &state;
     g_warm_frames = warm_frames;
+    g_motion = motion;
+    g_frames_drawn = 0;
     g_hge->System_Start();
     g_state = nullptr;
     state.counters["draw_calls"] = static_cast<engine::Engine*>(g_hge)->GetGraphics()->FrameDrawCalls();
@@ -122,15 +163,36 @@ void DrawSprites(benchmark::State& state, int count, bool grouped, int warm_fram
     StopEngine();
 }
 
-// Warm-up and timed frames of each case; run_bench.sh gives the peer the same.
-void BM_Sprites10000Interleaved(benchmark::State& state) { DrawSprites(state, 10000, false, 5); }
-void BM_Sprites10000Grouped(benchmark::State& state) { DrawSprites(state, 10000, true, 5); }
-void BM_Sprites1000Interleaved(benchmark::State& state) { DrawSprites(state, 1000, false, 20); }
-void BM_OneSprite(benchmark::State& state) { DrawSprites(state, 1, false, 50); }
+// Every count, order and motion, named as BM_Sprites<count><order><motion>
+// (no motion: whole pixels), with the warm-up and timed frames that
+// run_bench.sh gives the peer too.
+int RegisterCases() {
+    struct Count {
+        int sprites, warm, frames;
+    };
+    const Count counts[] = {{10000, 5, 20}, {1000, 20, 100}, {100, 50, 300}};
+    const std::pair<Motion, const char*> motions[] = {
+        {Motion::kWhole, ""}, {Motion::kHalf, "Half"}, {Motion::kTurn, "Turn"}, {Motion::kTint, "Tint"}};
+    for (const Count& c : counts) {
+        for (const bool grouped : {false, true}) {
+            for (const auto& [motion, suffix] : motions) {
+                const std::string name = "BM_Sprites" + std::to_string(c.sprites) +
+                                         (grouped ? "Grouped" : "Interleaved") + suffix;
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [c, grouped, motion = motion](benchmark::State& state) {
+                                                 DrawSprites(state, c.sprites, grouped, motion, c.warm);
+                                             })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(c.frames);
+            }
+        }
+    }
+    benchmark::RegisterBenchmark("BM_OneSprite", [](benchmark::State& state) {
+        DrawSprites(state, 1, false, Motion::kWhole, 50);
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(500);
+    return 0;
+}
+const int g_registered = RegisterCases();
 
 }  // namespace
-
-BENCHMARK(BM_Sprites10000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_Sprites10000Grouped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_Sprites1000Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
-BENCHMARK(BM_OneSprite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(500);

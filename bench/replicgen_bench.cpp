@@ -4,6 +4,8 @@
 // process, in the same run. The two run in alternated pairs (each goes first
 // every other time); an iteration's time is replicgen's, and `ratio` is
 // replicgen's total time over soxi's. The goal is a ratio of at most 2.
+#include "tests/support/temp_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,11 +24,10 @@ namespace {
 
 constexpr int kFiles = 300;
 
-char g_root[] = "/tmp/larkspur-replicgen-bench-XXXXXX";
-
-void RemoveRoot() {
-    const std::string command = std::string("rm -rf '") + g_root + "'";
-    (void)!std::system(command.c_str());
+// The folder of the tree, removed when the program ends.
+const std::string& Root() {
+    static testing_support::TempDir root;
+    return root.Path();
 }
 
 // Runs a program with its output thrown away; false unless it ended with 0.
@@ -62,8 +63,8 @@ double Seconds(const std::vector<std::string>& args, const std::string& folder, 
 // folders three deep. 26 distinct lengths, 0.5 to 3 s in steps of 0.1 s,
 // made once with sox and copied.
 bool MakeTree(std::vector<std::string>* files) {
-    const std::string program = std::string(g_root) + "/program";
-    const std::string made = std::string(g_root) + "/made";
+    const std::string program = Root() + "/program";
+    const std::string made = Root() + "/made";
     std::string script = "set -e; mkdir -p '" + program + "' '" + made + "'; ln '" REPLICGEN_PATH "' '" + program +
                          "/replicgen' 2>/dev/null || cp '" REPLICGEN_PATH "' '" + program + "/replicgen'\n";
     for (int tenths = 5; tenths <= 30; ++tenths) {
@@ -99,14 +100,12 @@ void ReplicgenAgainstSoxi(benchmark::State& state) {
         state.SkipWithError("sox is not installed");
         return;
     }
-    if (!::mkdtemp(g_root)) std::abort();
-    std::atexit(RemoveRoot);
     std::vector<std::string> files;
     if (!MakeTree(&files)) {
         state.SkipWithError("sox could not make the sounds");
         return;
     }
-    const std::string out = g_root;
+    const std::string out = Root();
     const std::vector<std::string> tool = {out + "/program/replicgen"};
     std::vector<std::string> soxi = {"soxi", "-D"};
     soxi.insert(soxi.end(), files.begin(), files.end());

@@ -4,6 +4,7 @@
 // image is decoded.
 #include "bench/headless_engine.h"
 #include "tests/support/sound_files.h"
+#include "tests/support/temp_files.h"
 
 #include "engine/core/engine.h"
 #include "engine/gfx/image_codec.h"
@@ -45,8 +46,13 @@ std::string MakeScript() {
     return s;
 }
 
-char g_folder[] = "/tmp/larkspur-res-bench-XXXXXX";
 HGE* g_hge = nullptr;
+
+// The folder of the files, removed when the program ends, after the engine.
+const std::string& Folder() {
+    static testing_support::TempDir folder;
+    return folder.Path();
+}
 
 void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -57,15 +63,13 @@ void Leave() {
         g_hge->System_Shutdown();
         g_hge->Release();
     }
-    std::string command = std::string("rm -rf ") + g_folder;
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "can't remove %s\n", g_folder);
 }
 
 // The files in a folder of their own, made current, and the engine started
 // headless; both go when the program ends.
 void Prepare() {
     if (g_hge) return;
-    if (!::mkdtemp(g_folder) || ::chdir(g_folder) != 0) std::abort();
+    if (::chdir(Folder().c_str()) != 0) std::abort();
     ::mkdir("pics", 0755);
     WriteFile("bench.res", MakeScript());
     WriteFile("fire.psi", std::string(128, '\0'));
@@ -80,7 +84,7 @@ void Prepare() {
     }
     for (int i = 0; i < 50; ++i) engine::WriteBmp("pics/tex" + std::to_string(i) + ".bmp", image);
     g_hge = StartHeadlessEngine();
-    static_cast<engine::Engine*>(g_hge)->Files().SetProgramFolder(std::string(g_folder) + "/");
+    static_cast<engine::Engine*>(g_hge)->Files().SetProgramFolder(Folder() + "/");
     std::atexit(Leave);
 }
 

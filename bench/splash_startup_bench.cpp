@@ -5,6 +5,8 @@
 // then ends the program. A run counts only when its log shows that the
 // splash screen was reached. The player folder is made by a run before the
 // timed ones.
+#include "tests/support/temp_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,11 +24,10 @@ extern char** environ;
 
 namespace {
 
-char g_home[] = "/tmp/larkspur-splash-bench-XXXXXX";
-
-void RemoveHome() {
-    const std::string command = std::string("rm -rf '") + g_home + "'";
-    (void)!std::system(command.c_str());
+// The player's data home, removed when the program ends.
+const std::string& Home() {
+    static testing_support::TempDir home;
+    return home.Path();
 }
 
 std::string ReadAll(const std::string& path) {
@@ -46,7 +47,7 @@ long long MonotonicNs() {
 // a negative number, with `why`, when it did not get there or the splash was
 // not reached.
 double RunToFirstFrame(std::string* why) {
-    const std::string home = g_home;
+    const std::string home = Home();
     const std::string log_path = home + "/Tarsel/Larkspur/game.log";
     const std::string out = home + "/first_swap.txt";
     std::remove(out.c_str());
@@ -93,8 +94,6 @@ void StartToFirstSplashFrame(benchmark::State& state) {
         state.SkipWithError("no display (run_bench.sh gives a virtual one)");
         return;
     }
-    if (!::mkdtemp(g_home)) std::abort();
-    std::atexit(RemoveHome);
     std::string why;
     if (RunToFirstFrame(&why) < 0) {
         state.SkipWithError(why.c_str());

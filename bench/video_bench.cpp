@@ -2,6 +2,7 @@
 // made at start (25 frames a second), single-threaded, in frames per second;
 // beside it the same decode to BGRA by ffmpeg (one thread) when ffmpeg is
 // installed, with the ratio of the two.
+#include "tests/support/temp_files.h"
 #include "tests/support/video_files.h"
 
 #include "video/video_reader.h"
@@ -48,7 +49,7 @@ void Scene(int frame, const test_videos::Planes& p) {
 // The video file, written once for the whole run and removed at exit.
 class VideoFile {
 public:
-    VideoFile() : path_("/tmp/larkspur_video_bench_" + std::to_string(::getpid()) + ".ogv") {
+    VideoFile() : path_(dir_ / "video.ogv") {
         test_videos::Spec spec;
         spec.width = kWidth;
         spec.height = kHeight;
@@ -63,10 +64,10 @@ public:
             std::fclose(file);
         }
     }
-    ~VideoFile() { std::remove(path_.c_str()); }
     const std::string& Path() const { return path_; }
 
 private:
+    testing_support::TempDir dir_;
     std::string path_;
 };
 

@@ -3,6 +3,7 @@
 #include "common/common.h"
 #include "common/engine_state.h"
 #include "common/fade.h"
+#include "process_state.h"
 #include "common/volume_setting.h"
 #include "crush.h"
 #include "engine/platform/platform.h"
@@ -17,9 +18,9 @@
 
 #include <algorithm>
 
-HGE* AGameWindow::ms_hge = nullptr;
-AGameWindow* AGameWindow::ms_gameWindow = nullptr;
-int AGameWindow::counter = 0;
+HGE*& AGameWindow::ms_hge = g_gameWindowStatics.hge;
+AGameWindow*& AGameWindow::ms_gameWindow = g_gameWindowStatics.window;
+int& AGameWindow::counter = g_gameWindowStatics.counter;
 
 
 namespace {

@@ -60,9 +60,10 @@ public:
     // closes it; it closes by itself when developer mode ends.
     static void HandleConsoleKey();
 
-    static HGE* ms_hge;
-    static AGameWindow* ms_gameWindow;
-    static int counter;
+    // Kept in common/process_state.h, with the other process-wide objects.
+    static HGE*& ms_hge;
+    static AGameWindow*& ms_gameWindow;
+    static int& counter;
 
 protected:
     // The window of the process; fails the assertion when there is none.

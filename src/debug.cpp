@@ -10,15 +10,6 @@ namespace {
 const char* const kSystemCursorPath = "assets/system/cursor/system_cursor.png";
 }  // namespace
 
-hgeFont* g_systemFont = nullptr;
-hgeAnimation* g_systemCursor = nullptr;
-int g_debugInitCount = 0;
-
-GlobalOwner<hgeAnimation>& SystemCursorOwner() {
-    static GlobalOwner<hgeAnimation> owner(g_systemCursor);
-    return owner;
-}
-
 void InitDebug(GlobalOwner<hgeFont>& font) {
     if (++g_debugInitCount > 1) CRUSH("Second time init debug.");
     // A font whose file is missing stays empty without a word, so the file

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/global_owner.h"
+#include "process_state.h"
 #include "crush.h"
 
 class hgeFont;
@@ -20,9 +21,5 @@ extern int g_debugInitCount;
 void InitDebug(GlobalOwner<hgeFont>& font);
 // Deletes the system font.
 void ReleaseDebug(GlobalOwner<hgeFont>& font);
-// The owner of the system cursor animation. It is the process's, not the
-// game's: the animation holds a reference to the engine, which so outlives
-// the game, as the failure window after a failed game expects. Its end at
-// the exit gives that reference back and nothing else. Tests let the
-// animation go here.
-GlobalOwner<hgeAnimation>& SystemCursorOwner();
+// The owner of the system cursor animation: SystemCursorOwner, of
+// common/process_state.h.

@@ -2,7 +2,6 @@
 
 #include "crush.h"
 
-Player* g_player = nullptr;
 
 Player::Player(const std::string& playerName, const std::string& episode, int money)
     : Object("User"), m_playerName(playerName), m_episode(episode), m_money(money) {

@@ -6,14 +6,6 @@
 
 #include <algorithm>
 
-std::list<std::shared_ptr<IScreen>> g_screens;
-std::vector<std::shared_ptr<IScreen>> g_prevScreens;
-std::shared_ptr<IScreen> g_currentScreen;
-std::shared_ptr<IScreen> g_oldScreen;
-std::shared_ptr<IScreen> g_nextScreen;
-std::string g_nextScreenId;
-std::string g_fadeMode;
-std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;
 
 const char* const kSplashScreenId = "g_splash_screens";
 

@@ -7,13 +7,17 @@ namespace platform {
 namespace {
 
 constexpr int kLargeBlock = 128 * 1024;   // the C library's own starting threshold
+// Free memory the heap's top keeps: above what a busy frame's drawing
+// commands take and give back (2-3 MB for a thousand sprites).
+constexpr int kKeptTop = 8 * 1024 * 1024;
 
 }  // namespace
 
 void KeepLargeBlocksApart() {
 #if defined(__GLIBC__)
-    // Setting the threshold at all turns its growth off.
+    // Setting the thresholds at all turns their growth off.
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, kKeptTop);
 #endif
 }
 

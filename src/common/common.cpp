@@ -8,9 +8,6 @@
 #include <filesystem>
 #include <sstream>
 
-HGE* g_hge = nullptr;
-std::vector<std::string> g_keyNames;
-
 namespace {
 
 void NameRange(int first, int last, const char* prefix, char start) {

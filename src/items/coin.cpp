@@ -1,6 +1,7 @@
 #include "items/coin.h"
 
 #include "common/common.h"
+#include "process_state.h"
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
 #include "items/item_support.h"
@@ -11,7 +12,7 @@
 #include "managers/resource_fields.h"
 #include "user_data_lua_table_wrapper.h"
 
-Coin::CommonData Coin::ms_common;
+Coin::CommonData& Coin::ms_common = g_itemCommonData.coin;
 
 void Coin::LoadCommonData(lua_State* L) {
     CommonData data;

@@ -3,6 +3,7 @@
 // tells the screen once its trail has died out.
 #pragma once
 
+#include "common/item_common_data.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager/entity_manager.h"
 
@@ -19,18 +20,8 @@ public:
     enum State { kOnField = 0, kFlying = 1, kLanded = 2, kFinished = 3 };
 
     // The coins' shared settings, from a location's "coin_common_data".
-    struct CommonData {
-        hgeParticleSystem* particles = nullptr;
-        std::string clickEffect;
-        std::string finishMovingEffect;
-        hgeVector destination{0, 0};
-        hgeVector fieldOffset{0, 0};
-        hgeAnimation* flyAnimation = nullptr;
-        float movingSpeed = 400.0f;
-        std::string finishMoveEvent;
-        std::string clickedEvent;
-    };
-    static CommonData ms_common;
+    using CommonData = CoinCommonData;
+    static CommonData& ms_common;  // kept in common/process_state.h
 
     // Reads the table on the stack top into the shared settings.
     static void LoadCommonData(lua_State* L);

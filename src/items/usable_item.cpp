@@ -1,6 +1,7 @@
 #include "items/usable_item.h"
 
 #include "common/common.h"
+#include "process_state.h"
 #include "crush.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "helpers/values/hgecolor.h"
@@ -20,7 +21,7 @@
 #include <cmath>
 #include <utility>
 
-UsableItem::CommonData UsableItem::ms_common;
+UsableItem::CommonData& UsableItem::ms_common = g_itemCommonData.usableItem;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // item used on it plays its animation, uses the item up and records the use.
 #pragma once
 
+#include "common/item_common_data.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager/entity_manager.h"
 
@@ -22,17 +23,8 @@ public:
     enum State { kIdle = 0, kAnimating = 1, kDone = 2 };
 
     // The usable items' shared settings, from "usable_items_common_data".
-    struct CommonData {
-        hgeParticleSystem* particles = nullptr;
-        float timeBeforeNextBlink = 5.0f;
-        float timeBeforeNextBlinkBase = 15.0f;
-        float timeForBlink = 1.0f;
-        float blinkFactor = 2.0f;
-        hgeAnimation* gearsAnimation = nullptr;
-        hgeVector gearsOffset{32, 32};
-        std::string clickedEvent;
-    };
-    static CommonData ms_common;
+    using CommonData = UsableItemCommonData;
+    static CommonData& ms_common;  // kept in common/process_state.h
 
     static void LoadCommonData(lua_State* L);
 

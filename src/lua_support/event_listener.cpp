@@ -3,7 +3,6 @@
 #include "crush.h"
 #include "lua_support/lua_call.h"
 
-std::list<std::shared_ptr<LuaEventListener>> g_luaEventListeners;
 
 LuaEventListener::LuaEventListener(const std::string& luaCallback, const std::string& eventName)
     : Object("Lua listener: " + luaCallback), m_luaCallback(luaCallback), m_eventName(eventName) {

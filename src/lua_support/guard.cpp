@@ -60,8 +60,6 @@ void PushReadFieldStep(lua_State* L) {
 
 }  // namespace
 
-std::string g_runningScheduledCallback;
-
 bool lua_in_guarded_call() { return g_guardDepth > 0; }
 
 std::string lua_panic_text(const std::string& error) {

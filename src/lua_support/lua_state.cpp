@@ -6,8 +6,6 @@
 
 #include <string>
 
-lua_State* g_luaState = nullptr;
-
 namespace {
 
 const char* const kUserDataScript = "assets/data/scripts/system/g_user_data.lua";

@@ -2,6 +2,7 @@
 
 #include "agame_window.h"
 #include "common/common.h"
+#include "process_state.h"
 #include "crush.h"
 #include "engine/platform/single_instance.h"
 #include "larkspur_game.h"
@@ -33,6 +34,10 @@ bool run_game(HGE* hge) {
         hge->Release();
         return false;
     }
+    // The game is gone: what it left in the process-wide objects goes too,
+    // before the engine they may hold. (After a failure they stay: the
+    // failure window takes the engine that the system cursor still holds.)
+    ResetProcessState();
     hge->System_Shutdown();
     hge->Release();
     return true;

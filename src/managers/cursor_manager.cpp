@@ -5,7 +5,6 @@
 #include "helpers/gfx/hgeanimation.h"
 #include "managers/entity_manager/entity_manager.h"
 
-CursorManager* g_cursorManager = nullptr;
 
 namespace Helpers {
 

@@ -4,7 +4,6 @@
 #include "helpers/resources/hgeresource.h"
 #include "helpers/resources/resdesc.h"
 
-ResourseManager* g_resourceManager = nullptr;
 
 void ResourseManager::Init(GlobalOwner<ResourseManager>& owner, const std::string& staticScript,
                            const std::string& dynamicScript) {

@@ -5,7 +5,6 @@
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
 
-ScheduleEventManager* g_scheduleManager = nullptr;
 
 namespace {
 

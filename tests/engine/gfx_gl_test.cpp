@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
 #include <cstdlib>
@@ -247,6 +248,51 @@ TEST_F(GlDrawTest, LargeInterleavedBatchesKeepFilteringAndColours) {
     Snap();
     EXPECT_TRUE(NearColor(At(210, 10), 0xFFFF0000));
     EXPECT_TRUE(NearColor(At(11, 10), 0xFFFFFFFF));
+}
+
+// Large batches of several textures at fractions of a pixel and turned
+// draw from the shared page in one call, filtered linearly: an edge blends
+// what the texture's own wrapping puts beside it, never a neighbour on the
+// page.
+TEST_F(GlDrawTest, TurnedAndFractionalBatchesBlendOnlyTheirOwnTexels) {
+    hge_->System_SetState(HGE_TEXTUREFILTER, true);
+    // Red with a blue last column; all green.
+    std::vector<DWORD> red_blue(16 * 16, 0xFFFF0000), green(16 * 16, 0xFF00FF00);
+    for (int y = 0; y < 16; ++y) red_blue[static_cast<std::size_t>(y) * 16 + 15] = 0xFF0000FF;
+    const HTEXTURE a = Texture(16, 16, red_blue), b = Texture(16, 16, green);
+    auto turned = [&](float cx, float cy, HTEXTURE tex) {
+        hgeQuad q{};
+        const float c = std::cos(0.5f), s = std::sin(0.5f), us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            const float dx = (us[i] - 0.5f) * 128, dy = (vs[i] - 0.5f) * 128;
+            q.v[i] = {cx + dx * c - dy * s, cy + dx * s + dy * c, 0.5f, 0xFFFFFFFF, us[i], vs[i]};
+        }
+        q.tex = tex;
+        q.blend = BLEND_DEFAULT;
+        hge_->Gfx_RenderQuad(&q);
+    };
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    hge_->Gfx_Clear(0);
+    Quad(100.5f, 100.5f, 128, 128, a, 0xFFFFFFFF, BLEND_DEFAULT);
+    Quad(300.5f, 100.5f, 128, 128, b, 0xFFFFFFFF, BLEND_DEFAULT);
+    turned(164.25f, 400.5f, a);
+    turned(420.5f, 400.75f, b);
+    hge_->Gfx_EndScene();
+    EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 1);
+    Snap();
+    // The left edges: texel -1 of each is its own last column.
+    const DWORD a_edge = At(100, 164), b_edge = At(300, 164);
+    EXPECT_GT(GETB(a_edge), 64u) << std::hex << a_edge;
+    EXPECT_GT(GETR(a_edge), 64u) << std::hex << a_edge;
+    EXPECT_TRUE(NearColor(b_edge, 0xFF00FF00));
+    EXPECT_TRUE(NearColor(At(427, 164), 0xFF00FF00));
+    // Nowhere does one texture's colour show in the other's quads.
+    for (int y = 300; y < 500; ++y) {
+        for (int x = 64; x < 264; ++x) ASSERT_EQ(GETG(At(x, y)), 0u) << x << ", " << y;
+        for (int x = 320; x < 520; ++x) {
+            ASSERT_EQ(GETR(At(x, y)) | GETB(At(x, y)), 0u) << x << ", " << y;
+        }
+    }
 }
 
 bool g_restored = false;

@@ -2,7 +2,6 @@
 // control. One game window may exist per process, so the suite shares one.
 #include "agame_window.h"
 #include "common/common.h"
-#include "controlled_hge.h"
 #include "debug.h"
 #include "event_system.h"
 #include "expect_failure.h"
@@ -22,6 +21,7 @@
 #include "scene_work.h"
 #include "system_assets.h"
 #include "test_support.h"
+#include "tests/support/fake_hge.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,7 +66,11 @@ protected:
         testing_support::WriteFile(*dir_ / "assets/data/scripts/system/g_user_data.lua", kScript);
         LinkSystemAssets(dir_->Path());
         EXPECT_EQ(::chdir(dir_->Path().c_str()), 0);
-        hge_ = new ControlledHge();
+        hge_ = &FakeHge::Instance();
+        hge_->ResetState();
+        hge_->readsDisk = false;       // the game reads its files itself
+        hge_->anyImage = {128, 96};    // every texture loads
+        hge_->delta = 0.01f;
         hge_->SetIni(kInitialConfigPath, "game", "pack_password", "secret");
         hge_->SetIni(kInitialConfigPath, "settings", "trophies", "false");
         hge_->System_SetState(HGE_INIFILE, "player.ini");
@@ -88,12 +92,12 @@ protected:
         // the engine it holds a reference to.
         EXPECT_NE(g_systemCursor, nullptr);
         SystemCursorOwner().Reset();
-        delete hge_;
+        hge_->ResetState();
         EXPECT_EQ(::chdir(old_dir_.c_str()), 0);
         delete dir_;
     }
     void TearDown() override {
-        hge_->keysUp.clear();
+        hge_->up.clear();
         g_currentScreen.reset();
         g_closeWindow = false;
         g_exitHandlerName = "CloseGameWindowHandler";
@@ -111,13 +115,13 @@ protected:
 
     static testing_support::TempDir* dir_;
     static std::string old_dir_;
-    static ControlledHge* hge_;
+    static FakeHge* hge_;
     static Game* game_;
 };
 
 testing_support::TempDir* GameWindow::dir_ = nullptr;
 std::string GameWindow::old_dir_;
-ControlledHge* GameWindow::hge_ = nullptr;
+FakeHge* GameWindow::hge_ = nullptr;
 Game* GameWindow::game_ = nullptr;
 
 TEST_F(GameWindow, InitLeavesTheUpdateWorkThePlayerAndAnEmptyStack) {
@@ -153,12 +157,12 @@ TEST_F(GameWindow, FunctionKeysCallTheFirstReleasedHandlerOnly) {
         {{HGEK_A}, ""},
     };
     for (const auto& c : cases) {
-        hge_->keysUp = c.keys;
+        hge_->up = c.keys;
         AGameWindow::HandleHotkeys();
         EXPECT_EQ(Calls(), c.calls);
     }
     // Nothing on the splash screen; other screens are no obstacle.
-    hge_->keysUp = {HGEK_F1};
+    hge_->up = {HGEK_F1};
     AGameWindow::SetCurrentScreen(std::make_shared<FakeScreen>("g_splash_screens"));
     AGameWindow::HandleHotkeys();
     EXPECT_EQ(Calls(), "");
@@ -275,9 +279,9 @@ TEST_F(GameWindow, GraphicsRestoreTellsTheScriptsTheWindowMode) {
 TEST_F(GameWindow, DrainInputEventsDropsEveryPendingEvent) {
     hgeInputEvent event{};
     event.type = INPUT_KEYDOWN;
-    hge_->pendingEvents.assign(3, event);
+    hge_->events.assign(3, event);
     AGameWindow::DrainInputEvents();
-    EXPECT_TRUE(hge_->pendingEvents.empty());
+    EXPECT_TRUE(hge_->events.empty());
 }
 
 TEST_F(GameWindow, ConsoleKeyOpensTheConsoleInDeveloperModeOnly) {
@@ -288,7 +292,7 @@ TEST_F(GameWindow, ConsoleKeyOpensTheConsoleInDeveloperModeOnly) {
     EXPECT_FALSE(console->IsOpen());
     const bool developer = g_developerMode;
 
-    hge_->keysUp = {HGEK_GRAVE};
+    hge_->up = {HGEK_GRAVE};
     g_developerMode = false;
     Callbacks::CallFrame();
     EXPECT_FALSE(console->IsOpen());
@@ -300,21 +304,21 @@ TEST_F(GameWindow, ConsoleKeyOpensTheConsoleInDeveloperModeOnly) {
     // dropped and the function keys still work.
     hgeInputEvent event{};
     event.type = INPUT_KEYDOWN;
-    hge_->pendingEvents.assign(2, event);
-    hge_->keysUp = {HGEK_F3};
+    hge_->events.assign(2, event);
+    hge_->up = {HGEK_F3};
     Callbacks::CallFrame();
     EXPECT_TRUE(console->IsOpen());
     EXPECT_EQ(game_->GetWindowGui()->FocusedControlId(), console->id);
-    EXPECT_TRUE(hge_->pendingEvents.empty());
+    EXPECT_TRUE(hge_->events.empty());
     EXPECT_EQ(Calls(), "f3 ");
 
-    hge_->keysUp = {HGEK_GRAVE};
+    hge_->up = {HGEK_GRAVE};
     Callbacks::CallFrame();
     EXPECT_FALSE(console->IsOpen());
     Callbacks::CallFrame();
     EXPECT_TRUE(console->IsOpen());
     // Leaving developer mode closes it.
-    hge_->keysUp.clear();
+    hge_->up.clear();
     g_developerMode = false;
     Callbacks::CallFrame();
     EXPECT_FALSE(console->IsOpen());

@@ -3,12 +3,19 @@
 // touched them.
 #include "agame_window.h"
 #include "common/common.h"
+#include "process_state.h"
 #include "debug.h"
+#include "items/coin.h"
+#include "items/interactive_item/interactive_item.h"
+#include "items/interactive_item/interactive_item_on_location.h"
+#include "items/search_item/piece.h"
+#include "items/search_item/search_item.h"
+#include "items/usable_item.h"
 #include "larkspur_game.h"
 #include "lua_support/event_listener.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
-#include "lua_support/hge/trophy_objects.h"
+#include "lua_support/trophy_objects.h"
 #include "managers/resourse_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
@@ -19,6 +26,17 @@
 #include <cstdlib>
 
 namespace {
+
+bool Same(const hgeVector& a, float x, float y) { return a.x == x && a.y == y; }
+
+// The items' shared settings as a location's tables find them.
+bool ItemSettingsAtStart() {
+    return Same(SearchItem::ms_common.onScreenPosition, 100, 800) && SearchItem::ms_common.renderCount == 6 &&
+           Same(Piece::ms_common.priceOffset, 0, 20) && Piece::ms_common.effectStart.empty() &&
+           UsableItem::ms_common.timeBeforeNextBlink == 5.0f && UsableItem::ms_common.clickedEvent.empty() &&
+           Coin::ms_common.clickEffect.empty() && Coin::ms_common.movingSpeed == 400.0f &&
+           InteractiveItem::ms_common.slots.empty() && InteractiveItemOnLocation::ms_common.clickEffect.empty();
+}
 
 // Names every object whose value is not its start value; "" when all are.
 std::string ObjectsNotAtStart() {
@@ -57,6 +75,8 @@ std::string ObjectsNotAtStart() {
               g_trophySender.GetResultUrl().empty(),
           "trophy sender");
     check(g_serverTimeOut == 5, "g_serverTimeOut");
+    check(ItemSettingsAtStart(), "item settings");
+    check(InteractiveItem::Panel().empty(), "panel items");
     return wrong;
 }
 
@@ -69,6 +89,38 @@ TEST(ProcessWideObjectsDeathTest, HoldTheirStartValues) {
             std::exit(wrong.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "not at start: $");
+}
+
+// What a game changes, the reset puts back (the rest, such as the key
+// names, a later game sets again).
+TEST(ProcessWideObjects, ResetPutsBackWhatAGameChanged) {
+    g_fadeTime = 2.0f;
+    g_fadeAlpha = 0x80000000;
+    g_gameTitle = "title";
+    g_exitHandlerName = "OnExit";
+    g_closeWindow = g_developerMode = true;
+    g_trophiesFlag = false;
+    g_screens.push_back(nullptr);
+    g_sceneWorks.push_back(nullptr);
+    g_nextScreenId = "next";
+    SearchItem::ms_common.onScreenPosition = hgeVector(1, 2);
+    Piece::ms_common.effectStart = "start";
+    UsableItem::ms_common.timeBeforeNextBlink = 1.0f;
+    Coin::ms_common.clickEffect = "click";
+    InteractiveItem::ms_common.slots.emplace_back(3, 4);
+    InteractiveItemOnLocation::ms_common.clickEffect = "click";
+    InteractiveItem::Panel().push_back(nullptr);
+
+    ResetProcessState();
+    EXPECT_EQ(g_fadeTime, 1.0f);
+    EXPECT_EQ(g_fadeAlpha, 0u);
+    EXPECT_EQ(g_gameTitle, "");
+    EXPECT_EQ(g_exitHandlerName, "CloseGameWindowHandler");
+    EXPECT_FALSE(g_closeWindow || g_developerMode);
+    EXPECT_TRUE(g_trophiesFlag);
+    EXPECT_TRUE(g_screens.empty() && g_sceneWorks.empty() && g_nextScreenId.empty());
+    EXPECT_TRUE(ItemSettingsAtStart());
+    EXPECT_TRUE(InteractiveItem::Panel().empty());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// An in-memory engine for unit tests of the helper classes: textures are
-// pixel vectors, drawn quads are recorded, files come from a map (or the
-// disk), input is set by the test, and random draws are scripted.
-// Header-only so that every test folder can use it.
+// The tests' recording engine, for tests that watch what is asked of the
+// engine (tests that need no more than an engine use the real one, headless):
+// textures are pixel vectors, drawn quads and scenes are recorded, files come
+// from a map (or the disk), settings from a map, input is set by the test,
+// and random draws are scripted. Header-only so that every test folder can
+// use it.
 #pragma once
 
 #include "engine/hge.h"
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <algorithm>
@@ -73,6 +76,15 @@ public:
         screenWidth = 800;
         screenHeight = 600;
         channelLength = 0;
+        fps = 0;
+        anyImage = {0, 0};
+        strings.clear();
+        flags.clear();
+        ini.clear();
+        attached.clear();
+        events.clear();
+        scenes = pauses = resumes = shutdowns = 0;
+        beforeIniRead = nullptr;
     }
 
     // Test set-up helpers.
@@ -107,6 +119,7 @@ public:
     std::vector<std::pair<float, float>> randomCalls;   // every Random_Float range asked for
     std::vector<std::string> loads;                     // every Texture_Load name
     std::vector<HTEXTURE> freed;
+    std::pair<int, int> anyImage{0, 0};                 // when set, the size of every other image name
     HTEXTURE nextTexture = 1;
     float mouseX = 0, mouseY = 0;
     int wheel = 0, key = 0, chr = 0;
@@ -124,12 +137,43 @@ public:
     float time = 0, delta = 0;  // Timer_GetTime, Timer_GetDelta
     int screenWidth = 800, screenHeight = 600;
     float channelLength = 0;  // Channel_GetLength of every channel
+    int fps = 0;              // Timer_GetFPS
+    std::map<int, std::string> strings;  // string states as set
+    std::map<int, bool> flags;           // flag states as set
+    // Settings by file (the HGE_INIFILE state), section and key, as SetIni
+    // or Ini_SetString stored them.
+    std::map<std::string, std::string> ini;
+    std::vector<std::string> attached;   // "pack|password" ("(none)" without one) of each pack attached
+    std::deque<hgeInputEvent> events;    // Input_GetEvent gives these in turn
+    int scenes = 0;                      // Gfx_BeginScene calls
+    int pauses = 0, resumes = 0;         // Channel_PauseAll and Channel_ResumeAll calls
+    int shutdowns = 0;                   // System_Shutdown calls
+    std::function<void()> beforeIniRead; // runs as each string setting is read (to throw from there)
+
+    void SetIni(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
+        ini[file + "|" + section + "|" + key] = value;
+    }
 
     void Release() override { --refs; }
 
     bool System_Initiate() override { return true; }
+    void System_Shutdown() override { ++shutdowns; }
     bool System_Start() override { return true; }
     const char* System_GetErrorMessage() override { return ""; }
+    // Recorded in `calls` as "System_Launch" or "System_Snapshot" and the name.
+    bool System_Launch(const char* url) override {
+        calls.push_back(std::string("System_Launch ") + (url ? url : "(none)"));
+        return true;
+    }
+    void System_Snapshot(const char* name) override {
+        calls.push_back(std::string("System_Snapshot ") + (name ? name : "(none)"));
+    }
+    void System_SetState(hgeBoolState state, bool value) override { flags[state] = value; }
+    bool System_GetState(hgeBoolState state) override { return flags[state]; }
+    void System_SetState(hgeStringState state, const char* value) override { strings[state] = value ? value : ""; }
+    const char* System_GetState(hgeStringState state) override { return strings[state].c_str(); }
+    using NullHge::System_GetState;
+    using NullHge::System_SetState;
     void System_Log(const char* format, ...) override {
         char text[1024];
         va_list args;
@@ -138,7 +182,6 @@ public:
         va_end(args);
         log.push_back(text);
     }
-    const char* System_GetState(hgeStringState) override { return ""; }
 
     void* Resource_Load(const char* filename, DWORD* size) override {
         std::string data;
@@ -160,9 +203,16 @@ public:
     }
     void Resource_Free(void* res) override { delete[] static_cast<char*>(res); }
     const char* Resource_MakePath(const char* filename) override { return filename ? filename : ""; }
-    // Names in `files` under the wildcard's folder that end as it does after its '*'.
+    bool Resource_AttachPack(const char* file, const char* password) override {
+        attached.push_back(std::string(file ? file : "") + "|" + (password ? password : "(none)"));
+        return true;
+    }
+    // Names in `files` under the wildcard's folder that end as it does after
+    // its '*'; each new wildcard is recorded in `calls` as "Resource_EnumFiles"
+    // and the wildcard.
     const char* Resource_EnumFiles(const char* wildcard) override {
         if (wildcard) {
+            calls.push_back(std::string("Resource_EnumFiles ") + wildcard);
             const std::string mask = wildcard;
             const std::size_t star = mask.find('*');
             const std::string folder = mask.substr(0, std::min(star, mask.rfind('/') + 1));
@@ -184,7 +234,14 @@ public:
 
     int Ini_GetInt(const char*, const char*, int def_val) override { return def_val; }
     float Ini_GetFloat(const char*, const char*, float def_val) override { return def_val; }
-    const char* Ini_GetString(const char*, const char*, const char* def_val) override { return def_val; }
+    const char* Ini_GetString(const char* section, const char* key, const char* def_val) override {
+        if (beforeIniRead) beforeIniRead();
+        auto found = ini.find(strings[HGE_INIFILE] + "|" + (section ? section : "") + "|" + (key ? key : ""));
+        return found == ini.end() ? def_val : found->second.c_str();
+    }
+    void Ini_SetString(const char* section, const char* key, const char* value) override {
+        SetIni(strings[HGE_INIFILE], section ? section : "", key ? key : "", value ? value : "");
+    }
 
     int Random_Int(int min, int) override { return min; }
     float Random_Float(float min, float max) override {
@@ -211,6 +268,9 @@ public:
     float Channel_GetLength(HCHANNEL) override { return channelLength; }
     float Timer_GetTime() override { return time; }
     float Timer_GetDelta() override { return delta; }
+    int Timer_GetFPS() override { return fps; }
+    void Channel_PauseAll() override { ++pauses; }
+    void Channel_ResumeAll() override { ++resumes; }
     int System_GetState(hgeIntState state) override {
         if (state == HGE_SCREENWIDTH) return screenWidth;
         if (state == HGE_SCREENHEIGHT) return screenHeight;
@@ -237,8 +297,17 @@ public:
     bool Input_GetKeyState(int k) override { return held.count(k) != 0; }
     int Input_GetKey() override { return key; }
     int Input_GetChar() override { return chr; }
+    bool Input_GetEvent(hgeInputEvent* event) override {
+        if (events.empty()) return false;
+        *event = events.front();
+        events.pop_front();
+        return true;
+    }
 
-    bool Gfx_BeginScene(HTARGET) override { return true; }
+    bool Gfx_BeginScene(HTARGET) override {
+        ++scenes;
+        return true;
+    }
     void Gfx_RenderQuad(const hgeQuad* quad) override { quads.push_back(*quad); }
     HTARGET Target_Create(int width, int height, bool zbuffer) override {
         calls.push_back("Target_Create " + std::to_string(width) + " " + std::to_string(height) +
@@ -250,10 +319,12 @@ public:
     HTEXTURE Texture_Create(int width, int height) override { return AddTexture(width, height, 0); }
     HTEXTURE Texture_Load(const char* filename, DWORD, bool mipmap) override {
         loads.push_back(filename ? filename : "");
-        auto it = images.find(filename ? filename : "");
-        if (it == images.end()) return 0;
-        const HTEXTURE tex = AddTexture(it->second.first, it->second.second);
-        textures[tex].name = it->first;
+        const std::string name = filename ? filename : "";
+        auto it = images.find(name);
+        if (it == images.end() && anyImage.first == 0) return 0;
+        const std::pair<int, int> size = it == images.end() ? anyImage : it->second;
+        const HTEXTURE tex = AddTexture(size.first, size.second);
+        textures[tex].name = name;
         textures[tex].mipmap = mipmap;
         return tex;
     }

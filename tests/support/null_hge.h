@@ -1,5 +1,6 @@
-// An engine that does nothing: every operation is harmless and returns
-// zero, false or null. Tests derive from it and override what they watch.
+// The base of the test engines (the recording FakeHge and the fuzz targets'
+// LeanHge): every operation is harmless and returns zero, false or null, and
+// each engine overrides what it serves.
 #pragma once
 
 #include "engine/hge.h"
@@ -7,6 +8,9 @@
 namespace testing_support {
 
 class NullHge : public HGE {
+protected:
+    NullHge() = default;
+
 public:
     ~NullHge() override = default;
 

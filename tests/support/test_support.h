@@ -1,32 +1,14 @@
-// Test helpers: temporary folders, files, and running the built game as a
-// separate process in a program folder of its own.
+// Test helpers: temporary folders and files (temp_files.h), and running the
+// built game as a separate process in a program folder of its own.
 #pragma once
+
+#include "temp_files.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace testing_support {
-
-// A fresh folder under the build's test-tmp folder, removed at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& data);
-bool Exists(const std::string& path);
-void MakeDirs(const std::string& path);
-std::vector<std::string> ListFolder(const std::string& path);
 
 struct ProcessResult {
     int exit_code = -1;     // -1 when killed by a signal or the time limit

@@ -9,7 +9,7 @@ the main menu, the peer's empty game). The table holds the medians, the
 ratio ours/peer (median of the pairs' ratios) and the spread of those ratios.
 Then the video and audio benchmarks and the rest, once each, as rows.
 
-Usage: bench_pairs.py BUILD_DIR PEERS_DIR [--pairs N] [--cpus LIST]
+Usage: bench_pairs.py BUILD_DIR PEERS_DIR [--pairs N] [--cpus LIST] [--only KINDS] [--cases PATTERN]
 """
 import argparse
 import glob
@@ -23,13 +23,21 @@ import sys
 import tempfile
 import time
 
-SPRITE_CASES = [
-    # (row, benchmark, sprites, grouped, warm frames, timed frames): as in bench/quad_bench.cpp
-    ("10,000 sprites, interleaved (ms a frame)", "BM_Sprites10000Interleaved", 10000, False, 5, 20),
-    ("10,000 sprites, grouped (ms a frame)", "BM_Sprites10000Grouped", 10000, True, 5, 20),
-    ("1,000 sprites, interleaved (ms a frame)", "BM_Sprites1000Interleaved", 1000, False, 20, 100),
-    ("one sprite (ms a frame)", "BM_OneSprite", 1, False, 50, 500),
+MOTIONS = [
+    # (row words, benchmark suffix, the peer's MOTION): as in bench/quad_bench.cpp
+    ("whole pixels", "", ""),
+    ("half pixels", "Half", "half"),
+    ("turned and scaled", "Turn", "turn"),
+    ("tinted", "Tint", "tint"),
 ]
+SPRITE_CASES = [
+    # (row, benchmark, sprites, grouped, motion, warm frames, timed frames): as in bench/quad_bench.cpp
+    (f"{count:,} sprites, {order}, {words} (ms a frame)", f"BM_Sprites{count}{order.capitalize()}{suffix}",
+     count, order == "grouped", motion, warm, frames)
+    for count, warm, frames in [(10000, 5, 20), (1000, 20, 100), (100, 50, 300)]
+    for order in ["interleaved", "grouped"]
+    for words, suffix, motion in MOTIONS
+] + [("one sprite (ms a frame)", "BM_OneSprite", 1, False, "", 50, 500)]
 MEMORY_SECONDS = 12
 
 
@@ -49,6 +57,7 @@ class Pairs:
         self.home = tempfile.mkdtemp(prefix="larkspur-bench-")
         self.rows = []
         self.why = ""
+        self.cases = args.cases
 
     def env(self, **extra):
         env = {k: v for k, v in os.environ.items() if not k.startswith("LARKSPUR_")}
@@ -66,10 +75,12 @@ class Pairs:
         except (ValueError, KeyError, IndexError):
             return None
 
-    def peer_sprites(self, sprites, grouped, warm, frames):
+    def peer_sprites(self, sprites, grouped, motion, warm, frames):
         extra = dict(SPRITES=sprites, FRAMES=warm + frames, WARM=warm)
         if grouped:
             extra["GROUPED"] = 1
+        if motion:
+            extra["MOTION"] = motion
         r = run(self.pin + [self.love, os.path.join(self.peers, "love-sprites")], env=self.env(**extra))
         m = re.search(r"steady_ms_per_frame=([0-9.]+)", r.stdout)
         return float(m.group(1)) if m else None
@@ -141,11 +152,13 @@ class Pairs:
         print(f"  {name}: ours {fmt_list(o)}  peer {fmt_list(p)}", file=sys.stderr, flush=True)
 
     def measure(self, kinds):
-        for name, bench, sprites, grouped, warm, frames in SPRITE_CASES:
+        for name, bench, sprites, grouped, motion, warm, frames in SPRITE_CASES:
             if "sprites" not in kinds:
                 break
+            if self.cases and not re.search(self.cases, bench):
+                continue
             self.pair_row(name, lambda: self.ours_sprites(bench),
-                          lambda: self.peer_sprites(sprites, grouped, warm, frames), "ms")
+                          lambda: self.peer_sprites(sprites, grouped, motion, warm, frames), "ms")
         if "start" in kinds:
             self.start_rows()
         if "memory" in kinds:
@@ -238,6 +251,7 @@ def main():
     ap.add_argument("--pairs", type=int, default=5)
     ap.add_argument("--cpus", default="")
     ap.add_argument("--only", default="", help="comma-separated pair kinds (sprites,start,memory), no other benchmarks")
+    ap.add_argument("--cases", default="", help="a pattern: only the sprite benchmarks whose names it finds")
     args, rest = ap.parse_known_args()
     args.rest = [a for a in rest if a != "--"]
     p = Pairs(args)

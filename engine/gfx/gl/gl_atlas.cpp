@@ -2,6 +2,14 @@
 
 namespace engine {
 
+namespace {
+
+// The white and the black block at the page's corner, 3 x 3 texels each.
+constexpr int kPlainSide = 3;
+constexpr int kPlainWidth = 2 * kPlainSide;
+
+}  // namespace
+
 GlAtlas::~GlAtlas() {
     if (page_) {
         GLuint name = page_;
@@ -14,8 +22,8 @@ GlAtlas::~GlAtlas() {
 }
 
 bool GlAtlas::Fits(const Texture& tex) const {
-    return !broken_ && gl_.HasFramebuffers() && !tex.gl_target_picture && tex.gl_name && tex.width <= kLargestSide &&
-           tex.height <= kLargestSide;
+    return !broken_ && gl_.HasFramebuffers() && !tex.gl_target_picture && !tex.mipmap && tex.gl_name &&
+           tex.width <= kLargestSide && tex.height <= kLargestSide;
 }
 
 bool GlAtlas::MakePage() {
@@ -28,9 +36,14 @@ bool GlAtlas::MakePage() {
     glBindTexture(GL_TEXTURE_2D, page_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    filter_ = 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSide, kPageSide, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageWidth, kPageHeight, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    GLuint plain[kPlainSide * kPlainWidth];
+    for (int i = 0; i < kPlainSide * kPlainWidth; ++i) plain[i] = i % kPlainWidth < kPlainSide ? 0xFFFFFFFFu : 0xFF000000u;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPlainWidth, kPlainSide, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, plain);
+    StartOver();
     GLuint fbo = 0;
     gl_.GenFramebuffers(1, &fbo);
     reader_ = fbo;
@@ -40,21 +53,33 @@ bool GlAtlas::MakePage() {
 
 void GlAtlas::StartOver() {
     places_.clear();
-    shelf_x_ = shelf_y_ = shelf_height_ = 0;
+    shelf_x_ = kPlainWidth;
+    shelf_y_ = 0;
+    shelf_height_ = kPlainSide;
+}
+
+void GlAtlas::Bind(bool linear) {
+    glBindTexture(GL_TEXTURE_2D, page_);
+    const int wanted = linear ? 1 : 0;
+    if (filter_ == wanted) return;
+    filter_ = wanted;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 
 bool GlAtlas::Allot(const Texture& tex, Place* place) {
-    if (shelf_x_ + tex.width > kPageSide) {
+    const int width = tex.width + 2 * kBorder, height = tex.height + 2 * kBorder;
+    if (shelf_x_ + width > kPageWidth) {
         shelf_y_ += shelf_height_;
         shelf_x_ = 0;
         shelf_height_ = 0;
     }
-    if (shelf_y_ + tex.height > kPageSide) return false;
-    place->x = shelf_x_;
-    place->y = shelf_y_;
+    if (shelf_y_ + height > kPageHeight) return false;
+    place->x = shelf_x_ + kBorder;
+    place->y = shelf_y_ + kBorder;
     place->current = false;
-    shelf_x_ += tex.width;
-    if (tex.height > shelf_height_) shelf_height_ = tex.height;
+    shelf_x_ += width;
+    if (height > shelf_height_) shelf_height_ = height;
     return true;
 }
 
@@ -64,7 +89,19 @@ bool GlAtlas::Copy(const Texture& tex, const Place& place) {
     const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         glBindTexture(GL_TEXTURE_2D, page_);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, place.x, place.y, 0, 0, tex.width, tex.height);
+        const int w = tex.width, h = tex.height;
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, place.x, place.y, 0, 0, w, h);
+        // The border: each side gets the opposite edge, each corner the
+        // opposite corner, as wrapping shows them beside the texture.
+        const int left = place.x - 1, right = place.x + w, top = place.y - 1, bottom = place.y + h;
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left, place.y, w - 1, 0, 1, h);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, right, place.y, 0, 0, 1, h);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, place.x, top, 0, h - 1, w, 1);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, place.x, bottom, 0, 0, w, 1);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left, top, w - 1, h - 1, 1, 1);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, right, top, 0, h - 1, 1, 1);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left, bottom, w - 1, 0, 1, 1);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, right, bottom, 0, 0, 1, 1);
     }
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     return complete;

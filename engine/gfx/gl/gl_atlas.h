@@ -1,10 +1,12 @@
 // A page that copies of small textures share, so that quads of several of
 // them draw from one texture in one call with one sample a pixel. Used on
-// software renderers for batches whose quads show their texture one texel
-// to a pixel inside its edges: the page is sampled at the nearest texel, so
-// neighbours on it never bleed into each other. A copy is made on the GPU,
-// when first needed and again after the texture changed; a full page starts
-// over.
+// software renderers for batches whose quads sample their textures inside
+// their edges. Each copy has a border of one texel holding what the
+// texture's own wrapping shows there (its opposite edge), so a quad sampled
+// linearly up to its texture's edge blends what it would blend drawn from
+// the texture itself, and never a neighbour on the page. A copy is made on
+// the GPU, when first needed and again after the texture changed; a full
+// page starts over.
 #pragma once
 
 #include "engine/gfx/gl/gl_functions.h"
@@ -16,8 +18,13 @@ namespace engine {
 
 class GlAtlas {
 public:
-    static constexpr int kPageSide = 1024;
+    // Rows a little longer than a power of two: a software renderer keeps
+    // the page row after row, and rows 4 KB apart would all fall on the
+    // same few lines of the processor's cache while a turned copy is read
+    // across them.
+    static constexpr int kPageWidth = 1040, kPageHeight = 1024;
     static constexpr int kLargestSide = 256;   // larger textures stay apart
+    static constexpr int kBorder = 1;          // texels around each copy
 
     explicit GlAtlas(const GlFunctions& gl) : gl_(gl) {}
     ~GlAtlas();
@@ -31,9 +38,16 @@ public:
     // `framebuffer` is bound again afterwards. Binds other textures on the
     // active unit.
     bool Hold(Texture* const* textures, int count, unsigned framebuffer);
-    // Where `tex`'s copy lies on the page, in texels; Hold() put it there.
+    // Where `tex`'s copy lies on the page (inside its border), in texels;
+    // Hold() put it there.
     void Origin(const Texture& tex, int* x, int* y) const;
     unsigned Page() const { return page_; }
+    // Binds the page on the active unit, sampled linearly or at the nearest texel.
+    void Bind(bool linear);
+    // Page coordinates (0..1) of an opaque white texel, and of an opaque
+    // black one, each inside a block of its colour: where untextured quads
+    // sample the page, lit by multiplying and by adding their colour.
+    static constexpr float kWhiteU = 1.5f / kPageWidth, kBlackU = 4.5f / kPageWidth, kPlainV = 1.5f / kPageHeight;
 
     // The texture's pixels changed, or it goes.
     void Changed(const Texture& tex);
@@ -54,8 +68,10 @@ private:
     unsigned page_ = 0;
     unsigned reader_ = 0;   // framebuffer that reads a texture for copying
     bool broken_ = false;   // the driver refused the page or the copy
+    int filter_ = -1;       // the page's filter: 1 linear, 0 nearest, -1 not set
     std::unordered_map<const Texture*, Place> places_;
-    // Shelf packing: rows of the height of their tallest copy.
+    // Shelf packing: rows of the height of their tallest copy; the first
+    // row starts after the white and black blocks.
     int shelf_x_ = 0, shelf_y_ = 0, shelf_height_ = 0;
 };
 

@@ -277,6 +277,8 @@ void GlGraphics::RenderQuad(const hgeQuad& quad) {
             for (int k = 0; k < 4; ++k) corners[k] = {quad.v[k].x, quad.v[k].y, quad.v[k].tx, quad.v[k].ty};
             batch_texels_meet_pixels_ =
                 pixels_are_units_ && !tex.mipmap && MapsTexelsToPixels(corners, tex.width, tex.height);
+        }
+        if (slot >= 0 && batch_inside_textures_) {
             for (const hgeVertex& v : quad.v) {
                 if (v.tx < 0 || v.tx > 1 || v.ty < 0 || v.ty > 1) batch_inside_textures_ = false;
             }
@@ -312,8 +314,7 @@ bool GlGraphics::SplitsBatch() const {
 
 bool GlGraphics::UsesAtlas() {
     const int textures = batch_.TexturesUsed();
-    if (!split_large_batches_ || batch_.Kind() != Primitive::kQuads || textures < 2 || !batch_texels_meet_pixels_ ||
-        !batch_inside_textures_) {
+    if (!split_large_batches_ || batch_.Kind() != Primitive::kQuads || textures < 2 || !batch_inside_textures_) {
         return false;
     }
     Texture* held[DrawBatch<Texture*>::kTextureSlots];
@@ -324,7 +325,8 @@ bool GlGraphics::UsesAtlas() {
 void GlGraphics::MoveOntoAtlas() {
     float left[DrawBatch<Texture*>::kTextureSlots], top[DrawBatch<Texture*>::kTextureSlots];
     float width[DrawBatch<Texture*>::kTextureSlots], height[DrawBatch<Texture*>::kTextureSlots];
-    const float side = static_cast<float>(GlAtlas::kPageSide);
+    const float page_width = static_cast<float>(GlAtlas::kPageWidth);
+    const float page_height = static_cast<float>(GlAtlas::kPageHeight);
     for (int i = 0; i < batch_.TexturesUsed(); ++i) {
         const Texture& tex = *batch_.TextureAt(i);
         int x = 0, y = 0;
@@ -334,11 +336,18 @@ void GlGraphics::MoveOntoAtlas() {
         width[i] = static_cast<float>(tex.width);
         height[i] = static_cast<float>(tex.height);
     }
+    // Untextured quads sample a texel that leaves their colour as it is.
+    const float plain_u = (batch_.Blend() & BLEND_COLORADD) ? GlAtlas::kBlackU : GlAtlas::kWhiteU;
     for (Vertex& v : vertices_) {
-        if (v.slot < 0) continue;
+        if (v.slot < 0) {
+            v.u = plain_u;
+            v.v = GlAtlas::kPlainV;
+            v.slot = 0;
+            continue;
+        }
         const int i = static_cast<int>(v.slot);
-        v.u = (left[i] + v.u * width[i]) / side;
-        v.v = (top[i] + v.v * height[i]) / side;
+        v.u = (left[i] + v.u * width[i]) / page_width;
+        v.v = (top[i] + v.v * height[i]) / page_height;
         v.slot = 0;
     }
 }
@@ -416,7 +425,7 @@ void GlGraphics::DrawRunsApart(bool from_atlas, bool texels_meet_pixels) {
         if (unit >= 0 && from_atlas) {
             if (unit != bound_unit) {
                 gl_.ActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, atlas_.Page());
+                atlas_.Bind(FilterLinear() && !texels_meet_pixels);
             }
         } else if (unit >= 0) {
             Texture& tex = *batch_.TextureAt(unit);

@@ -2,11 +2,14 @@
 // vertex array and drawn by the shared batch rule: one call per run of the
 // same blend mode over a few textures, each vertex naming its texture's
 // unit; lines likewise per run. Without shaders, one texture per call. On a
-// software renderer a batch that covers many pixels is drawn one run of a
-// texture at a time, as one sample a pixel costs less there than several,
-// and a run is drawn as cheaply as gives the same picture (the texture
-// alone for white vertices, the nearest texel where texels meet pixels), or
-// in one call from an atlas page where its quads allow (gl_atlas.h).
+// software renderer, where a program that chooses among several units
+// samples every one of them for every pixel, a batch of several textures
+// whose quads sample inside their textures is drawn in one call from an
+// atlas page (gl_atlas.h) with one sample a pixel: at the nearest texel
+// where texels meet pixels, else linearly, with one program for the whole
+// batch (the texture alone for white vertices). Other batches that cover
+// many pixels are drawn one run of a texture at a time, each as cheaply as
+// gives the same picture.
 // Render targets are framebuffer objects.
 #pragma once
 
@@ -62,7 +65,7 @@ private:
     // `from_atlas`: the batch's quads sample the atlas page (MoveOntoAtlas).
     void DrawRunsApart(bool from_atlas, bool texels_meet_pixels);
     // Whether the open batch draws from the atlas page: several textures,
-    // every quad a texel a pixel inside its texture's edges; copies them there.
+    // every quad inside its texture's edges; copies them there.
     bool UsesAtlas();
     // Points the batch's textured vertices at their textures' copies on the page.
     void MoveOntoAtlas();

@@ -4,6 +4,7 @@
 // used up on the matching usable item.
 #pragma once
 
+#include "common/item_common_data.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager/entity_manager.h"
 
@@ -31,17 +32,8 @@ public:
     };
 
     // The panel's shared settings, from "g_interactive_items_common".
-    struct CommonData {
-        std::vector<hgeVector> slots;
-        float verticalStep = 64.0f;
-        hgeSprite* backSprite = nullptr;
-        hgeSprite* hilightSprite = nullptr;
-        float speedMoveToPanel = 320.0f;
-        std::string badClickEffect;
-        std::string emptyClickEffect;
-        std::string selectClickEffect;
-    };
-    static CommonData ms_common;
+    using CommonData = InteractiveItemCommonData;
+    static CommonData& ms_common;  // kept in common/process_state.h
     // How long a picked-up item takes to centre on the pointer, in seconds.
     static constexpr float kPickUpTime = 0.5f;
     // The held item swings between these angles, in radians (8 degrees).

@@ -3,6 +3,7 @@
 // as found.
 #pragma once
 
+#include "common/item_common_data.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager/entity_manager.h"
 
@@ -19,14 +20,8 @@ public:
     enum State { kInScene = 0, kFlying = 1, kLanded = 2, kFinished = 3 };
 
     // The twins' shared settings, from a location's "interactive_items_comon_data".
-    struct CommonData {
-        hgeParticleSystem* particles = nullptr;
-        std::string clickEffect;
-        std::string finishMovingEffect;
-        float itemMovingSpeed = 400.0f;
-        std::string finishMovingEvent;
-    };
-    static CommonData ms_common;
+    using CommonData = InteractiveItemOnLocationCommonData;
+    static CommonData& ms_common;  // kept in common/process_state.h
 
     static void LoadCommonData(lua_State* L);
 

@@ -1,4 +1,6 @@
 #include "common/common.h"
+#include "process_state.h"
+
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
 #include "helpers/gfx/hgesprite.h"
@@ -11,7 +13,7 @@
 #include "lua_support/lua_state.h"
 #include "managers/resource_fields.h"
 
-InteractiveItemOnLocation::CommonData InteractiveItemOnLocation::ms_common;
+InteractiveItemOnLocation::CommonData& InteractiveItemOnLocation::ms_common = g_itemCommonData.onLocation;
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "managers/resource_fields.h"
 #include "screen_registry.h"
+
 #include "common/common.h"
+#include "process_state.h"
 #include "crush.h"
 #include "helpers/gfx/hgesprite.h"
 #include "items/interactive_item/interactive_item.h"
@@ -14,7 +16,7 @@
 
 #include <algorithm>
 
-InteractiveItem::CommonData InteractiveItem::ms_common;
+InteractiveItem::CommonData& InteractiveItem::ms_common = g_itemCommonData.panelItem;
 
 namespace {
 
@@ -26,10 +28,7 @@ void HideCursor(bool hide) {
 
 }  // namespace
 
-PanelItems& InteractiveItem::Panel() {
-    static PanelItems panel;
-    return panel;
-}
+PanelItems& InteractiveItem::Panel() { return g_panelItems; }
 
 std::shared_ptr<InteractiveItem> InteractiveItem::Find(const std::string& id) {
     for (const auto& item : Panel()) {

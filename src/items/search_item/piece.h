@@ -3,6 +3,7 @@
 // and adds the item's price on arrival.
 #pragma once
 
+#include "common/item_common_data.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager/entity_manager.h"
 
@@ -17,14 +18,8 @@ class Piece : public Entity {
 public:
     enum State { kWaiting = 0, kSearchable = 1, kFlying = 2, kSettling = 3, kInPlace = 4 };
 
-    struct CommonData {
-        hgeParticleSystem* particles = nullptr;
-        std::string effectStart;
-        std::string effectFinish;
-        std::string clickedEvent;
-        hgeVector priceOffset{0, 20};
-    };
-    static CommonData ms_common;
+    using CommonData = PieceCommonData;
+    static CommonData& ms_common;  // kept in common/process_state.h
     static bool InitStatic(const CommonData& data);
     // The flight speed for a distance to the item, in pixels per second.
     static float SpeedFor(float distance);

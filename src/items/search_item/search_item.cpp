@@ -1,4 +1,6 @@
 #include "common/common.h"
+#include "process_state.h"
+
 #include "crush.h"
 #include "helpers/gfx/hgesprite.h"
 #include "helpers/particles/hgeparticle.h"
@@ -18,7 +20,7 @@
 #include <algorithm>
 #include <utility>
 
-SearchItem::CommonData SearchItem::ms_common;
+SearchItem::CommonData& SearchItem::ms_common = g_itemCommonData.searchItem;
 
 bool SearchItem::InitStatic(const CommonData& data) {
     ms_common = data;
@@ -151,7 +153,7 @@ int SearchItemIndex(const SearchItem& item) {
 
 }  // namespace
 
-Piece::CommonData Piece::ms_common;
+Piece::CommonData& Piece::ms_common = g_itemCommonData.piece;
 
 bool Piece::InitStatic(const CommonData& data) {
     ms_common = data;

@@ -4,6 +4,7 @@
 // leaves the strip.
 #pragma once
 
+#include "common/item_common_data.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager/entity_manager.h"
 
@@ -23,16 +24,8 @@ public:
     enum State { kHidden = 0, kShown = 1, kComplete = 2, kFinished = 3 };
 
     // The strip's shared settings, from a location's "search_items_common_data".
-    struct CommonData {
-        hgeParticleSystem* particles = nullptr;
-        hgeSprite* backSprite = nullptr;
-        hgeSprite* backSpriteInteractive = nullptr;
-        float timeToShift = 0.5f;
-        hgeVector onScreenPosition{100, 800};
-        hgeVector freeSpace{0, 0};
-        int renderCount = 6;
-    };
-    static CommonData ms_common;
+    using CommonData = SearchItemCommonData;
+    static CommonData& ms_common;  // kept in common/process_state.h
 
     // Reads the piece and search-item settings from the table on the stack top.
     static void LoadCommonData(lua_State* L);

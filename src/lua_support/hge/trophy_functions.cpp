@@ -1,7 +1,7 @@
 // The table "hge": the hall-of-fame record and its send to the server.
 #include "lua_support/args.h"
 #include "lua_support/hge/hge_table.h"
-#include "lua_support/hge/trophy_objects.h"
+#include "lua_support/trophy_objects.h"
 #include "trophies/password_digest.h"
 #include "trophies/server_reply.h"
 
@@ -9,10 +9,6 @@
 
 // Constructed in this order and destroyed in the reverse one: the sender may
 // still write to the logger while it waits for its worker.
-Logger g_trophyLogger;
-HallOfFameData g_hallOfFameData;
-TrophySender g_trophySender;
-int g_serverTimeOut = 5;
 
 namespace hge_api {
 

@@ -8,7 +8,6 @@
 
 #include <fstream>
 
-AudioManager* g_audioManager = nullptr;
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-MagicParticlesManager* g_magicParticlesManager = nullptr;
-hgeParticlePool* g_particleManager = nullptr;
 
 namespace {
 

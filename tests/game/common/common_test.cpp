@@ -1,7 +1,7 @@
 #include "common/common.h"
 #include "crush.h"
 #include "expect_failure.h"
-#include "null_hge.h"
+#include "real_engine.h"
 #include "object.h"
 #include "test_support.h"
 
@@ -12,9 +12,9 @@
 namespace {
 
 TEST(KeyNames, HoldTheConstantNamesOfTheirCodes) {
-    testing_support::NullHge hge;
-    InitCommon(&hge);
-    EXPECT_EQ(g_hge, &hge);
+    testing_support::RealEngine hge;
+    InitCommon(hge.get());
+    EXPECT_EQ(g_hge, hge.get());
     ASSERT_EQ(g_keyNames.size(), 256u);
     int named = 0;
     for (const auto& name : g_keyNames) named += name.empty() ? 0 : 1;
@@ -33,6 +33,7 @@ TEST(KeyNames, HoldTheConstantNamesOfTheirCodes) {
     } catch (const crush_exception& e) {
         EXPECT_NE(std::string(e.what()).find("):Assert error: error hge != NULL\n"), std::string::npos);
     }
+    g_hge = nullptr;
 }
 
 TEST(CrushException, TextNamesFileLineAndMessage) {

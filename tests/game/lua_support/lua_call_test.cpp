@@ -5,7 +5,6 @@
 #include "helpers/gui/hgegui.h"
 #include "lua_fixture.h"
 #include "managers/schedule_event_manager.h"
-#include "null_hge.h"
 #include "player.h"
 #include "tests/support/fake_hge.h"
 #include "user_data_lua_table_wrapper.h"
@@ -128,31 +127,14 @@ TEST_F(LuaBridgeDeathTest, FatalPathsEndTheProcessWithCodeOne) {
     }
 }
 
-// Writes each log line to a file, as the engine's log does.
-class FileLogHge : public testing_support::NullHge {
-public:
-    explicit FileLogHge(std::string path) : path_(std::move(path)) {}
-    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        std::FILE* file = std::fopen(path_.c_str(), "a");
-        va_list args;
-        va_start(args, format);
-        std::vfprintf(file, format, args);
-        va_end(args);
-        std::fputc('\n', file);
-        std::fclose(file);
-    }
-
-private:
-    std::string path_;
-};
-
 TEST_F(LuaBridgeDeathTest, FatalStopIsAlsoLogged) {
     GTEST_FLAG_SET(death_test_style, "fast");  // the child keeps this test's folder
     const std::string log = dir_ / "fatal.log";
     EXPECT_EXIT(
         {
-            FileLogHge hge(log);
-            g_hge = &hge;
+            HGE* hge = hgeCreate(HGE_VERSION);   // the real engine's log file
+            hge->System_SetState(HGE_LOGFILE, log.c_str());
+            g_hge = hge;
             lua_call_function("broken", "");
         },
         ::testing::ExitedWithCode(1), "error running function `broken': script broke");

@@ -1,78 +1,65 @@
 #include "crush.h"
 #include "expect_failure.h"
 #include "main/run_game.h"
-#include "null_hge.h"
+#include "tests/support/fake_hge.h"
 #include "test_support.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
 
-// Watches the engine calls of the run function; the settings read that
-// starts it throws what the test chooses.
-class WatchingHge : public testing_support::NullHge {
-public:
-    enum class Throw { CrushWithBackslashes, Standard, Foreign };
-    explicit WatchingHge(Throw kind) : kind_(kind) {}
+// The run function on the recording engine, whose first settings read
+// throws what the test chooses.
+enum class Throw { CrushWithBackslashes, Standard, Foreign };
 
-    const char* Ini_GetString(const char*, const char*, const char*) override {
-        switch (kind_) {
+FakeHge& ThrowingEngine(Throw kind) {
+    FakeHge& hge = FakeHge::Instance();
+    hge.ResetState();
+    hge.beforeIniRead = [kind] {
+        switch (kind) {
         case Throw::CrushWithBackslashes: throw crush_exception("C:\\src\\main", 3, "boom");
         case Throw::Standard: throw std::runtime_error("plain \\ failure");
         case Throw::Foreign: throw 42;
         }
-        return nullptr;
-    }
-    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        va_list args;
-        va_start(args, format);
-        char buffer[512];
-        vsnprintf(buffer, sizeof buffer, format, args);
-        va_end(args);
-        log += buffer;
-        log += "|";
-    }
-    void System_Shutdown() override { ++shutdowns; }
-    void Release() override { ++releases; }
+    };
+    return hge;
+}
 
-    std::string log;
-    int shutdowns = 0;
-    int releases = 0;
-
-private:
-    Throw kind_;
-};
+// The log lines, each ended by '|'.
+std::string Log(const FakeHge& hge) {
+    std::string text;
+    for (const std::string& line : hge.log) text += line + "|";
+    return text;
+}
 
 TEST(RunGame, GameFailureIsLoggedWithDoubledBackslashesAndPassedOn) {
-    WatchingHge hge(WatchingHge::Throw::CrushWithBackslashes);
+    FakeHge& hge = ThrowingEngine(Throw::CrushWithBackslashes);
     try {
         run_game(&hge);
         FAIL();
     } catch (const crush_exception& e) {
         EXPECT_STREQ(e.what(), "C:\\src\\main(3):boom\n");   // the box shows it as it stands
     }
-    EXPECT_EQ(hge.log, "C:\\\\src\\\\main(3):boom\n|");
+    EXPECT_EQ(Log(hge), "C:\\\\src\\\\main(3):boom\n|");
     EXPECT_EQ(hge.shutdowns, 1);
-    EXPECT_EQ(hge.releases, 1);
+    EXPECT_EQ(hge.refs, -1);  // released once
 }
 
 TEST(RunGame, StandardFailureTakesTheSamePath) {
-    WatchingHge hge(WatchingHge::Throw::Standard);
+    FakeHge& hge = ThrowingEngine(Throw::Standard);
     EXPECT_THROW(run_game(&hge), std::runtime_error);
-    EXPECT_EQ(hge.log, "plain \\\\ failure|");
+    EXPECT_EQ(Log(hge), "plain \\\\ failure|");
     EXPECT_EQ(hge.shutdowns, 1);
-    EXPECT_EQ(hge.releases, 1);
+    EXPECT_EQ(hge.refs, -1);  // released once
 }
 
 TEST(RunGame, ForeignExceptionIsLoggedAsUnknownAndReportedAsFailure) {
-    WatchingHge hge(WatchingHge::Throw::Foreign);
+    FakeHge& hge = ThrowingEngine(Throw::Foreign);
     EXPECT_FALSE(run_game(&hge));
-    EXPECT_EQ(hge.log, "unknown error.|");
+    EXPECT_EQ(Log(hge), "unknown error.|");
     EXPECT_EQ(hge.shutdowns, 1);
-    EXPECT_EQ(hge.releases, 1);
+    EXPECT_EQ(hge.refs, -1);  // released once
 }
 
 TEST(RunGame, NullEngineIsAnAssertionOfTheRunFunction) {

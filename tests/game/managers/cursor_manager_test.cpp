@@ -1,11 +1,12 @@
 // The game's cursor: idle replay, hiding, the system cursor, a carried item
 // and cursors replaced while current.
-#include "controlled_hge.h"
 #include "expect_failure.h"
+#include "real_engine.h"
 #include "helpers/gfx/hgeanimation.h"
 #include "managers/cursor_manager.h"
 #include "managers/entity_manager/entity_manager.h"
 #include "common/common.h"
+#include "process_state.h"
 #include "tests/support/fake_hge.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,11 @@ class CursorTest : public FakeEngineTest {
 protected:
     void SetUp() override {
         FakeEngineTest::SetUp();
-        g_hge = &engine();
+        UseEngine(&engine());
         texture_ = engine().AddTexture(64, 16);
     }
     void TearDown() override {
         cursors_.reset();
-        g_hge = nullptr;
         FakeEngineTest::TearDown();
     }
     // Eight frames at one a second, played once.
@@ -128,26 +128,26 @@ TEST_F(CursorTest, AReplacedCurrentCursorStaysUsableUntilTheNextSelect) {
 }
 
 TEST(CursorManagerStates, TheSystemCursorShowsWhereTheGameDrawsNone) {
-    ControlledHge hge;
-    g_hge = &hge;
+    testing_support::RealEngine hge;
+    g_hge = hge.get();
     CursorManager cursors;
     cursors.ShowSystem(false);
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.Hide(true);
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.SetOverDialog(true);  // the game still draws its own over dialogs
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
 
     cursors.ShowSystem(true);
-    EXPECT_FALSE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_FALSE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.Hide(true);
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.SetOverDialog(true);
-    EXPECT_FALSE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_FALSE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.SetOverDialog(false);
-    EXPECT_TRUE(hge.flags[HGE_HIDEMOUSE]);
+    EXPECT_TRUE(hge->System_GetState(HGE_HIDEMOUSE));
     cursors.DisableButtons(true);
-    EXPECT_TRUE(hge.flags[HGE_DISABLEBUTTONS]);
+    EXPECT_TRUE(hge->System_GetState(HGE_DISABLEBUTTONS));
     g_hge = nullptr;
 }
 

@@ -2,7 +2,7 @@
 // "hge", run from scripts against an engine that records what it was asked.
 #include "agame_window.h"
 #include "common/common.h"
-#include "controlled_hge.h"
+#include "process_state.h"
 #include "larkspur_game.h"
 #include "lua_fixture.h"
 #include "screens/developer_mode.h"
@@ -10,6 +10,7 @@
 #include "common/user_locale.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
+#include "tests/support/fake_hge.h"
 
 #include <gtest/gtest.h>
 
@@ -25,46 +26,6 @@ namespace {
 using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
-
-// Records launches, snapshots and enumeration masks as lines of text, and
-// keeps settings writes; enumerations yield `files`.
-class RecordingHge : public ControlledHge {
-public:
-    using ControlledHge::System_GetState;
-
-    bool System_Launch(const char* target) override {
-        calls.push_back(std::string("launch ") + target);
-        return true;
-    }
-    void System_Snapshot(const char* name) override { calls.push_back(std::string("snapshot ") + (name ? name : "(none)")); }
-    void Ini_SetString(const char* section, const char* key, const char* value) override {
-        SetIni(strings[HGE_INIFILE], section, key, value);
-    }
-    const char* Resource_EnumFiles(const char* mask) override {
-        if (mask) {
-            calls.push_back(std::string("enum ") + mask);
-            next = 0;
-        }
-        return next < files.size() ? files[next++].c_str() : nullptr;
-    }
-    // A file that only the pack holds.
-    void* Resource_Load(const char* name, DWORD* size) override {
-        if (std::string(name) != "packed.txt") return nullptr;
-        if (size) *size = 6;
-        return strdup("packed");
-    }
-    void Resource_Free(void* data) override { std::free(data); }
-    int Timer_GetFPS() override { return 60; }
-    bool Input_GetKeyState(int key) override { return held.count(key) != 0; }
-    int System_GetState(hgeIntState state) override {
-        return state == HGE_SCREENWIDTH ? 1024 : state == HGE_SCREENHEIGHT ? 768 : 0;
-    }
-
-    std::vector<std::string> calls;
-    std::vector<std::string> files{"a.tbl", "b.tbl"};
-    std::size_t next = 0;
-    std::set<int> held{0x41, HGEK_RBUTTON};
-};
 
 std::string Canonical(const std::string& path) { return std::filesystem::canonical(path).string(); }
 
@@ -85,15 +46,23 @@ protected:
         savedDataHome_ = data ? std::make_unique<std::string>(data) : nullptr;
         LuaFixture::SetUp();
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        savedHge_ = g_hge;
-        g_hge = &hge_;
+        UseEngine(&hge_);
         savedTitle_ = g_gameTitle;
         g_gameTitle = "System Test";
         savedPlayer_ = g_player;
         g_player = nullptr;
         player_ = std::make_unique<Player>("Tovan", "1", 0);
         g_scheduleManager->CancelAll();
+        hge_.ResetState();
+        hge_.readsDisk = false;
         hge_.strings[HGE_INIFILE] = "config.ini";
+        hge_.files["packed.txt"] = "packed";  // a file that only the pack holds
+        hge_.files[Program() + "/saves/a.tbl"] = "";
+        hge_.files[Program() + "/saves/b.tbl"] = "";
+        hge_.fps = 60;
+        hge_.held = {0x41, HGEK_RBUTTON};
+        hge_.screenWidth = 1024;
+        hge_.screenHeight = 768;
         ASSERT_EQ(Program(), dir_.Path());
     }
     void TearDown() override {
@@ -102,7 +71,6 @@ protected:
         player_.reset();
         g_player = savedPlayer_;
         g_gameTitle = savedTitle_;
-        g_hge = savedHge_;
         g_closeWindow = false;
         g_developerMode = false;
         g_trophiesFlag = g_moreGamesFlag = true;
@@ -123,12 +91,11 @@ protected:
     }
     std::string Got() { return Eval("local g = got got = '' return g"); }
 
-    RecordingHge hge_;
+    FakeHge& hge_ = FakeHge::Instance();
     std::unique_ptr<Player> player_;
 
 private:
     std::unique_ptr<std::string> savedDataHome_;
-    HGE* savedHge_ = nullptr;
     std::string savedTitle_;
     Player* savedPlayer_ = nullptr;
 };
@@ -193,21 +160,21 @@ TEST_F(SystemFunctions, EachFunctionFromAScript) {
          {"log WARNING: ini_set_string: a setting whose section, key or value holds a line break is not written."}},
         {"return hge.get_path_to_user_data()", "{player}", {}},
         // screenshots only into the program's and the player's folders
-        {"hge.screenshot()", "", {"snapshot (none)"}},
-        {"hge.screenshot('Shots\\\\A.bmp')", "", {"snapshot {prog}/Shots/A.bmp"}},
-        {"hge.screenshot(hge.get_path_to_user_data() .. 'p.bmp')", "", {"snapshot {player}p.bmp"}},
+        {"hge.screenshot()", "", {"System_Snapshot (none)"}},
+        {"hge.screenshot('Shots\\\\A.bmp')", "", {"System_Snapshot {prog}/Shots/A.bmp"}},
+        {"hge.screenshot(hge.get_path_to_user_data() .. 'p.bmp')", "", {"System_Snapshot {player}p.bmp"}},
         {"hge.screenshot('prog/../../x.bmp')", "",
          {"log WARNING: screenshot: 'prog/../../x.bmp' is outside the program's and the player's folders."}},
         {"hge.screenshot('link/x.bmp')", "",
          {"log WARNING: screenshot: 'link/x.bmp' is outside the program's and the player's folders."}},
         // file listings likewise
-        {"return hge.enum_files('saves\\\\*.tbl')", "a.tbl|b.tbl", {"enum {prog}/saves/*.tbl"}},
+        {"return hge.enum_files('saves\\\\*.tbl')", "a.tbl|b.tbl", {"Resource_EnumFiles {prog}/saves/*.tbl"}},
         {"return hge.enum_files()", "", {}},
         {"return hge.enum_files('/etc/*')", "",
          {"log WARNING: enum_files: '/etc/*' is outside the program's and the player's folders."}},
         // launching: web addresses and files of the two folders only
-        {"hge.system_launch('https://example.org/a b')", "", {"launch https://example.org/a b"}},
-        {"hge.system_launch('README.TXT')", "", {"launch {prog}/readme.txt"}},
+        {"hge.system_launch('https://example.org/a b')", "", {"System_Launch https://example.org/a b"}},
+        {"hge.system_launch('README.TXT')", "", {"System_Launch {prog}/readme.txt"}},
         {"hge.system_launch('link/secret.txt')", "",
          {"log WARNING: system_launch: 'link/secret.txt' is neither an http(s) address nor a file of the program's "
           "or the player's folder."}},

@@ -2,7 +2,7 @@
 // game's Lua state, against a real HTTP server on 127.0.0.1.
 #include "local_http_server.h"
 #include "lua_fixture.h"
-#include "lua_support/hge/trophy_objects.h"
+#include "lua_support/trophy_objects.h"
 #include "trophies/password_digest.h"
 #include "trophies/scramble.h"
 

@@ -1,3 +1,0 @@
-#include "common/developer_mode_flag.h"
-
-bool g_developerMode = false;
