@@ -3,6 +3,7 @@
 #include "display_fixture.h"
 #include "image_files.h"
 
+#include "engine/gfx/gl/gl_graphics.h"
 #include "engine/gfx/graphics.h"
 #include "engine/input/clipboard.h"
 #include "engine/window/window.h"
@@ -293,6 +294,47 @@ TEST_F(GlDrawTest, TurnedAndFractionalBatchesBlendOnlyTheirOwnTexels) {
             ASSERT_EQ(GETR(At(x, y)) | GETB(At(x, y)), 0u) << x << ", " << y;
         }
     }
+}
+
+// A frame that draws from more small textures than one atlas page holds
+// draws each in its own colour, and steady frames copy none of them onto
+// the page again.
+TEST_F(GlDrawTest, TexturesBeyondOnePageAreNotCopiedAgainEveryFrame) {
+    auto* gl = dynamic_cast<engine::GlGraphics*>(eng_->GetGraphics());
+    ASSERT_NE(gl, nullptr);
+    hge_->System_SetState(HGE_TEXTUREFILTER, true);
+    constexpr int kCount = 16, kSide = 256;
+    std::vector<HTEXTURE> tex;
+    std::vector<DWORD> colors;
+    for (int i = 0; i < kCount; ++i) {
+        colors.push_back(ARGB(255, 40 + 13 * i, 255 - 11 * i, (97 * i) % 256));
+        tex.push_back(Texture(kSide, kSide, std::vector<DWORD>(kSide * kSide, colors.back())));
+    }
+    long copies_after_warmup = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        if (frame == 3) copies_after_warmup = gl->AtlasCopies();
+        ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+        hge_->Gfx_Clear(0);
+        // Four textures a batch, at half pixels.
+        for (int i = 0; i < kCount; ++i) Quad(10.5f + 45 * i, 10.5f, 40, 40, tex[i], 0xFFFFFFFF, BLEND_DEFAULT);
+        hge_->Gfx_EndScene();
+    }
+    EXPECT_EQ(gl->AtlasCopies(), copies_after_warmup);
+    Snap();
+    for (int i = 0; i < kCount; ++i) EXPECT_TRUE(NearColor(At(45 * i + 30, 30), colors[i])) << i;
+    // Once the others are no longer drawn, the last four get the page.
+    const long steady = gl->AtlasCopies();
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+        for (int i = kCount - 4; i < kCount; ++i) {
+            Quad(10.5f + 45 * i, 10.5f, 40, 40, tex[i], 0xFFFFFFFF, BLEND_DEFAULT);
+        }
+        hge_->Gfx_EndScene();
+    }
+    if (steady > 0) {   // the page is in use (a software renderer)
+        EXPECT_EQ(gl->AtlasCopies(), steady + 4);
+    }
+    for (HTEXTURE t : tex) hge_->Texture_Free(t);
 }
 
 bool g_restored = false;

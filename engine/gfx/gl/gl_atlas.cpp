@@ -78,6 +78,7 @@ bool GlAtlas::Allot(const Texture& tex, Place* place) {
     place->x = shelf_x_ + kBorder;
     place->y = shelf_y_ + kBorder;
     place->current = false;
+    place->area = static_cast<long>(width) * height;
     shelf_x_ += width;
     if (height > shelf_height_) shelf_height_ = height;
     return true;
@@ -104,7 +105,17 @@ bool GlAtlas::Copy(const Texture& tex, const Place& place) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, right, bottom, 0, 0, 1, 1);
     }
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (complete) ++copies_;
     return complete;
+}
+
+bool GlAtlas::MayStartOver() const {
+    long drawn = 0;   // area of the copies drawn from in this frame or the last
+    for (const auto& held : places_) {
+        if (held.second.drawn + 1 >= frame_) drawn += held.second.area;
+    }
+    if (drawn == 0) return true;
+    return 2 * drawn < static_cast<long>(kPageWidth) * kPageHeight && frame_ - started_over_ >= kSettleFrames;
 }
 
 bool GlAtlas::Hold(Texture* const* textures, int count, unsigned framebuffer) {
@@ -129,9 +140,11 @@ bool GlAtlas::Hold(Texture* const* textures, int count, unsigned framebuffer) {
                 ok = Copy(tex, found->second);
                 found->second.current = ok;
             }
+            if (ok) found->second.drawn = frame_;
         }
-        if (ok) break;
+        if (ok || attempt > 0 || !MayStartOver()) break;
         StartOver();   // full: these textures first on a fresh page
+        started_over_ = frame_;
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     if (glGetError() != GL_NO_ERROR) {

@@ -5,8 +5,12 @@
 // texture's own wrapping shows there (its opposite edge), so a quad sampled
 // linearly up to its texture's edge blends what it would blend drawn from
 // the texture itself, and never a neighbour on the page. A copy is made on
-// the GPU, when first needed and again after the texture changed; a full
-// page starts over.
+// the GPU, when first needed and again after the texture changed. A full
+// page keeps the copies that recent frames drew from: it starts over only
+// when those cover less than half of it, and then at most once in
+// kSettleFrames frames, so a frame that uses more textures than fit copies
+// none of them again frame after frame; the batches left out draw from
+// their own textures.
 #pragma once
 
 #include "engine/gfx/gl/gl_functions.h"
@@ -25,6 +29,8 @@ public:
     static constexpr int kPageWidth = 1040, kPageHeight = 1024;
     static constexpr int kLargestSide = 256;   // larger textures stay apart
     static constexpr int kBorder = 1;          // texels around each copy
+    // Frames between two start-overs of a page that recent frames drew from.
+    static constexpr int kSettleFrames = 30;
 
     explicit GlAtlas(const GlFunctions& gl) : gl_(gl) {}
     ~GlAtlas();
@@ -34,7 +40,8 @@ public:
     // Whether `tex` can be copied here at all.
     bool Fits(const Texture& tex) const;
     // Puts current copies of `textures` on the page together (starting it
-    // over when they do not fit beside what it holds); false when it can't.
+    // over when they do not fit beside what it holds and it may, see above);
+    // false when it can't.
     // `framebuffer` is bound again afterwards. Binds other textures on the
     // active unit.
     bool Hold(Texture* const* textures, int count, unsigned framebuffer);
@@ -52,10 +59,16 @@ public:
     // The texture's pixels changed, or it goes.
     void Changed(const Texture& tex);
     void Forget(const Texture& tex);
+    // The window's frame ended.
+    void EndFrame() { ++frame_; }
+    // Textures copied onto the page so far.
+    long Copies() const { return copies_; }
 
 private:
     struct Place {
         int x = 0, y = 0;
+        long area = 0;   // texels, with the border
+        long drawn = 0;  // the last frame that drew from the copy
         bool current = false;
     };
 
@@ -63,6 +76,8 @@ private:
     void StartOver();
     bool Allot(const Texture& tex, Place* place);
     bool Copy(const Texture& tex, const Place& place);
+    // Whether the page may start over for a batch that doesn't fit.
+    bool MayStartOver() const;
 
     const GlFunctions& gl_;
     unsigned page_ = 0;
@@ -73,6 +88,9 @@ private:
     // Shelf packing: rows of the height of their tallest copy; the first
     // row starts after the white and black blocks.
     int shelf_x_ = 0, shelf_y_ = 0, shelf_height_ = 0;
+    long frame_ = 0;
+    long started_over_ = -kSettleFrames;   // the frame of the last start-over for want of room
+    long copies_ = 0;
 };
 
 }  // namespace engine

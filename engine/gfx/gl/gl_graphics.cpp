@@ -167,6 +167,7 @@ void GlGraphics::EndScene() {
     // picture for a snapshot; elsewhere it is undefined once presented, and
     // the picture is copied (a small cost on a graphics card).
     if (!software_) KeepPicture();
+    atlas_.EndFrame();
     window_.Present();
     presented_ = true;
     FramePresented();

@@ -39,6 +39,8 @@ public:
     bool ReadPicture(Image* out) override;
     int FrameDrawCalls() const override { return frame_draw_calls_; }
     bool SetVsync(bool on) override { return SwapWithDisplay(on); }
+    // Textures copied onto the atlas page so far.
+    long AtlasCopies() const { return atlas_.Copies(); }
 
 protected:
     bool UploadTexture(Texture& tex) override;
