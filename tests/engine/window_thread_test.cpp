@@ -45,6 +45,9 @@ TEST_P(WindowThreadTest, TheWindowOpensWhereTheSettingSaysAndTheMainThreadDrawsA
 
     // Events are read on the main thread: a frame pumps them without harm.
     hge_->System_SetState(HGE_FRAMEFUNC, +[]() { return true; });
+    // Another test's window on the same display may take the focus, and an
+    // unfocused loop waits for it to come back.
+    hge_->System_SetState(HGE_DONTSUSPEND, true);
     hge_->System_Start();
 
     ASSERT_TRUE(hge_->Gfx_BeginScene(0));
