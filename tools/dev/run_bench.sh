@@ -16,7 +16,6 @@ bash tools/dev/deps.sh libbenchmark-dev xvfb xauth libgl1-mesa-dri ffmpeg love t
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARKSPUR_TESTS=OFF -DLARKSPUR_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
 peers=${LARKSPUR_PEERS:-$(pwd)/../shared/peers}
-[ -d "$peers" ] || peers=/work/shared/peers
 cpus=${BENCH_CPUS:-}
 if [ -z "$cpus" ]; then
   n=$(nproc)
