@@ -116,6 +116,10 @@ void ResetProcessState() {
     g_developerMode = false;
     g_luaEventListeners.clear();
     g_runningScheduledCallback.clear();
+    // The sender keeps its own copy of what it sends; it is left as it is,
+    // since a send may still run.
+    g_hallOfFameData.Clear();
+    g_serverTimeOut = 5;
     lua_shutdown();
     if (g_gameWindowStatics.window == nullptr) {
         g_gameWindowStatics.hge = nullptr;

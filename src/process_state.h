@@ -43,10 +43,12 @@ void UseEngine(HGE* hge);
 
 // Puts the process-wide objects back to their start values, freeing what
 // they own: the screens and scene works, the panel's items, the script
-// listeners and the Lua state. While a game window exists, its engine pointers, the system cursor
-// animation and the debug count stay; without one they go too. The managers,
-// the player and the system font belong to their owners (the game, a test's
-// fixture), which clear the pointers as they delete them. Whatever holds the
-// engine (a sprite, a font) must be gone by then, or the next user of the
-// engine would find it still alive, with its volumes and states.
+// listeners, the hall-of-fame data and the Lua state. The trophy sender
+// stays as it is (a send may still run). While a game window exists, its
+// engine pointers, the system cursor animation and the debug count stay;
+// without one they go too. The managers, the player and the system font
+// belong to their owners (the game, a test's fixture), which clear the
+// pointers as they delete them. Whatever holds the engine (a sprite, a font)
+// must be gone by then, or the next user of the engine would find it still
+// alive, with its volumes and states.
 void ResetProcessState();

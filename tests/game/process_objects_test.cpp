@@ -110,6 +110,9 @@ TEST(ProcessWideObjects, ResetPutsBackWhatAGameChanged) {
     InteractiveItem::ms_common.slots.emplace_back(3, 4);
     InteractiveItemOnLocation::ms_common.clickEffect = "click";
     InteractiveItem::Panel().push_back(nullptr);
+    g_serverTimeOut = 1;
+    g_hallOfFameData.InitLogin("login", "digest", "game", "extra");
+    g_hallOfFameData.AddTrophy("a", "b", "c", "d", "10", "f");
 
     ResetProcessState();
     EXPECT_EQ(g_fadeTime, 1.0f);
@@ -121,6 +124,9 @@ TEST(ProcessWideObjects, ResetPutsBackWhatAGameChanged) {
     EXPECT_TRUE(g_screens.empty() && g_sceneWorks.empty() && g_nextScreenId.empty());
     EXPECT_TRUE(ItemSettingsAtStart());
     EXPECT_TRUE(InteractiveItem::Panel().empty());
+    EXPECT_EQ(g_serverTimeOut, 5);
+    EXPECT_TRUE(g_hallOfFameData.GetLogin().empty() && g_hallOfFameData.GetPasswordDigest().empty() &&
+                g_hallOfFameData.GetTrophies().empty());
 }
 
 }  // namespace
