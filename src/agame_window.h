@@ -60,7 +60,7 @@ public:
     // closes it; it closes by itself when developer mode ends.
     static void HandleConsoleKey();
 
-    // Kept in common/process_state.h, with the other process-wide objects.
+    // Kept in process_state.cpp, with the other process-wide objects.
     static HGE*& ms_hge;
     static AGameWindow*& ms_gameWindow;
     static int& counter;

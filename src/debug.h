@@ -22,4 +22,4 @@ void InitDebug(GlobalOwner<hgeFont>& font);
 // Deletes the system font.
 void ReleaseDebug(GlobalOwner<hgeFont>& font);
 // The owner of the system cursor animation: SystemCursorOwner, of
-// common/process_state.h.
+// process_state.h.

@@ -21,7 +21,7 @@ public:
 
     // The coins' shared settings, from a location's "coin_common_data".
     using CommonData = CoinCommonData;
-    static CommonData& ms_common;  // kept in common/process_state.h
+    static CommonData& ms_common;  // kept in process_state.cpp
 
     // Reads the table on the stack top into the shared settings.
     static void LoadCommonData(lua_State* L);

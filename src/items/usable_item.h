@@ -24,7 +24,7 @@ public:
 
     // The usable items' shared settings, from "usable_items_common_data".
     using CommonData = UsableItemCommonData;
-    static CommonData& ms_common;  // kept in common/process_state.h
+    static CommonData& ms_common;  // kept in process_state.cpp
 
     static void LoadCommonData(lua_State* L);
 

@@ -33,7 +33,7 @@ public:
 
     // The panel's shared settings, from "g_interactive_items_common".
     using CommonData = InteractiveItemCommonData;
-    static CommonData& ms_common;  // kept in common/process_state.h
+    static CommonData& ms_common;  // kept in process_state.cpp
     // How long a picked-up item takes to centre on the pointer, in seconds.
     static constexpr float kPickUpTime = 0.5f;
     // The held item swings between these angles, in radians (8 degrees).

@@ -21,7 +21,7 @@ public:
 
     // The twins' shared settings, from a location's "interactive_items_comon_data".
     using CommonData = InteractiveItemOnLocationCommonData;
-    static CommonData& ms_common;  // kept in common/process_state.h
+    static CommonData& ms_common;  // kept in process_state.cpp
 
     static void LoadCommonData(lua_State* L);
 

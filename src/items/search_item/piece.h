@@ -19,7 +19,7 @@ public:
     enum State { kWaiting = 0, kSearchable = 1, kFlying = 2, kSettling = 3, kInPlace = 4 };
 
     using CommonData = PieceCommonData;
-    static CommonData& ms_common;  // kept in common/process_state.h
+    static CommonData& ms_common;  // kept in process_state.cpp
     static bool InitStatic(const CommonData& data);
     // The flight speed for a distance to the item, in pixels per second.
     static float SpeedFor(float distance);

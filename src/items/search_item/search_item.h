@@ -25,7 +25,7 @@ public:
 
     // The strip's shared settings, from a location's "search_items_common_data".
     using CommonData = SearchItemCommonData;
-    static CommonData& ms_common;  // kept in common/process_state.h
+    static CommonData& ms_common;  // kept in process_state.cpp
 
     // Reads the piece and search-item settings from the table on the stack top.
     static void LoadCommonData(lua_State* L);
