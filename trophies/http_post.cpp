@@ -167,9 +167,10 @@ HttpPostReply ParseHttpReply(const std::string& text) {
         return reply;
     }
     // Each chunk: its length in hexadecimal on a line of its own, then as
-    // many bytes; the reply is short, so a length cannot run far.
+    // many bytes; the reply is short, so a length cannot run far. The chunk
+    // of length 0 is the last: any header fields after it are no body.
     std::size_t length = 0;
-    while (in >> std::hex >> length) {
+    while (in >> std::hex >> length && length > 0) {
         in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         std::istreambuf_iterator<char> it(in);
         for (std::size_t i = 0; i < length && it != std::istreambuf_iterator<char>(); ++i) reply.body.push_back(*it++);

@@ -141,6 +141,25 @@ TEST(TrophySender, ReplyShapes) {
     }
 }
 
+// A chunked body ends at its chunk of length 0: header fields the server
+// sends after it (its trailer) are not part of the body.
+TEST(HttpReply, ChunkedBodyEndsAtItsLastChunk) {
+    const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhead\n\r\nC\r\nCODE=2&URL=l\r\n";
+    const struct {
+        const char* what;
+        std::string end;
+    } cases[] = {
+        {"no trailer", "0\r\n\r\n"},
+        {"a trailer field", "0\r\nDate: Thu, 17 Dec 2026 23:40:00 GMT\r\n\r\n"},
+        {"a trailer field after an extension", "0;last\r\nEtag: abc\r\nFoo: 1\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        const HttpPostReply reply = ParseHttpReply(head + c.end);
+        EXPECT_EQ(reply.status, 200) << c.what;
+        EXPECT_EQ(reply.body, "head\nCODE=2&URL=l") << c.what;
+    }
+}
+
 TEST(TrophySender, AnswersThatAreNotResultsAreSystemErrors) {
     CapturingLogger unknown;
     EXPECT_EQ(Answer(LocalHttpServer::Reply(200, "head\nCODE=42&URL=l"), &unknown).code, 7);
