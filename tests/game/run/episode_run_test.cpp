@@ -263,19 +263,19 @@ TEST(EpisodeRun, ACoinLeftBehindIsFoundOnALaterVisitWithoutTheDialog) {
     EXPECT_EQ(Count(lines, "menu screen g_main_screen entered"), 1) << all;  // only at the start
 }
 
-// Starts the game headless on the real clock with the input; kills it
+// Starts the game headless on the virtual clock with the input; kills it
 // (SIGKILL) as soon as `ready` holds for its save, and reports whether it did.
-// The real clock keeps each state of the save for as long as it lasts in
-// play (a flight about a second), so a poller slowed by a loaded machine
-// still sees it; on the virtual clock the game can race past it.
+// The input takes the focus away at a time when the save is as `ready`
+// wants it: the game then holds still (it runs no frame while unfocused), so
+// a poller slowed by a loaded machine cannot miss that state.
 bool KillWhen(const GameFolder& game, const std::string& input, bool (*ready)(const std::string& save)) {
     WriteFile(game.DataHome() + "/kill.txt", input);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("XDG_DATA_HOME", game.DataHome().c_str(), 1);
         ::setenv("LARKSPUR_HEADLESS", "1", 1);
-        ::unsetenv("LARKSPUR_TIMESTEP");
-        ::setenv("LARKSPUR_QUIT_AFTER", "60", 1);
+        ::setenv("LARKSPUR_TIMESTEP", "0.01", 1);
+        ::unsetenv("LARKSPUR_QUIT_AFTER");  // held unfocused, it waits for the kill
         ::setenv("LARKSPUR_INPUT_SCRIPT", (game.DataHome() + "/kill.txt").c_str(), 1);
         if (::chdir("/") != 0) ::_exit(127);
         const std::string binary = game.Binary();
@@ -303,7 +303,25 @@ bool KillWhen(const GameFolder& game, const std::string& input, bool (*ready)(co
     return killed;
 }
 
-// The hourglass is whole and the key it released is on its way to the panel.
+// The input's lines with one more, in the order of their times.
+std::string WithLine(const std::string& input, double time, const std::string& event) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::string line;
+    bool added = false;
+    while (std::getline(in, line)) {
+        if (!added && std::stod(line) > time) {
+            out << time << " " << event << "\n";
+            added = true;
+        }
+        out << line << "\n";
+    }
+    if (!added) out << time << " " << event << "\n";
+    return out.str();
+}
+
+// The hourglass is whole and the key it released is on its way to the panel
+// (from 13.0 to 14.5 s of the play below, on the virtual clock).
 bool KeyInFlight(const std::string& save) {
     return Has(save, "[\"hourglass\"] = \"\",") && !Has(save, "[\"attic_key\"]");
 }
@@ -311,7 +329,8 @@ bool KeyInFlight(const std::string& save) {
 TEST(EpisodeRun, AGameKilledDuringAFlightKeepsAllItFoundAndPaysForNothingTwice) {
     GameFolder game;
     menu_run::WithoutSplash(game);
-    ASSERT_TRUE(KillWhen(game, PlayInput(1.7), &KeyInFlight)) << "the key never flew";
+    ASSERT_TRUE(KillWhen(game, WithLine(PlayInput(1.7), 13.75, "focus lost"), &KeyInFlight))
+        << "the key was not in flight at 13.75 s";
     const std::string before = Save(game);
     ASSERT_TRUE(Has(before, "[\"hourglass\"] = \"\",")) << before;
     EXPECT_TRUE(Has(before, "[\"money\"] = ")) << before;
