@@ -7,6 +7,7 @@
 #include "lua_support/lua_state.h"
 #include "managers/audio_manager/audio_manager.h"
 #include "player.h"
+#include "user_data_lua_table_wrapper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,15 @@ SettleRun SettleRunFor(float dt, float limit) {
     step = std::max(step, static_cast<double>(limit) / kMaxSteps);
     const double steps = std::ceil(static_cast<double>(limit) / step);
     return {static_cast<float>(step), std::max(1L, static_cast<long>(steps))};
+}
+
+void ClearHeldItem() {
+    if (UserDataLuaTableWrapper::GetString("mouse_selection_type").empty() &&
+        UserDataLuaTableWrapper::GetString("mouse_selection_id").empty()) {
+        return;
+    }
+    UserDataLuaTableWrapper::SetString("mouse_selection_type", "");
+    UserDataLuaTableWrapper::SetString("mouse_selection_id", "");
 }
 
 }  // namespace items

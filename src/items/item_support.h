@@ -36,6 +36,10 @@ bool IsPositive(float value);
 // Money plus an amount, held to the range of an int.
 int AddSaturated(int money, int amount);
 
+// Empties the user data's record of the item on the pointer (nothing held);
+// writes, and tells the listeners, only when something was recorded.
+void ClearHeldItem();
+
 // How a flight is run to its end when its location is left: `steps` updates
 // of `step` seconds, which together cover `limit` seconds. The step is the
 // given one, or a frame's when that is 0 or not a number, and never so small

@@ -168,8 +168,7 @@ bool UsableItem::Click(float x, float y, bool) {
                 item->SetState(InteractiveItem::kUsedUp);
             }
         }
-        UserDataLuaTableWrapper::SetString("mouse_selection_type", "");
-        UserDataLuaTableWrapper::SetString("mouse_selection_id", "");
+        items::ClearHeldItem();
         items::RecordFound("founded_usable_items", GetName(), kUsePlaying);
         return true;
     }

@@ -212,8 +212,7 @@ bool InteractiveItem::Click(float x, float y, bool) {
     if (!type.empty() && !held.empty()) {
         const std::shared_ptr<InteractiveItem> other = Find(held);
         if (other) other->SetState(kFlyingHome);
-        UserDataLuaTableWrapper::SetString("mouse_selection_type", "");
-        UserDataLuaTableWrapper::SetString("mouse_selection_id", "");
+        items::ClearHeldItem();
     }
     UserDataLuaTableWrapper::SetString("mouse_selection_type", "InteractiveItem");
     UserDataLuaTableWrapper::SetString("mouse_selection_id", GetName());

@@ -19,11 +19,6 @@
 
 namespace {
 
-void ClearSelection() {
-    UserDataLuaTableWrapper::SetString("mouse_selection_type", "");
-    UserDataLuaTableWrapper::SetString("mouse_selection_id", "");
-}
-
 hgeVector MousePosition() {
     float x = 0.0f, y = 0.0f;
     if (g_hge != nullptr) g_hge->Input_GetMousePos(&x, &y);
@@ -61,7 +56,7 @@ void LocationScreen::FieldClick() {
         if (std::shared_ptr<InteractiveItem> item = InteractiveItem::Find(held)) {
             item->SetState(InteractiveItem::kFlyingHome);
         }
-        ClearSelection();
+        items::ClearHeldItem();
         items::PlayEffect(InteractiveItem::ms_common.emptyClickEffect);
     }
     items::Dispatch("USER_CLICK_ON_FIELD_WRONG", "", nullptr);
@@ -92,7 +87,7 @@ void LocationScreen::ReturnHeldItem() {
     if (std::shared_ptr<InteractiveItem> item = InteractiveItem::Find(held)) {
         item->SetState(InteractiveItem::kFlyingHome);
     }
-    ClearSelection();
+    items::ClearHeldItem();
 }
 
 void LocationScreen::Hint() {

@@ -9,7 +9,6 @@
 #include "items/usable_item.h"
 #include "managers/cursor_manager.h"
 #include "screens/location_screen/location_screen.h"
-#include "user_data_lua_table_wrapper.h"
 
 #include <algorithm>
 
@@ -49,15 +48,6 @@ void UpdateEach(const std::vector<std::shared_ptr<Item>>& list, float dt) {
 }
 
 // Nothing is held any more: the held item has gone back to the panel.
-void ClearSelection() {
-    if (UserDataLuaTableWrapper::GetString("mouse_selection_type").empty() &&
-        UserDataLuaTableWrapper::GetString("mouse_selection_id").empty()) {
-        return;
-    }
-    UserDataLuaTableWrapper::SetString("mouse_selection_type", "");
-    UserDataLuaTableWrapper::SetString("mouse_selection_id", "");
-}
-
 }  // namespace
 
 void LocationScreen::OnUpdate(float dt) {
@@ -77,7 +67,7 @@ void LocationScreen::UpdatePanelItems(float dt) {
         (*it)->Update(dt);
         if ((*it)->GetState() == InteractiveItem::kHeld && dialogOpen) {
             (*it)->SetState(InteractiveItem::kFound);
-            ClearSelection();
+            items::ClearHeldItem();
             if (g_cursorManager != nullptr) {
                 g_cursorManager->Hide(false);
                 g_cursorManager->SetHoverItem(nullptr);
@@ -184,7 +174,7 @@ bool LocationScreen::FreeResources(float dt) {
         for (long n = 0; item.GetState() == InteractiveItem::kFlyingHome && n < run.steps; ++n) item.Update(step);
     }
     // Whatever was held is in the panel now.
-    ClearSelection();
+    items::ClearHeldItem();
     // Copies: a report may reach the scripts, which may sync the location.
     const std::vector<std::shared_ptr<Coin>> coins = m_coins;
     for (auto it = coins.rbegin(); it != coins.rend(); ++it) {
