@@ -5,7 +5,12 @@
 // clock so that presenting never waits for the display. Beside it, the main
 // thread's own CPU time a frame and its page faults a frame, which the
 // drawing library's threads do not add to: what the frame costs the thread
-// that runs the game.
+// that runs the game. The timing starts after 10 s of play: a software
+// renderer compiles each drawing state at its first drawing, and this
+// location meets its last ones within its first 9 s (at 6 s, the first run
+// of tinted quads drawn apart), each compile a burst of page faults, once.
+// Later faults come where the renderer's heap first grows that far; beside
+// the faults a frame, how many timed frames took any.
 #include "location_scene.h"
 
 #include "engine/gfx/graphics.h"
@@ -38,6 +43,8 @@ ThreadUsage MainThreadUsage() {
     return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_minflt + usage.ru_majflt};
 }
 ThreadUsage g_usage_at_start;
+ThreadUsage g_usage_last;
+int g_faulting_frames = 0;
 
 void MoveItems() {
     const std::vector<Entity*>& entities = g_location->GetClickableEntities();
@@ -52,9 +59,12 @@ void MoveItems() {
 
 bool OneFrame() {
     if (g_warm_frames > 0) {
-        if (--g_warm_frames == 0) g_usage_at_start = MainThreadUsage();
-    } else if (!g_state->KeepRunning()) {
-        return true;
+        if (--g_warm_frames == 0) g_usage_at_start = g_usage_last = MainThreadUsage();
+    } else {
+        const ThreadUsage now = MainThreadUsage();
+        if (now.faults != g_usage_last.faults) ++g_faulting_frames;
+        g_usage_last = now;
+        if (!g_state->KeepRunning()) return true;
     }
     ++g_frame;
     MoveItems();
@@ -90,12 +100,14 @@ void LocationInTheWindow(benchmark::State& state) {
     g_homes.clear();
     for (Entity* entity : g_location->GetClickableEntities()) g_homes.push_back(entity->GetPosition());
     g_state = &state;
-    g_warm_frames = 150;
+    g_warm_frames = 600;
+    g_faulting_frames = 0;
     g_hge->System_Start();
     const ThreadUsage end = MainThreadUsage();
     const double frames = static_cast<double>(state.iterations());
     state.counters["main_thread_cpu_ms"] = (end.cpu_seconds - g_usage_at_start.cpu_seconds) * 1000.0 / frames;
     state.counters["page_faults"] = static_cast<double>(end.faults - g_usage_at_start.faults) / frames;
+    state.counters["faulting_frames"] = g_faulting_frames;
     state.counters["entities"] = static_cast<double>(g_homes.size());
     state.counters["draw_calls"] = static_cast<engine::Engine*>(g_hge)->GetGraphics()->FrameDrawCalls();
     g_state = nullptr;
