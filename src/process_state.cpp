@@ -27,6 +27,15 @@ class Player;
 class ResourseManager;
 class ScheduleEventManager;
 
+namespace {
+
+// Start values that ResetProcessState puts back.
+const char* const kExitHandlerName = "CloseGameWindowHandler";
+constexpr float kFadeSeconds = 1.0f;
+constexpr int kServerTimeOutSeconds = 5;
+
+}  // namespace
+
 // The engine and key names (common.h).
 HGE* g_hge = nullptr;
 std::vector<std::string> g_keyNames;
@@ -38,7 +47,7 @@ const std::string g_logFileName = "game.log";
 const std::string g_iniFileName = "config.ini";
 std::string g_gameTitle;
 bool g_closeWindow = false;
-std::string g_exitHandlerName = "CloseGameWindowHandler";
+std::string g_exitHandlerName = kExitHandlerName;
 bool g_trophiesFlag = true;
 bool g_moreGamesFlag = true;
 bool g_developerMode = false;  // developer_mode_flag.h
@@ -54,8 +63,8 @@ std::string g_fadeMode;
 std::vector<std::shared_ptr<ISceneWork>> g_sceneWorks;
 
 // The screen fade (fade.h).
-float g_fadeTime = 1.0f;
-FadeTimer g_fadeTimer = FadeTimer::Started(1.0f);
+float g_fadeTime = kFadeSeconds;
+FadeTimer g_fadeTimer = FadeTimer::Started(kFadeSeconds);
 DWORD g_fadeAlpha = 0;
 bool g_fadeActive = false;
 
@@ -68,7 +77,7 @@ std::list<std::shared_ptr<LuaEventListener>> g_luaEventListeners;
 Logger g_trophyLogger;
 HallOfFameData g_hallOfFameData;
 TrophySender g_trophySender;
-int g_serverTimeOut = 5;
+int g_serverTimeOut = kServerTimeOutSeconds;
 
 // The player (player.h), the managers (managers/*.h, magic_particle_manager.h)
 // and the debug resources (debug.h).
@@ -103,12 +112,12 @@ void ResetProcessState() {
     g_itemCommonData = ItemCommonData();
     g_nextScreenId.clear();
     g_fadeMode.clear();
-    g_fadeTimer = FadeTimer::Started(1.0f);
+    g_fadeTimer = FadeTimer::Started(kFadeSeconds);
     g_fadeAlpha = 0;
     g_fadeActive = false;
-    g_fadeTime = 1.0f;
+    g_fadeTime = kFadeSeconds;
     g_userDataPath.clear();
-    g_exitHandlerName = "CloseGameWindowHandler";
+    g_exitHandlerName = kExitHandlerName;
     g_closeWindow = false;
     g_gameTitle.clear();
     g_trophiesFlag = true;
@@ -119,7 +128,7 @@ void ResetProcessState() {
     // The sender keeps its own copy of what it sends; it is left as it is,
     // since a send may still run.
     g_hallOfFameData.Clear();
-    g_serverTimeOut = 5;
+    g_serverTimeOut = kServerTimeOutSeconds;
     lua_shutdown();
     if (g_gameWindowStatics.window == nullptr) {
         g_gameWindowStatics.hge = nullptr;

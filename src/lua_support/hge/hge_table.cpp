@@ -100,7 +100,7 @@ void hge_register(lua_State* L) {
 
 std::vector<std::string> hge_function_names() {
     std::vector<std::string> names;
-    for (const auto& [index, name] : hge_table_entries()) names.push_back(name);
+    for (const HgeFunction* f : Slots()) names.push_back(f->Name());
     return names;
 }
 

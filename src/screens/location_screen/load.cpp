@@ -53,6 +53,23 @@ bool PushSubTable(lua_State* L, const char* key, const std::string& owner) {
 
 std::string OnLocation(const std::string& location) { return "location '" + location + "'"; }
 
+// Reads a kind's common data, the table `commonKey` of the location's table
+// on the stack top, with `load`, under that table's name. Without it the
+// kind's list `listKey` is not loaded (false), but must still be a table.
+bool ReadCommonData(lua_State* L, const char* commonKey, const char* listKey, const std::string& location,
+                    void (*load)(lua_State*)) {
+    if (!PushSubTable(L, commonKey, location)) {
+        if (PushSubTable(L, listKey, location)) lua_pop(L, 1);
+        return false;
+    }
+    {
+        const FieldOwner scope(std::string(commonKey) + " of " + location);
+        load(L);
+    }
+    lua_pop(L, 1);
+    return true;
+}
+
 // Refuses an id that an earlier item of the same kind took: the saves and
 // the screen find items by id.
 void CheckUnique(std::set<std::string>& ids, const std::string& id, const char* kind, const std::string& location) {
@@ -177,17 +194,10 @@ void LocationScreen::LoadCoins(lua_State* L) {
     const std::string location = OnLocation(GetName());
     // The table stays on the stack through a failure: the guard that
     // reports it resets the stack.
-    if (!PushSubTable(L, "coin_common_data", location)) {
-        // The list is not loaded without its common data, but must still be one.
-        if (PushSubTable(L, "coins", location)) lua_pop(L, 1);
+    if (!ReadCommonData(L, "coin_common_data", "coins", location, Coin::LoadCommonData)) {
         lua_pop(L, 1);
         return;
     }
-    {
-        const FieldOwner scope("coin_common_data of " + location);
-        Coin::LoadCommonData(L);
-    }
-    lua_pop(L, 1);
     if (PushSubTable(L, "coins", location)) {
         std::set<std::string> ids;
         const int count = static_cast<int>(lua_objlen(L, -1));
@@ -220,17 +230,10 @@ void LocationScreen::LoadCoins(lua_State* L) {
 void LocationScreen::LoadSearchItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
     const std::string location = OnLocation(GetName());
-    if (!PushSubTable(L, "search_items_common_data", location)) {
-        // The list is not loaded without its common data, but must still be one.
-        if (PushSubTable(L, "search_items", location)) lua_pop(L, 1);
+    if (!ReadCommonData(L, "search_items_common_data", "search_items", location, SearchItem::LoadCommonData)) {
         lua_pop(L, 1);
         return;
     }
-    {
-        const FieldOwner scope("search_items_common_data of " + location);
-        SearchItem::LoadCommonData(L);
-    }
-    lua_pop(L, 1);
     const hgeVector offset = Coin::ms_common.fieldOffset;
     if (PushSubTable(L, "search_items", location)) {
         std::set<std::string> ids;
@@ -303,17 +306,10 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
 void LocationScreen::LoadInteractiveItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
     const std::string location = OnLocation(GetName());
-    if (!PushSubTable(L, "interactive_items_comon_data", location)) {
-        // The list is not loaded without its common data, but must still be one.
-        if (PushSubTable(L, "interactive_items", location)) lua_pop(L, 1);
+    if (!ReadCommonData(L, "interactive_items_comon_data", "interactive_items", location, InteractiveItemOnLocation::LoadCommonData)) {
         lua_pop(L, 1);
         return;
     }
-    {
-        const FieldOwner scope("interactive_items_comon_data of " + location);
-        InteractiveItemOnLocation::LoadCommonData(L);
-    }
-    lua_pop(L, 1);
     const hgeVector offset = Coin::ms_common.fieldOffset;
     if (PushSubTable(L, "interactive_items", location)) {
         std::set<std::string> ids;
@@ -350,17 +346,10 @@ void LocationScreen::LoadInteractiveItems(lua_State* L) {
 void LocationScreen::LoadUsableItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
     const std::string location = OnLocation(GetName());
-    if (!PushSubTable(L, "usable_items_common_data", location)) {
-        // The list is not loaded without its common data, but must still be one.
-        if (PushSubTable(L, "usable_items", location)) lua_pop(L, 1);
+    if (!ReadCommonData(L, "usable_items_common_data", "usable_items", location, UsableItem::LoadCommonData)) {
         lua_pop(L, 1);
         return;
     }
-    {
-        const FieldOwner scope("usable_items_common_data of " + location);
-        UsableItem::LoadCommonData(L);
-    }
-    lua_pop(L, 1);
     const hgeVector offset = Coin::ms_common.fieldOffset;
     if (PushSubTable(L, "usable_items", location)) {
         std::set<std::string> ids;

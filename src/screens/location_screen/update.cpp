@@ -47,7 +47,6 @@ void UpdateEach(const std::vector<std::shared_ptr<Item>>& list, float dt) {
     for (auto it = held.rbegin(); it != held.rend(); ++it) (*it)->Update(dt);
 }
 
-// Nothing is held any more: the held item has gone back to the panel.
 }  // namespace
 
 void LocationScreen::OnUpdate(float dt) {
