@@ -6,11 +6,22 @@ namespace engine {
 
 namespace {
 
-const char kSlottedVertexShader[] = R"(#version 120
-attribute float slot_in;
-varying vec4 color;
-varying vec2 uv;
-varying float slot;
+// Shader bodies start after a header that names the GLSL version and defines
+// the qualifiers of what the vertex shader hands to the fragment shader:
+// PASSED for values that vary across a quad, PER_QUAD for one that its four
+// corners share. Every picture is drawn through an orthographic projection
+// (w is 1), where interpolating without perspective gives the same values:
+// GLSL 1.30 says so with `noperspective`, and a software renderer then skips
+// a division and a multiply per value per pixel (and all of it for `flat`).
+// Drivers without GLSL 1.30 take plain varyings.
+const char kVertexHeader130[] = "#version 130\n#define PASSED noperspective out\n#define PER_QUAD flat out\n";
+const char kFragmentHeader130[] = "#version 130\n#define PASSED noperspective in\n#define PER_QUAD flat in\n";
+const char kHeader120[] = "#version 120\n#define PASSED varying\n#define PER_QUAD varying\n";
+
+const char kSlottedVertexShader[] = R"(attribute float slot_in;
+PASSED vec4 color;
+PASSED vec2 uv;
+PER_QUAD float slot;
 void main() {
     gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
     color = gl_Color;
@@ -19,9 +30,8 @@ void main() {
 }
 )";
 
-const char kPlainVertexShader[] = R"(#version 120
-varying vec4 color;
-varying vec2 uv;
+const char kPlainVertexShader[] = R"(PASSED vec4 color;
+PASSED vec2 uv;
 void main() {
     gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
     color = gl_Color;
@@ -37,7 +47,7 @@ std::string Lit(bool color_add) { return color_add ? "vec4(t.rgb + c.rgb, t.a * 
 // samples a pixel there; the drawing side splits such batches where that
 // costs more than the draw calls it saves.
 std::string SlottedFragmentShader(int textures, bool color_add) {
-    std::string s = "#version 120\nvarying vec4 color;\nvarying vec2 uv;\nvarying float slot;\n";
+    std::string s = "PASSED vec4 color;\nPASSED vec2 uv;\nPER_QUAD float slot;\n";
     for (int i = 0; i < textures; ++i) s += "uniform sampler2D unit" + std::to_string(i) + ";\n";
     s += "void main() {\n    vec4 c = color;\n";
     if (textures > 0) {
@@ -54,13 +64,12 @@ std::string SlottedFragmentShader(int textures, bool color_add) {
 }
 
 std::string PlainFragmentShader(bool color_add) {
-    return "#version 120\nvarying vec4 color;\nvarying vec2 uv;\nuniform sampler2D unit0;\n"
+    return "PASSED vec4 color;\nPASSED vec2 uv;\nuniform sampler2D unit0;\n"
            "void main() {\n    vec4 c = color;\n    vec4 t = texture2D(unit0, uv);\n    gl_FragColor = " +
            Lit(color_add) + ";\n}\n";
 }
 
-const char kTexelFragmentShader[] = R"(#version 120
-varying vec2 uv;
+const char kTexelFragmentShader[] = R"(PASSED vec2 uv;
 uniform sampler2D unit0;
 void main() {
     gl_FragColor = texture2D(unit0, uv);
@@ -68,14 +77,17 @@ void main() {
 )";
 
 // A linked program, or 0; `textures` sampler uniforms set to units 0, 1, ...
-GLuint BuildProgram(const GlFunctions& gl, const char* vertex, const std::string& fragment, int textures) {
-    const char* sources[2] = {vertex, fragment.c_str()};
+GLuint BuildProgram(const GlFunctions& gl, bool glsl130, const char* vertex, const std::string& fragment,
+                    int textures) {
+    const char* headers[2] = {glsl130 ? kVertexHeader130 : kHeader120, glsl130 ? kFragmentHeader130 : kHeader120};
+    const char* bodies[2] = {vertex, fragment.c_str()};
     const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
     const GLuint program = gl.CreateProgram();
     bool ok = program != 0;
     for (int i = 0; i < 2 && ok; ++i) {
         const GLuint shader = gl.CreateShader(kinds[i]);
-        gl.ShaderSource(shader, 1, &sources[i], nullptr);
+        const char* sources[2] = {headers[i], bodies[i]};
+        gl.ShaderSource(shader, 2, sources, nullptr);
         gl.CompileShader(shader);
         GLint compiled = GL_FALSE;
         gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -105,6 +117,17 @@ GLuint BuildProgram(const GlFunctions& gl, const char* vertex, const std::string
 
 GlQuadPrograms::~GlQuadPrograms() { DeleteAll(); }
 
+GLuint GlQuadPrograms::Link(const char* vertex, const std::string& fragment, int textures) {
+    if (glsl130_) {
+        if (const GLuint p = BuildProgram(gl_, true, vertex, fragment, textures)) return p;
+    }
+    const GLuint p = BuildProgram(gl_, false, vertex, fragment, textures);
+    // The same program in GLSL 1.20 linked: the driver lacks 1.30, so the
+    // next ones skip trying it.
+    if (p) glsl130_ = false;
+    return p;
+}
+
 void GlQuadPrograms::DeleteAll() {
     for (GLuint& p : slotted_) {
         if (p) gl_.DeleteProgram(p);
@@ -128,7 +151,7 @@ GLuint GlQuadPrograms::Slotted(int textures, bool color_add) {
     const int at = Index(textures, color_add);
     GLuint& p = slotted_[at];
     if (!p && !slotted_refused_[at]) {
-        p = BuildProgram(gl_, kSlottedVertexShader, SlottedFragmentShader(textures, color_add), textures);
+        p = Link(kSlottedVertexShader, SlottedFragmentShader(textures, color_add), textures);
         slotted_refused_[at] = p == 0;
     }
     // A program the driver refused: the largest one in the same colour mode
@@ -141,7 +164,7 @@ GLuint GlQuadPrograms::Plain(bool color_add) {
     const int at = color_add ? 1 : 0;
     GLuint& p = plain_[at];
     if (!p && !plain_refused_[at]) {
-        p = BuildProgram(gl_, kPlainVertexShader, PlainFragmentShader(color_add), 1);
+        p = Link(kPlainVertexShader, PlainFragmentShader(color_add), 1);
         plain_refused_[at] = p == 0;
     }
     return p;
@@ -149,7 +172,7 @@ GLuint GlQuadPrograms::Plain(bool color_add) {
 
 bool GlQuadPrograms::UseTexel() {
     if (!texel_ && !texel_refused_) {
-        texel_ = BuildProgram(gl_, kPlainVertexShader, kTexelFragmentShader, 1);
+        texel_ = Link(kPlainVertexShader, kTexelFragmentShader, 1);
         texel_refused_ = texel_ == 0;
     }
     // Refused: the plain program draws the same.

@@ -10,6 +10,7 @@
 #include "engine/gfx/gl/gl_functions.h"
 
 #include <array>
+#include <string>
 
 namespace engine {
 
@@ -43,6 +44,8 @@ private:
     static int Index(int textures, bool color_add) { return textures * 2 + (color_add && textures > 0 ? 1 : 0); }
 
     void DeleteAll();
+    // A linked program in the newest GLSL the driver takes, or 0.
+    GLuint Link(const char* vertex, const std::string& fragment, int textures);
     GLuint Slotted(int textures, bool color_add);
     GLuint Plain(bool color_add);
 
@@ -56,6 +59,7 @@ private:
     std::array<bool, 2> plain_refused_{};
     bool texel_refused_ = false;
     int max_textures_ = 0;
+    bool glsl130_ = true;   // false once a program linked only in GLSL 1.20
 };
 
 }  // namespace engine
