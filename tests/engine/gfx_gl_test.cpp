@@ -296,6 +296,26 @@ TEST_F(GlDrawTest, TurnedAndFractionalBatchesBlendOnlyTheirOwnTexels) {
     }
 }
 
+// A strip of animation frames wider than 256 texels, but no larger in area,
+// shares the page with small textures: a large batch interleaving them at
+// fractions of a pixel is one call, not a call a quad.
+TEST_F(GlDrawTest, AnimationStripsShareThePageWithSmallTextures) {
+    const HTEXTURE strip = Texture(320, 80, std::vector<DWORD>(320 * 80, 0xFFFF0000));
+    const HTEXTURE small = Texture(16, 16, std::vector<DWORD>(16 * 16, 0xFF00FF00));
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    hge_->Gfx_Clear(0);
+    for (int i = 0; i < 4; ++i) {
+        Quad(10.5f + 150.0f * i, 100.5f, 128, 128, i % 2 ? small : strip, 0xFFFFFFFF, BLEND_DEFAULT, 0.0f, 0.2f);
+    }
+    hge_->Gfx_EndScene();
+    EXPECT_EQ(eng_->GetGraphics()->FrameDrawCalls(), 1);
+    Snap();
+    EXPECT_TRUE(NearColor(At(74, 164), 0xFFFF0000));
+    EXPECT_TRUE(NearColor(At(224, 164), 0xFF00FF00));
+    EXPECT_TRUE(NearColor(At(374, 164), 0xFFFF0000));
+    EXPECT_TRUE(NearColor(At(524, 164), 0xFF00FF00));
+}
+
 // A frame that draws from more small textures than one atlas page holds
 // draws each in its own colour, and steady frames copy none of them onto
 // the page again.

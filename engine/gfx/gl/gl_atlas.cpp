@@ -23,7 +23,7 @@ GlAtlas::~GlAtlas() {
 
 bool GlAtlas::Fits(const Texture& tex) const {
     return !broken_ && gl_.HasFramebuffers() && !tex.gl_target_picture && !tex.mipmap && tex.gl_name &&
-           tex.width <= kLargestSide && tex.height <= kLargestSide;
+           tex.width <= kLargestSide && tex.height <= kLargestSide && tex.width * tex.height <= kLargestArea;
 }
 
 bool GlAtlas::MakePage() {

@@ -27,7 +27,10 @@ public:
     // same few lines of the processor's cache while a turned copy is read
     // across them.
     static constexpr int kPageWidth = 1040, kPageHeight = 1024;
-    static constexpr int kLargestSide = 256;   // larger textures stay apart
+    // Larger textures stay apart: up to the area of 256 x 256 texels, so
+    // that 15 or more share a page, with no side longer than 512 (a strip
+    // of animation frames fits, a long edge does not take a shelf alone).
+    static constexpr int kLargestArea = 256 * 256, kLargestSide = 512;
     static constexpr int kBorder = 1;          // texels around each copy
     // Frames between two start-overs of a page that recent frames drew from.
     static constexpr int kSettleFrames = 30;
