@@ -306,7 +306,8 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
 void LocationScreen::LoadInteractiveItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
     const std::string location = OnLocation(GetName());
-    if (!ReadCommonData(L, "interactive_items_comon_data", "interactive_items", location, InteractiveItemOnLocation::LoadCommonData)) {
+    if (!ReadCommonData(L, "interactive_items_comon_data", "interactive_items", location,
+                        InteractiveItemOnLocation::LoadCommonData)) {
         lua_pop(L, 1);
         return;
     }
