@@ -357,6 +357,31 @@ TEST_F(GlDrawTest, TexturesBeyondOnePageAreNotCopiedAgainEveryFrame) {
     for (HTEXTURE t : tex) hge_->Texture_Free(t);
 }
 
+// Quads reaching past the edges of the window draw just their inside part,
+// where they would.
+TEST_F(GlDrawTest, QuadsPastTheEdgesDrawTheirInsideInPlace) {
+    ASSERT_TRUE(hge_->Gfx_BeginScene(0));
+    hge_->Gfx_Clear(0);
+    Quad(-20, -10, 50, 30, 0, 0xFFFF0000, BLEND_DEFAULT);
+    Quad(1000, 750, 50, 30, 0, 0xFF00FF00, BLEND_DEFAULT);
+    Quad(-3000, 300, 6000, 1, 0, 0xFF0000FF, BLEND_DEFAULT);
+    hge_->Gfx_EndScene();
+    Snap();
+    EXPECT_TRUE(NearColor(At(0, 0), 0xFFFF0000));
+    EXPECT_TRUE(NearColor(At(29, 19), 0xFFFF0000));
+    EXPECT_TRUE(NearColor(At(30, 19), 0xFF000000));
+    EXPECT_TRUE(NearColor(At(29, 20), 0xFF000000));
+    EXPECT_TRUE(NearColor(At(1023, 767), 0xFF00FF00));
+    EXPECT_TRUE(NearColor(At(1000, 750), 0xFF00FF00));
+    EXPECT_TRUE(NearColor(At(999, 767), 0xFF000000));
+    EXPECT_TRUE(NearColor(At(1023, 749), 0xFF000000));
+    for (int x : {0, 512, 1023}) {
+        EXPECT_TRUE(NearColor(At(x, 300), 0xFF0000FF)) << x;
+        EXPECT_TRUE(NearColor(At(x, 299), 0xFF000000)) << x;
+        EXPECT_TRUE(NearColor(At(x, 301), 0xFF000000)) << x;
+    }
+}
+
 bool g_restored = false;
 bool OnRestore() {
     g_restored = true;

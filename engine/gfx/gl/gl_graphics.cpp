@@ -38,6 +38,15 @@ void SetFilter(Texture& tex, bool linear) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 
+// The viewport's span along a side of `size` pixels: the smallest power of
+// two at least twice the size, within the driver's `largest`; the size itself
+// where no power of two from the size up is allowed.
+int ViewSpan(int size, int largest) {
+    long span = 1;
+    while (span < 2L * size && span * 2 <= largest) span *= 2;
+    return span >= size ? static_cast<int>(span) : size;
+}
+
 // Texture colour plus vertex colour, alpha multiplied; or both multiplied.
 void SetColorMode(bool add) {
     if (!add) {
@@ -71,6 +80,7 @@ void GlGraphics::StartDevice() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, max_viewport_);
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
     const int slots = units < GlQuadPrograms::kMaxTextures ? units : GlQuadPrograms::kMaxTextures;
@@ -95,11 +105,28 @@ GlGraphics::~GlGraphics() {
     }
 }
 
-void GlGraphics::SetupView(int width, int height) {
+void GlGraphics::SetupView(int x, int y, int pixels_wide, int pixels_high, int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // Top-left origin; depth 0 is nearest, 1 farthest.
-    glOrtho(0, width, height, 0, 0, -1);
+    if (pixels_wide == width && pixels_high == height) {
+        // A pixel a unit: the viewport reaches past the picture on every
+        // side, so that quads partly outside the picture still lie inside
+        // the viewport. Mesa's software renderer sends a stretch of a call
+        // with any vertex outside the viewport through its clipping stage a
+        // triangle at a time (a fifth of the main thread's time on 10,000
+        // turned sprites); pixels outside the framebuffer or the scissor are
+        // never drawn either way. The viewport spans a power of two each way,
+        // so the projection's factors are exact and every vertex lands on
+        // the pixel it would without the margin.
+        const int span_x = ViewSpan(width, max_viewport_[0]), span_y = ViewSpan(height, max_viewport_[1]);
+        const int left = (span_x - width) / 2, below = (span_y - height) / 2;
+        glViewport(x - left, y - below, span_x, span_y);
+        glOrtho(-left, span_x - left, height + below, height + below - span_y, 0, -1);
+    } else {
+        glViewport(x, y, pixels_wide, pixels_high);
+        glOrtho(0, width, height, 0, 0, -1);
+    }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -117,8 +144,7 @@ bool GlGraphics::BeginScene(HTARGET handle) {
     if (target) {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, target->gl_framebuffer);
         glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, target->width, target->height);
-        SetupView(target->width, target->height);
+        SetupView(0, 0, target->width, target->height, target->width, target->height);
         pixels_are_units_ = true;
     } else {
         frame_draw_calls_ = 0;
@@ -128,10 +154,9 @@ bool GlGraphics::BeginScene(HTARGET handle) {
         // a picture that covers it comes first.
         window_black_pending_ = true;
         const Viewport v = window_.GetViewport();
-        glViewport(v.x, v.y, v.width, v.height);
         glScissor(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
-        SetupView(window_.LogicalWidth(), window_.LogicalHeight());
+        SetupView(v.x, v.y, v.width, v.height, window_.LogicalWidth(), window_.LogicalHeight());
         pixels_are_units_ = v.width == window_.LogicalWidth() && v.height == window_.LogicalHeight();
     }
     depth_ = target ? target->zbuffer : zbuffer_;

@@ -81,7 +81,9 @@ private:
     // batch program; texturing on, in the open batch's colour mode.
     void StopShaders();
     void AddVertex(const hgeVertex& v, int slot);
-    void SetupView(int width, int height);
+    // The viewport and projection for a picture of `width` x `height` units
+    // at (x, y) of the framebuffer, `pixels_wide` x `pixels_high` pixels.
+    void SetupView(int x, int y, int pixels_wide, int pixels_high, int width, int height);
     // The black of the whole window, put off from BeginScene until drawing starts.
     void ClearWindowIfPending();
     // Keeps the finished picture where the back buffer is undefined once presented.
@@ -107,6 +109,7 @@ private:
     bool software_ = false;   // a renderer on the CPU: presenting copies the back buffer
     unsigned kept_picture_ = 0;   // elsewhere, a texture holding the last presented picture
     int kept_width_ = 0, kept_height_ = 0;
+    GLint max_viewport_[2] = {0, 0};   // the driver's largest viewport
 
     GlQuadPrograms programs_{gl_};
     GlAtlas atlas_{gl_};
