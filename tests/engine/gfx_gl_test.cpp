@@ -85,6 +85,7 @@ TEST_F(GlDrawTest, QuadsBlendModesAndScrolledTexturesReachTheScreen) {
     Quad(550, 10, 50, 50, 0, 0xFF404040, BLEND_DEFAULT);
     Quad(550, 10, 50, 50, 0, 0x80FF0000, BLEND_COLORMUL | BLEND_ALPHAADD);        // half red added
     Quad(650, 10, 100, 50, red_blue, 0xFFFFFFFF, BLEND_DEFAULT, 0.5f, 1.5f);      // scrolled past 1
+    Quad(800, 10, 50, 50, gray, 0x80C0C0C0, BLEND_COLORADD | BLEND_ALPHABLEND);   // 0x80 + 0xC0: full, at half
     hge_->Gfx_RenderLine(10, 300, 100, 300, 0xFF00FF00);
     hge_->Gfx_EndScene();
     Snap();
@@ -105,6 +106,7 @@ TEST_F(GlDrawTest, QuadsBlendModesAndScrolledTexturesReachTheScreen) {
     EXPECT_TRUE(NearColor(At(575, 35), 0xFFC04040));
     EXPECT_TRUE(NearColor(At(675, 35), 0xFF0000FF)) << "u 0.5..1 is the second texel";
     EXPECT_TRUE(NearColor(At(725, 35), 0xFFFF0000)) << "u 1..1.5 repeats the first";
+    EXPECT_TRUE(NearColor(At(825, 35), 0xFF808080)) << "an added colour is at most full before its alpha";
     EXPECT_TRUE(NearColor(At(50, 300), 0xFF00FF00));
     EXPECT_TRUE(NearColor(At(50, 302), 0xFF000000));
 }

@@ -48,6 +48,7 @@ void GlFunctions::Load() {
     ok &= LoadOne(&VertexAttribPointer, "glVertexAttribPointer");
     ok &= LoadOne(&EnableVertexAttribArray, "glEnableVertexAttribArray");
     ok &= LoadOne(&ActiveTexture, "glActiveTexture");
+    ok &= LoadOne(&BlendFuncSeparate, "glBlendFuncSeparate");
     if (!ok) CreateShader = nullptr;
 }
 

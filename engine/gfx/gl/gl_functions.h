@@ -38,6 +38,8 @@ struct GlFunctions {
     PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
     PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
+    // The programs give colour premultiplied by its alpha, blended with this.
+    PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
 
     // Loads the core names, else the EXT ones. Render targets need the
     // framebuffer group, texture choice per vertex the shader group; a

@@ -264,8 +264,18 @@ void GlGraphics::ApplyBatchState(bool runs_apart) {
         }
         SetColorMode(color_add);
     }
-    glBlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+    ApplyBlend();
     glDepthMask((blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
+}
+
+void GlGraphics::ApplyBlend() {
+    const GLenum destination = (batch_.Blend() & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE;
+    if (shaders_) {
+        // The programs' colour comes premultiplied by its alpha.
+        gl_.BlendFuncSeparate(GL_ONE, destination, GL_SRC_ALPHA, destination);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, destination);
+    }
 }
 
 void GlGraphics::StopShaders() {
@@ -274,6 +284,7 @@ void GlGraphics::StopShaders() {
     gl_.UseProgram(0);
     glEnable(GL_TEXTURE_2D);
     SetColorMode((batch_.Blend() & BLEND_COLORADD) != 0);
+    ApplyBlend();
 }
 
 void GlGraphics::AddVertex(const hgeVertex& v, int slot) {

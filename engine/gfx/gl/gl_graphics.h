@@ -84,6 +84,8 @@ private:
     // The viewport and projection for a picture of `width` x `height` units
     // at (x, y) of the framebuffer, `pixels_wide` x `pixels_high` pixels.
     void SetupView(int x, int y, int pixels_wide, int pixels_high, int width, int height);
+    // The open batch's blend mode, for the programs' colour or the fixed pipeline's.
+    void ApplyBlend();
     // The black of the whole window, put off from BeginScene until drawing starts.
     void ClearWindowIfPending();
     // Keeps the finished picture where the back buffer is undefined once presented.

@@ -39,8 +39,12 @@ void main() {
 }
 )";
 
-// Texture colour `t` lit by vertex colour `c`: multiplied, or added with the alphas multiplied.
-std::string Lit(bool color_add) { return color_add ? "vec4(t.rgb + c.rgb, t.a * c.a)" : "t * c"; }
+// Texture colour `t` lit by vertex colour `c`: multiplied, or added (at most
+// full) with the alphas multiplied.
+std::string Lit(bool color_add) { return color_add ? "vec4(min(t.rgb + c.rgb, 1.0), t.a * c.a)" : "t * c"; }
+
+// Every program gives its colour premultiplied by its alpha (see the header).
+const char kPremultiplied[] = "    gl_FragColor = vec4(c.rgb * c.a, c.a);\n}\n";
 
 // The vertex's unit is chosen by a chain of branches. Software renderers
 // evaluate every branch for every pixel, so a batch of n textures costs n
@@ -59,20 +63,20 @@ std::string SlottedFragmentShader(int textures, bool color_add) {
         }
         s += "    c = mix(c, " + Lit(color_add) + ", step(-0.5, slot));\n";
     }
-    s += "    gl_FragColor = c;\n}\n";
-    return s;
+    return s + kPremultiplied;
 }
 
 std::string PlainFragmentShader(bool color_add) {
     return "PASSED vec4 color;\nPASSED vec2 uv;\nuniform sampler2D unit0;\n"
-           "void main() {\n    vec4 c = color;\n    vec4 t = texture2D(unit0, uv);\n    gl_FragColor = " +
-           Lit(color_add) + ";\n}\n";
+           "void main() {\n    vec4 c = color;\n    vec4 t = texture2D(unit0, uv);\n    c = " +
+           Lit(color_add) + ";\n" + kPremultiplied;
 }
 
 const char kTexelFragmentShader[] = R"(PASSED vec2 uv;
 uniform sampler2D unit0;
 void main() {
-    gl_FragColor = texture2D(unit0, uv);
+    vec4 c = texture2D(unit0, uv);
+    gl_FragColor = vec4(c.rgb * c.a, c.a);
 }
 )";
 

@@ -5,6 +5,12 @@
 // where every vertex is white in multiply mode by the texel program, which
 // gives the texture alone: a shader that Mesa's software renderer draws
 // upright rectangles with a row at a time.
+// Every program gives its colour premultiplied by its alpha, and the drawing
+// side blends it as such (the source colour taken whole, the alpha still
+// multiplied by itself): the same picture as blending the straight colour by
+// its alpha, with the multiply done once in the program instead of in the
+// blending, which a software renderer does eight bits at a time at far more
+// cost.
 #pragma once
 
 #include "engine/gfx/gl/gl_functions.h"
