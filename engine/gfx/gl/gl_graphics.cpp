@@ -109,7 +109,8 @@ void GlGraphics::SetupView(int x, int y, int pixels_wide, int pixels_high, int w
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // Top-left origin; depth 0 is nearest, 1 farthest.
-    if (pixels_wide == width && pixels_high == height) {
+    pixels_are_units_ = pixels_wide == width && pixels_high == height;
+    if (pixels_are_units_) {
         // A pixel a unit: the viewport reaches past the picture on every
         // side, so that quads partly outside the picture still lie inside
         // the viewport. Mesa's software renderer sends a stretch of a call
@@ -145,7 +146,6 @@ bool GlGraphics::BeginScene(HTARGET handle) {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, target->gl_framebuffer);
         glDisable(GL_SCISSOR_TEST);
         SetupView(0, 0, target->width, target->height, target->width, target->height);
-        pixels_are_units_ = true;
     } else {
         frame_draw_calls_ = 0;
         if (gl_.HasFramebuffers()) gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -157,7 +157,6 @@ bool GlGraphics::BeginScene(HTARGET handle) {
         glScissor(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
         SetupView(v.x, v.y, v.width, v.height, window_.LogicalWidth(), window_.LogicalHeight());
-        pixels_are_units_ = v.width == window_.LogicalWidth() && v.height == window_.LogicalHeight();
     }
     depth_ = target ? target->zbuffer : zbuffer_;
     if (depth_) {

@@ -82,7 +82,8 @@ private:
     void StopShaders();
     void AddVertex(const hgeVertex& v, int slot);
     // The viewport and projection for a picture of `width` x `height` units
-    // at (x, y) of the framebuffer, `pixels_wide` x `pixels_high` pixels.
+    // at (x, y) of the framebuffer, `pixels_wide` x `pixels_high` pixels;
+    // notes whether that is a pixel a unit.
     void SetupView(int x, int y, int pixels_wide, int pixels_high, int width, int height);
     // The open batch's blend mode, for the programs' colour or the fixed pipeline's.
     void ApplyBlend();

@@ -72,13 +72,10 @@ std::string PlainFragmentShader(bool color_add) {
            Lit(color_add) + ";\n" + kPremultiplied;
 }
 
-const char kTexelFragmentShader[] = R"(PASSED vec2 uv;
-uniform sampler2D unit0;
-void main() {
-    vec4 c = texture2D(unit0, uv);
-    gl_FragColor = vec4(c.rgb * c.a, c.a);
+std::string TexelFragmentShader() {
+    return std::string("PASSED vec2 uv;\nuniform sampler2D unit0;\nvoid main() {\n    vec4 c = texture2D(unit0, uv);\n") +
+           kPremultiplied;
 }
-)";
 
 // A linked program, or 0; `textures` sampler uniforms set to units 0, 1, ...
 GLuint BuildProgram(const GlFunctions& gl, bool glsl130, const char* vertex, const std::string& fragment,
@@ -176,7 +173,7 @@ GLuint GlQuadPrograms::Plain(bool color_add) {
 
 bool GlQuadPrograms::UseTexel() {
     if (!texel_ && !texel_refused_) {
-        texel_ = Link(kPlainVertexShader, kTexelFragmentShader, 1);
+        texel_ = Link(kPlainVertexShader, TexelFragmentShader(), 1);
         texel_refused_ = texel_ == 0;
     }
     // Refused: the plain program draws the same.
