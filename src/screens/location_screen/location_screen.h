@@ -77,6 +77,13 @@ private:
     void RemoveSearchItemEntities(SearchItem* item);
     void UpdatePanelItems(float dt);
     void UpdateItems(float dt);
+    // Moves the search items after the one at `i` left, and to its row, so
+    // that the next one stands `remaining` pixels right of the place the
+    // item leaves (less half the difference of their widths). Play shrinks
+    // `remaining` to 0 while a finished item leaves; Sync closes the gap of
+    // a found one at once the same way, so that a restart lays the strip
+    // out as play does.
+    void CloseStripGap(size_t i, float remaining);
     void UpdateHintParticles(float dt);
     void FieldClick();
     void PanelClick();
@@ -102,4 +109,7 @@ private:
     // Sync took found items off the location; when that left nothing to
     // find, the all-found call is made when the location is entered.
     bool m_syncedFound = false;
+    // Counts Sync's removals: an update that holds a copy of a list skips
+    // the items a sync (from a report reaching the scripts) took off it.
+    unsigned m_syncRemovals = 0;
 };

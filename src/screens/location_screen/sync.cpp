@@ -133,6 +133,7 @@ void LocationScreen::Sync() {
         if (items::IsRecorded(id, "founded_coins", m_coins[i]->GetName())) {
             RemoveClickable(m_coins[i].get());
             m_syncedFound = true;
+            ++m_syncRemovals;
             m_coins.erase(m_coins.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -160,13 +161,10 @@ void LocationScreen::Sync() {
         }
         if (found) {
             CollectReleasedItemNow(item);
-            const float w = item->Width();
-            for (size_t k = i + 1; k < m_searchItems.size(); ++k) {
-                const hgeVector p = m_searchItems[k]->GetPosition();
-                m_searchItems[k]->SetPosition(p.x - w, p.y);
-            }
+            CloseStripGap(i, 0.0f);
             RemoveSearchItemEntities(item);
             m_syncedFound = true;
+            ++m_syncRemovals;
             m_searchItems.erase(m_searchItems.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -194,6 +192,7 @@ void LocationScreen::Sync() {
             CompletePanelItem(id, *m_interactiveItems[i]);
             RemoveClickable(m_interactiveItems[i].get());
             m_syncedFound = true;
+            ++m_syncRemovals;
             m_interactiveItems.erase(m_interactiveItems.begin() + static_cast<long>(i));
         } else {
             ++i;

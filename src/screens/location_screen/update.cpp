@@ -38,23 +38,36 @@ bool LocationScreen::LoadResources(float dt) {
 
 namespace {
 
-// Updates each item of a copy of the list, last to first: an item's report
-// may reach the scripts, and a script may sync the location, which takes
-// found items off the list (and frees them) while it is walked.
+// Whether the item of a copy of the list is still on the list. An item's
+// report may reach the scripts, and a script may sync the location, which
+// takes found items off the list while a copy of it is walked: such an item
+// does nothing more in that walk. `removals` counts the syncs' removals, and
+// the list is searched only once it has changed since `before`.
 template <typename Item>
-void UpdateEach(const std::vector<std::shared_ptr<Item>>& list, float dt) {
+bool StillListed(const std::vector<std::shared_ptr<Item>>& list, const std::shared_ptr<Item>& item,
+                 unsigned removals, unsigned before) {
+    return removals == before || std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Updates each item of a copy of the list, last to first, but those that a
+// sync took off the list meanwhile.
+template <typename Item>
+void UpdateEach(const std::vector<std::shared_ptr<Item>>& list, float dt, const unsigned& removals) {
     const std::vector<std::shared_ptr<Item>> held = list;
-    for (auto it = held.rbegin(); it != held.rend(); ++it) (*it)->Update(dt);
+    const unsigned before = removals;
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        if (StillListed(list, *it, removals, before)) (*it)->Update(dt);
+    }
 }
 
 }  // namespace
 
 void LocationScreen::OnUpdate(float dt) {
-    UpdateEach(m_interactiveItems, dt);
+    UpdateEach(m_interactiveItems, dt, m_syncRemovals);
     UpdatePanelItems(dt);
-    UpdateEach(m_coins, dt);
+    UpdateEach(m_coins, dt, m_syncRemovals);
     UpdateItems(dt);
-    UpdateEach(m_usableItems, dt);
+    UpdateEach(m_usableItems, dt, m_syncRemovals);
     UpdateHintParticles(dt);
 }
 
@@ -76,9 +89,7 @@ void LocationScreen::UpdatePanelItems(float dt) {
 }
 
 void LocationScreen::UpdateItems(float dt) {
-    // Held for the frame: an item's report may reach the scripts.
-    const std::vector<std::shared_ptr<SearchItem>> items = m_searchItems;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) (*it)->Update(dt);
+    UpdateEach(m_searchItems, dt, m_syncRemovals);
 
     bool finished = false;
     for (size_t i = 0; i < m_searchItems.size(); ++i) {
@@ -97,19 +108,7 @@ void LocationScreen::UpdateItems(float dt) {
             const float shift = SearchItem::ms_common.timeToShift;
             remaining = shift > 0.0f ? w * timer / shift : 0.0f;
         }
-        if (i + 1 < m_searchItems.size()) {
-            SearchItem* next = m_searchItems[i + 1].get();
-            const hgeVector at = item->GetPosition(), nextAt = next->GetPosition();
-            float dx = nextAt.x - (at.x - w / 2 + remaining + next->Width() / 2);
-            float dy = nextAt.y - at.y;
-            if (dx < 0.00001f) dx = dy = 0.0f;
-            if (dx != 0.0f || dy != 0.0f) {
-                for (size_t k = i + 1; k < m_searchItems.size(); ++k) {
-                    const hgeVector p = m_searchItems[k]->GetPosition();
-                    m_searchItems[k]->SetPosition(p.x - dx, p.y - dy);
-                }
-            }
-        }
+        CloseStripGap(i, remaining);
         break;
     }
     if (!finished) return;
@@ -129,6 +128,21 @@ void LocationScreen::UpdateItems(float dt) {
                 break;
             }
         }
+    }
+}
+
+void LocationScreen::CloseStripGap(size_t i, float remaining) {
+    if (i + 1 >= m_searchItems.size()) return;
+    SearchItem* item = m_searchItems[i].get();
+    SearchItem* next = m_searchItems[i + 1].get();
+    const hgeVector at = item->GetPosition(), nextAt = next->GetPosition();
+    float dx = nextAt.x - (at.x - item->Width() / 2 + remaining + next->Width() / 2);
+    float dy = nextAt.y - at.y;
+    if (dx < 0.00001f) dx = dy = 0.0f;
+    if (dx == 0.0f && dy == 0.0f) return;
+    for (size_t k = i + 1; k < m_searchItems.size(); ++k) {
+        const hgeVector p = m_searchItems[k]->GetPosition();
+        m_searchItems[k]->SetPosition(p.x - dx, p.y - dy);
     }
 }
 
@@ -174,17 +188,27 @@ bool LocationScreen::FreeResources(float dt) {
     }
     // Whatever was held is in the panel now.
     items::ClearHeldItem();
-    // Copies: a report may reach the scripts, which may sync the location.
+    // Copies: a report may reach the scripts, which may sync the location;
+    // what a sync takes off a list meanwhile is left alone.
+    const unsigned before = m_syncRemovals;
+    const auto listed = [&](const auto& list, const auto& item) {
+        return StillListed(list, item, m_syncRemovals, before);
+    };
     const std::vector<std::shared_ptr<Coin>> coins = m_coins;
     for (auto it = coins.rbegin(); it != coins.rend(); ++it) {
         Coin& coin = **it;
-        for (long n = 0; coin.GetState() == Coin::kFlying && n < run.steps; ++n) coin.Update(step);
-        for (long n = 0; coin.GetState() == Coin::kLanded && n < run.steps; ++n) coin.Update(step);
+        for (long n = 0; coin.GetState() == Coin::kFlying && n < run.steps && listed(m_coins, *it); ++n) {
+            coin.Update(step);
+        }
+        for (long n = 0; coin.GetState() == Coin::kLanded && n < run.steps && listed(m_coins, *it); ++n) {
+            coin.Update(step);
+        }
     }
     for (long n = 0; n < run.steps; ++n) {
         bool complete = false;
         const std::vector<std::shared_ptr<SearchItem>> searchItems = m_searchItems;
         for (const auto& item : searchItems) {
+            if (!listed(m_searchItems, item)) continue;
             for (const auto& piece : item->GetPieces()) piece->Settle(step, limit);
             if (item->GetState() == SearchItem::kComplete) {
                 complete = true;
@@ -199,10 +223,14 @@ bool LocationScreen::FreeResources(float dt) {
     const std::vector<std::shared_ptr<InteractiveItemOnLocation>> twins = m_interactiveItems;
     for (auto it = twins.rbegin(); it != twins.rend(); ++it) {
         InteractiveItemOnLocation& item = **it;
-        for (long n = 0; item.GetState() == InteractiveItemOnLocation::kFlying && n < run.steps; ++n) {
+        for (long n = 0; item.GetState() == InteractiveItemOnLocation::kFlying && n < run.steps &&
+                         listed(m_interactiveItems, *it);
+             ++n) {
             item.Update(step);
         }
-        for (long n = 0; item.GetState() == InteractiveItemOnLocation::kLanded && n < run.steps; ++n) {
+        for (long n = 0; item.GetState() == InteractiveItemOnLocation::kLanded && n < run.steps &&
+                         listed(m_interactiveItems, *it);
+             ++n) {
             item.Update(step);
         }
     }

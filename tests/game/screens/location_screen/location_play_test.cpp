@@ -35,7 +35,8 @@ protected:
 };
 
 // The all-found function syncs the location: every found item leaves its list
-// while an item of that list is still reporting.
+// while an item of that list is still reporting, and an item taken off does
+// nothing more: no second call for a coin that the sync took off.
 TEST_F(LocationPlay, ASyncFromTheAllFoundFunctionFreesNoItemStillInUse) {
     Run("function SyncHere(kind) g_all_found[#g_all_found + 1] = kind hge.sync_screen('loc') end");
     // Three coins at the same distance from the counter land together.
@@ -58,12 +59,16 @@ TEST_F(LocationPlay, ASyncFromTheAllFoundFunctionFreesNoItemStillInUse) {
     struct Case {
         const char* name;
         const std::string* body;
-        bool leave;  // run to the end by leaving, else frame by frame
-        const char* kind;
+        bool leave;         // run to the end by leaving, else frame by frame
+        const char* calls;  // the kinds the all-found function was called with
     };
+    // Frame by frame the three coins land, and are recorded, in one frame:
+    // the sync from the first report takes all three off. Leaving runs each
+    // coin to its end in turn, so the sync takes off only those that landed,
+    // and each later coin is found after everything else, and calls again.
     const Case cases[] = {
         {"coins, frames", &coins, false, "coin"},
-        {"coins, leaving", &coins, true, "coin"},
+        {"coins, leaving", &coins, true, "coin,coin,coin"},
         {"twins, frames", &twins, false, "interactive_item_on_location"},
         {"twins, leaving", &twins, true, "interactive_item_on_location"},
     };
@@ -86,7 +91,7 @@ TEST_F(LocationPlay, ASyncFromTheAllFoundFunctionFreesNoItemStillInUse) {
         } else {
             Frames(*location, 600);
         }
-        EXPECT_EQ(Eval("return g_all_found[1]"), c.kind);
+        EXPECT_EQ(Eval("return table.concat(g_all_found, ',')"), c.calls);
         EXPECT_TRUE(location->GetCoins().empty());
         EXPECT_TRUE(location->GetInteractiveItems().empty());
         Drop();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,43 @@ TEST_F(LocationScreenTest, TheStripPlacesItsItemsAndClosesTheGapOfAFinishedOne) 
     for (Entity* entity : location->GetClickableEntities()) {
         EXPECT_NE(entity->GetName(), "a");
         EXPECT_NE(entity->GetName(), "pa");
+    }
+}
+
+// A restart applies the save that play wrote: the strip stands as play left
+// it, whichever of its items were found (the free space stays between the
+// first item and the second, not before the first).
+TEST_F(LocationScreenTest, ARestartLaysTheStripOutAsPlayLeftIt) {
+    struct Case {
+        const char* name;
+        std::vector<hgeVector> clicks;  // the pieces of the items found
+    };
+    const Case cases[] = {
+        {"the first", {{101, 101}}},
+        {"the second", {{201, 101}}},
+        {"the first two", {{101, 101}, {201, 101}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("g_user_data.found = nil");
+        auto played = MakeLocation(Strip(3));
+        for (const hgeVector& at : c.clicks) FieldClick(*played, at.x, at.y);
+        Frames(*played, 400);
+        std::vector<hgeVector> left;
+        for (const auto& item : played->GetSearchItems()) left.push_back(item->GetPosition());
+        ASSERT_EQ(left.size(), 3 - c.clicks.size());
+        g_currentScreen.reset();
+        g_screens.clear();
+        auto restarted = MakeLocation(Strip(3));
+        restarted->Sync();
+        const auto& items = restarted->GetSearchItems();
+        ASSERT_EQ(items.size(), left.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_FLOAT_EQ(items[i]->GetPosition().x, left[i].x) << i;
+            EXPECT_FLOAT_EQ(items[i]->GetPosition().y, left[i].y) << i;
+        }
+        g_currentScreen.reset();
+        g_screens.clear();
     }
 }
 
@@ -278,8 +316,10 @@ TEST_F(LocationScreenTest, SyncRemovesExactlyWhatWasFound) {
     EXPECT_EQ(location->GetCoins()[0]->GetName(), "c3");
     ASSERT_EQ(location->GetSearchItems().size(), 2u);
     EXPECT_EQ(location->GetSearchItems()[0]->GetName(), "b");
-    EXPECT_FLOAT_EQ(location->GetSearchItems()[0]->GetPosition().x, 110.0f);
-    EXPECT_FLOAT_EQ(location->GetSearchItems()[1]->GetPosition().x, 170.0f);
+    // As in play: the next item takes the found one's place, less half the
+    // difference of their widths, and the one behind keeps its distance.
+    EXPECT_FLOAT_EQ(location->GetSearchItems()[0]->GetPosition().x, 105.0f);
+    EXPECT_FLOAT_EQ(location->GetSearchItems()[1]->GetPosition().x, 165.0f);
     EXPECT_EQ(location->GetSearchItems()[1]->GetState(), SearchItem::kShown);
     EXPECT_EQ(location->GetUsableItems()[0]->GetState(), UsableItem::kIdle);
     EXPECT_EQ(location->GetUsableItems()[1]->GetState(), UsableItem::kDone);
