@@ -130,6 +130,13 @@ inline void Start(const std::function<void(HGE*)>& window_setup = {}) {
     Write("bench.res", kResources);
     ResourseManager::Init(resources, "bench.res", "");
     player.Reset(std::make_unique<Player>("bench", "1", 0));
+    // The panel whose item the locations name, declared before them.
+    if (luaL_dostring(g_luaState, "hge.load_interactive_items_common({ position_columns_pairs = { { 600, 650 } }, "
+                                  "back_sprite = 'item' }) hge.load_interactive_items({ { id = 'key', "
+                                  "contur_sprite = 'item', founded_sprite = 'item', with_mouse_sprite = 'item' } })") !=
+        0) {
+        std::abort();
+    }
     Write("spread.lua", LocationScript(1.0f));
     Write("pile.lua", LocationScript(0.0f));
     Write("pile_coin.lua", LocationScript(0.0f, true));

@@ -81,6 +81,9 @@ struct UsableItemCommonData {
 struct ItemCommonData {
     CoinCommonData coin;
     InteractiveItemCommonData panelItem;
+    // The ids of the panel items that the episode's panel declares, in
+    // order: those that its load skipped as used up too.
+    std::vector<std::string> panelItemIds;
     InteractiveItemOnLocationCommonData onLocation;
     PieceCommonData piece;
     SearchItemCommonData searchItem;

@@ -5,6 +5,7 @@
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
 #include "items/item_support.h"
+#include "items/table_keys.h"
 #include "items/trail.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
@@ -14,7 +15,26 @@
 
 Coin::CommonData& Coin::ms_common = g_itemCommonData.coin;
 
+namespace {
+
+using items::FieldKind;
+
+const items::FieldSpecs kCommonKeys = {
+    {"particle_system", FieldKind::kText},
+    {"click_effect", FieldKind::kText},
+    {"finish_moving_effect", FieldKind::kText},
+    {"destenation_position", FieldKind::kAny},
+    {"field_offset", FieldKind::kAny},
+    {"coin_fly_animation", FieldKind::kText},
+    {"moving_speed", FieldKind::kNumber},
+    {"fire_event_on_coin_finish_move", FieldKind::kText},
+    {"fire_event_on_coin_clicked", FieldKind::kText},
+};
+
+}  // namespace
+
 void Coin::LoadCommonData(lua_State* L) {
+    items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
     CommonData data;
     data.particles = lua_get_field_particles(L, "particle_system", nullptr);
     if (data.particles == nullptr) {

@@ -1,6 +1,7 @@
 #include "items/usable_item.h"
 
 #include "common/common.h"
+#include "common/log_text.h"
 #include "process_state.h"
 #include "crush.h"
 #include "helpers/gfx/hgeanimation.h"
@@ -13,9 +14,11 @@
 #include "items/interactive_item/interactive_item.h"
 #include "items/item_location.h"
 #include "items/item_support.h"
+#include "items/table_keys.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/text.h"
 #include "user_data_lua_table_wrapper.h"
 
 #include <cmath>
@@ -27,9 +30,39 @@ namespace {
 
 const float kTwoPi = 6.2831854820251465f;
 
+using items::FieldKind;
+
+const items::FieldSpecs kCommonKeys = {
+    {"particles", FieldKind::kText},
+    {"time_before_next_blink", FieldKind::kNumber},
+    {"time_before_next_blink_base", FieldKind::kNumber},
+    {"time_for_blink", FieldKind::kNumber},
+    {"blink_factor", FieldKind::kNumber},
+    {"gears_for_cursor_anim", FieldKind::kText},
+    {"gears_for_cursor_offset", FieldKind::kAny},
+    {"usable_item_clicked_event_name", FieldKind::kText},
+};
+
+const items::FieldSpecs kItemKeys = {
+    {"id", FieldKind::kText},
+    {"position", FieldKind::kAny},
+    {"layer", FieldKind::kNumber},
+    {"interact_on_id", FieldKind::kText},
+    {"front_anim", FieldKind::kText},
+    {"back_anim", FieldKind::kText},
+    {"back_layer", FieldKind::kNumber},
+    {"highlight", FieldKind::kText},
+    {"highlight_pos", FieldKind::kAny},
+    {"sound_effect", FieldKind::kText},
+    {"lua_call_back_handler", FieldKind::kText},
+    {"prev_click_on_items", FieldKind::kTable},
+    {"properties", FieldKind::kTable},
+};
+
 }  // namespace
 
 void UsableItem::LoadCommonData(lua_State* L) {
+    items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
     CommonData data;
     data.particles = lua_get_field_particles(L, "particles", nullptr);
     data.timeBeforeNextBlink = lua_get_field_float(L, "time_before_next_blink", 5.0f);
@@ -64,6 +97,8 @@ UsableItem::~UsableItem() = default;
 
 void UsableItem::Load(lua_State* L, const std::string& locationName) {
     const std::string id = lua_get_field_string(L, "id", "no id");
+    const FieldOwner scope("usable item '" + id + "' on location '" + locationName + "'");
+    items::WarnAboutFields(L, {&kItemKeys}, lua_field_owner());
     SetName(id);
     const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0));
     const int layer = lua_get_field_int(L, "layer", 0);
@@ -87,8 +122,16 @@ void UsableItem::Load(lua_State* L, const std::string& locationName) {
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
             lua_rawgeti(L, -1, i);
-            const char* name = lua_tostring(L, -1);
-            if (name != nullptr) m_prerequisites.push_back(name);
+            std::string name;
+            if (lua_value_text(L, -1, name)) {
+                m_prerequisites.push_back(name);
+            } else if (g_hge != nullptr) {
+                g_hge->System_Log("%s", EscapedForLog("WARNING: entry " + std::to_string(i) +
+                                                      " of 'prev_click_on_items' of " + lua_field_owner() + " is " +
+                                                      lua_value_description(L, -1) +
+                                                      ", not the id of a usable item: it is ignored.")
+                                            .c_str());
+            }
             lua_pop(L, 1);
         }
     }

@@ -50,6 +50,9 @@ public:
     const std::string& GetInteractOnId() const { return m_interactOnId; }
     const std::vector<std::string>& GetPrerequisites() const { return m_prerequisites; }
     const std::shared_ptr<Entity>& GetBackEntity() const { return m_backEntity; }
+    // Its own copy of the highlight, drawn at its position plus the offset.
+    const hgeSprite* GetHighlight() const { return m_highlight.get(); }
+    const hgeVector& GetHighlightOffset() const { return m_highlightOffset; }
     // Whether one of its prerequisites blocks it (IsBlockedUsableItem).
     bool IsBlocked() const;
     // True when one of the named usable items of the location is not done

@@ -44,6 +44,10 @@ public:
     static PanelItems& Panel();
     // The first panel item of that name, or none.
     static std::shared_ptr<InteractiveItem> Find(const std::string& id);
+    // The ids that the last LoadItems declared, also of the items it skipped
+    // as used up: what locations may name, whatever the save holds.
+    static std::vector<std::string>& DeclaredIds();
+    static bool IsDeclared(const std::string& id);
 
     // Reads the shared settings from the table on the stack top.
     static void InitStaticResources(lua_State* L);

@@ -7,6 +7,7 @@
 #include "items/interactive_item/interactive_item.h"
 #include "items/interactive_item/interactive_item_on_location.h"
 #include "items/item_support.h"
+#include "items/table_keys.h"
 #include "items/trail.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
@@ -20,9 +21,18 @@ namespace {
 // Where every twin's flight time is measured to.
 const hgeVector kPanelPoint(800.0f, 300.0f);
 
+using items::FieldKind;
+
+const items::FieldSpecs kCommonKeys = {
+    {"particle_system", FieldKind::kText},          {"click_effect", FieldKind::kText},
+    {"finish_moving_effect", FieldKind::kText},     {"item_moving_speed", FieldKind::kNumber},
+    {"finish_moving_event_name", FieldKind::kText},
+};
+
 }  // namespace
 
 void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {
+    items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
     CommonData data;
     data.particles = lua_get_field_particles(L, "particle_system", nullptr);
     if (data.particles == nullptr) {
@@ -65,10 +75,6 @@ bool InteractiveItemOnLocation::HitTest(float x, float y) {
 
 bool InteractiveItemOnLocation::Click(float x, float y, bool release) {
     if (m_state != kInScene || !release || x != -1.0f || y != -1.0f) return false;
-    if (!InteractiveItem::Find(m_panelId) && g_hge != nullptr) {
-        g_hge->System_Log("WARNING: interactive item '%s' names no panel item '%s'; it flies to the first slot.",
-                          GetName().c_str(), m_panelId.c_str());
-    }
     items::PlayEffect(ms_common.clickEffect);
     m_flightTime = (kPanelPoint - m_place).Magnitude() / ms_common.itemMovingSpeed;
     m_elapsed = 0.0f;

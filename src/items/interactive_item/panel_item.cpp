@@ -7,7 +7,9 @@
 #include "helpers/gfx/hgesprite.h"
 #include "items/interactive_item/interactive_item.h"
 #include "items/item_support.h"
+#include "items/table_keys.h"
 #include "lua_support/fields.h"
+#include "lua_support/guard.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
@@ -15,6 +17,8 @@
 #include "user_data_lua_table_wrapper.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 InteractiveItem::CommonData& InteractiveItem::ms_common = g_itemCommonData.panelItem;
 
@@ -26,9 +30,37 @@ void HideCursor(bool hide) {
     if (g_cursorManager != nullptr) g_cursorManager->Hide(hide);
 }
 
+using items::FieldKind;
+
+const items::FieldSpecs kCommonKeys = {
+    {"position_columns_pairs", FieldKind::kAny}, {"position_vertical_step", FieldKind::kNumber},
+    {"back_sprite", FieldKind::kText},           {"hilight_sprite", FieldKind::kText},
+    {"speed_move_to_panel", FieldKind::kNumber}, {"bad_click_effect", FieldKind::kText},
+    {"empty_click_effect", FieldKind::kText},    {"select_click_effect", FieldKind::kText},
+};
+
+const items::FieldSpecs kItemKeys = {
+    {"id", FieldKind::kText},
+    {"contur_sprite", FieldKind::kText},
+    {"founded_sprite", FieldKind::kText},
+    {"with_mouse_sprite", FieldKind::kText},
+    {"good_click_eff", FieldKind::kText},
+    {"finish_moving_eff", FieldKind::kText},
+};
+
+// How the panel's common table is named in texts.
+const char* const kCommonTable = "the panel's common table (g_interactive_items_common)";
+
 }  // namespace
 
 PanelItems& InteractiveItem::Panel() { return g_panelItems; }
+
+std::vector<std::string>& InteractiveItem::DeclaredIds() { return g_itemCommonData.panelItemIds; }
+
+bool InteractiveItem::IsDeclared(const std::string& id) {
+    const std::vector<std::string>& ids = DeclaredIds();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 std::shared_ptr<InteractiveItem> InteractiveItem::Find(const std::string& id) {
     for (const auto& item : Panel()) {
@@ -38,6 +70,7 @@ std::shared_ptr<InteractiveItem> InteractiveItem::Find(const std::string& id) {
 }
 
 void InteractiveItem::InitStaticResources(lua_State* L) {
+    items::WarnAboutFields(L, {&kCommonKeys}, kCommonTable);
     CommonData data;
     lua_getfield(L, -1, "position_columns_pairs");
     if (!lua_istable(L, -1)) {
@@ -74,8 +107,14 @@ void InteractiveItem::InitStaticResources(lua_State* L) {
     data.emptyClickEffect = lua_get_field_string(L, "empty_click_effect", "");
     data.selectClickEffect = lua_get_field_string(L, "select_click_effect", "");
     if (data.hilightSprite == nullptr && data.backSprite == nullptr) {
-        CRUSH("!ms_hilightSprite && !ms_backSprite" + lua_field_context(L, "back_sprite") +
-              lua_field_context(L, "hilight_sprite"));
+        lua_read_field(L, -1, "back_sprite");
+        const std::string back = lua_value_description(L, -1);
+        lua_read_field(L, -2, "hilight_sprite");
+        const std::string hilight = lua_value_description(L, -1);
+        lua_pop(L, 2);
+        CRUSH("!ms_hilightSprite && !ms_backSprite: " + std::string(kCommonTable) +
+              " names neither a back_sprite nor a hilight_sprite that is a sprite, and the panel's slots need one of "
+              "them. (back_sprite is " + back + "; hilight_sprite is " + hilight + ")");
     }
     if (!items::IsFinite(data.verticalStep)) CRUSH("position_vertical_step must be a number.");
     if (!items::IsPositive(data.speedMoveToPanel)) CRUSH("speed_move_to_panel must be above 0.");
@@ -97,6 +136,7 @@ void InteractiveItem::LoadItems(lua_State* L) {
               "some thing like: \"position_columns_pairs = { {853, 220}, {928, 220}, },\"");
     }
     Panel().clear();
+    DeclaredIds().clear();
     const int count = static_cast<int>(lua_objlen(L, 1));
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, 1, i);
@@ -107,12 +147,14 @@ void InteractiveItem::LoadItems(lua_State* L) {
         }
         const std::string id = lua_get_field_string(L, "id", "");
         const FieldOwner owner("panel item '" + id + "'");
+        items::WarnAboutFields(L, {&kItemKeys}, lua_field_owner());
         hgeSprite* contour = lua_get_field_sprite(L, "contur_sprite");
         hgeSprite* found = lua_get_field_sprite(L, "founded_sprite");
         hgeSprite* withMouse = lua_get_field_sprite(L, "with_mouse_sprite");
         const std::string good = lua_get_field_string(L, "good_click_eff", "");
         const std::string finish = lua_get_field_string(L, "finish_moving_eff", "");
         lua_pop(L, 1);
+        DeclaredIds().push_back(id);
         std::string state;
         const bool recorded = items::IsRecorded("", "interactive_items", id, &state);
         if (recorded && state == "deleted") continue;
@@ -136,7 +178,15 @@ InteractiveItem::InteractiveItem(const std::string& id, hgeSprite* contour, hgeS
       m_finishMovingEffect(finishMovingEffect) {
     SetName(id);
     if (!m_conturSprite || !m_foundedSprite || !m_withMouseSprite) {
-        CRUSH("item with id '" + id + "' !m_conturSprite || !m_foundedSprite || !m_withMouseSprite is true.");
+        std::string missing;
+        const std::pair<const char*, hgeSprite*> sprites[] = {{"contur_sprite", m_conturSprite},
+                                                              {"founded_sprite", m_foundedSprite},
+                                                              {"with_mouse_sprite", m_withMouseSprite}};
+        for (const auto& sprite : sprites) {
+            if (sprite.second == nullptr) missing += std::string(missing.empty() ? "" : ", ") + sprite.first;
+        }
+        CRUSH("item with id '" + id + "' !m_conturSprite || !m_foundedSprite || !m_withMouseSprite is true: panel "
+              "item '" + id + "' has no sprite for its " + missing + " (a missing key, or a name that is no sprite).");
     }
 }
 

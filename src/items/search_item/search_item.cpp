@@ -6,6 +6,7 @@
 #include "helpers/particles/hgeparticle.h"
 #include "items/item_location.h"
 #include "items/item_support.h"
+#include "items/table_keys.h"
 #include "items/search_item/piece.h"
 #include "items/search_item/search_item.h"
 #include "items/trail.h"
@@ -96,7 +97,29 @@ void SearchItem::Render() {
     Entity::Render();
 }
 
+namespace {
+
+using items::FieldKind;
+
+const items::FieldSpecs kCommonKeys = {
+    {"peace_particles", FieldKind::kText},
+    {"peace_effect_start", FieldKind::kText},
+    {"peace_effect_finish", FieldKind::kText},
+    {"peace_clicked_event_name", FieldKind::kText},
+    {"peace_price_particles_offset", FieldKind::kAny},
+    {"search_item_particles", FieldKind::kText},
+    {"search_item_back_sprite", FieldKind::kText},
+    {"search_item_back_sprite_interactive", FieldKind::kText},
+    {"search_item_time_to_shift", FieldKind::kNumber},
+    {"search_item_on_screen_position", FieldKind::kAny},
+    {"search_item_free_space", FieldKind::kAny},
+    {"search_item_render_count", FieldKind::kNumber},
+};
+
+}  // namespace
+
 void SearchItem::LoadCommonData(lua_State* L) {
+    items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
     Piece::CommonData piece;
     piece.particles = lua_get_field_particles(L, "peace_particles", nullptr);
     piece.effectStart = lua_get_field_string(L, "peace_effect_start", "");

@@ -2,11 +2,13 @@
 #include "screen_registry.h"
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
+#include "helpers/gfx/hgeanimation.h"
 #include "helpers/gfx/hgesprite.h"
 #include "items/coin.h"
 #include "items/interactive_item/interactive_item.h"
 #include "items/interactive_item/interactive_item_on_location.h"
 #include "items/item_support.h"
+#include "items/table_keys.h"
 #include "items/search_item/piece.h"
 #include "items/search_item/search_item.h"
 #include "items/usable_item.h"
@@ -27,6 +29,76 @@
 namespace {
 
 const float kDegreesToRadians = 0.017453292f;
+
+using items::FieldKind;
+
+// The keys that the screen base reads from every screen's table.
+const items::FieldSpecs kScreenKeys = {
+    {"background", FieldKind::kAny},
+    {"controls", FieldKind::kAny},
+    {"on_fade_in", FieldKind::kText},
+    {"on_fade_out", FieldKind::kText},
+};
+
+const items::FieldSpecs kLocationKeys = {
+    {"hint_particles", FieldKind::kAny},
+    {"on_all_found", FieldKind::kText},
+    {"coin_common_data", FieldKind::kAny},
+    {"coins", FieldKind::kAny},
+    {"search_items_common_data", FieldKind::kAny},
+    {"search_items", FieldKind::kAny},
+    {"interactive_items_comon_data", FieldKind::kAny},
+    {"interactive_items", FieldKind::kAny},
+    {"usable_items_common_data", FieldKind::kAny},
+    {"usable_items", FieldKind::kAny},
+};
+
+const items::FieldSpecs kHintKeys = {
+    {"particles", FieldKind::kText},
+    {"particles_magic", FieldKind::kText},
+    {"time_emission", FieldKind::kNumber},
+    {"event_search_item_rest", FieldKind::kText},
+    {"event_usable_item_rest", FieldKind::kText},
+    {"event_no_item_rest", FieldKind::kText},
+};
+
+// A coin is an entity table with a price.
+const items::FieldSpecs kCoinKeys = {
+    {"id", FieldKind::kText},
+    {"sprite", FieldKind::kText},
+    {"animation", FieldKind::kText},
+    {"particles", FieldKind::kText},
+    {"magic_particles", FieldKind::kText},
+    {"animation_ex", FieldKind::kAny},
+    {"font", FieldKind::kText},
+    {"text", FieldKind::kText},
+    {"position", FieldKind::kAny},
+    {"scale", FieldKind::kNumber},
+    {"rotation", FieldKind::kNumber},
+    {"layer", FieldKind::kNumber},
+    {"stop_on_load", FieldKind::kFlag},
+    {"properties", FieldKind::kTable},
+    {"price", FieldKind::kAny},
+};
+
+const items::FieldSpecs kSearchItemKeys = {
+    {"id", FieldKind::kText},    {"sprite", FieldKind::kText},
+    {"price", FieldKind::kAny},  {"interactive_item_on_location_id", FieldKind::kText},
+    {"pieces", FieldKind::kAny},
+};
+
+const items::FieldSpecs kPieceKeys = {
+    {"id", FieldKind::kText},      {"full_sprite", FieldKind::kText},    {"cut_sprite", FieldKind::kText},
+    {"position", FieldKind::kAny}, {"rotation", FieldKind::kNumber},     {"scale", FieldKind::kNumber},
+    {"layer", FieldKind::kNumber}, {"usable_item_id", FieldKind::kText}, {"properties", FieldKind::kTable},
+};
+
+const items::FieldSpecs kTwinKeys = {
+    {"id", FieldKind::kText},          {"id_for_episode", FieldKind::kText}, {"full_sprite", FieldKind::kText},
+    {"cut_sprite", FieldKind::kText},  {"position", FieldKind::kAny},        {"start_scale", FieldKind::kNumber},
+    {"end_scale", FieldKind::kNumber}, {"rotation", FieldKind::kNumber},     {"layer", FieldKind::kNumber},
+    {"properties", FieldKind::kTable},
+};
 
 // Pushes the global table of the location; false (nothing pushed) when it is
 // not a table.
@@ -51,15 +123,21 @@ bool PushSubTable(lua_State* L, const char* key, const std::string& owner) {
     return false;
 }
 
-std::string OnLocation(const std::string& location) { return "location '" + location + "'"; }
-
 // Reads a kind's common data, the table `commonKey` of the location's table
 // on the stack top, with `load`, under that table's name. Without it the
-// kind's list `listKey` is not loaded (false), but must still be a table.
+// kind's list `listKey` is not loaded (false): it must be a table, and an
+// empty one, since its items could not be loaded without the common data.
 bool ReadCommonData(lua_State* L, const char* commonKey, const char* listKey, const std::string& location,
                     void (*load)(lua_State*)) {
     if (!PushSubTable(L, commonKey, location)) {
-        if (PushSubTable(L, listKey, location)) lua_pop(L, 1);
+        if (PushSubTable(L, listKey, location)) {
+            const size_t count = lua_objlen(L, -1);
+            lua_pop(L, 1);
+            if (count > 0) {
+                CRUSH(std::string(commonKey) + " of " + location + " is missing: the " + std::to_string(count) +
+                      (count == 1 ? " entry" : " entries") + " of its '" + listKey + "' cannot be loaded without it.");
+            }
+        }
         return false;
     }
     {
@@ -70,11 +148,33 @@ bool ReadCommonData(lua_State* L, const char* commonKey, const char* listKey, co
     return true;
 }
 
+// Pushes entry `i` of the list on the stack top, `list` of `owner`; an entry
+// that is not a table fails, naming its place.
+void PushEntry(lua_State* L, int i, const char* list, const std::string& owner) {
+    lua_rawgeti(L, -1, i);
+    if (lua_istable(L, -1)) return;
+    CRUSH("entry " + std::to_string(i) + " of '" + list + "' of " + owner + " is " + lua_value_description(L, -1) +
+          ", not a table.");
+}
+
+// The key whose picture the entity table on the stack top shows, as the
+// entity loader chooses it: the first of the four names that is not empty,
+// else "animation_ex" when that is a table; "" when it gives no picture.
+std::string PictureKey(lua_State* L) {
+    for (const char* key : {"sprite", "animation", "particles", "magic_particles"}) {
+        if (!lua_get_field_string(L, key, "").empty()) return key;
+    }
+    lua_read_field(L, -1, "animation_ex");
+    const bool animationEx = lua_istable(L, -1);
+    lua_pop(L, 1);
+    return animationEx ? "animation_ex" : "";
+}
+
 // Refuses an id that an earlier item of the same kind took: the saves and
 // the screen find items by id.
 void CheckUnique(std::set<std::string>& ids, const std::string& id, const char* kind, const std::string& location) {
     if (!ids.insert(id).second) {
-        CRUSH(std::string("id '") + id + "' is listed twice among the " + kind + " of " + OnLocation(location) + ".");
+        CRUSH(std::string("id '") + id + "' is listed twice among the " + kind + " of " + location + ".");
     }
 }
 
@@ -131,6 +231,7 @@ LocationScreen::LocationScreen(HGE* hge, const std::string& scriptFile, const st
     : AScreen(hge, scriptFile, tableName) {
     lua_State* L = g_luaState;
     if (PushTable(L, tableName)) {
+        items::WarnAboutFields(L, {&kScreenKeys, &kLocationKeys}, TextName());
         LoadHintSettings(L);
         m_onAllFound = lua_get_field_string(L, "on_all_found", "FoundAllItemsOnCurrentLocation");
         lua_pop(L, 1);
@@ -157,23 +258,11 @@ LocationScreen::~LocationScreen() {
     m_usableItems.clear();
 }
 
-void LocationScreen::CheckOnAllFound(lua_State* L) {
-    // The location's script has run: the function it names is defined by
-    // now, in it or in a script it ran, or the location could never finish.
-    lua_read_field(L, LUA_GLOBALSINDEX, m_onAllFound.c_str());
-    const bool function = lua_isfunction(L, -1);
-    const std::string value = lua_value_description(L, -1);
-    lua_pop(L, 1);
-    if (!function) {
-        CRUSH("on_all_found names no function. (global '" + m_onAllFound + "' is " + value + "; " +
-              OnLocation(GetName()) + ")");
-    }
-}
-
 void LocationScreen::LoadHintSettings(lua_State* L) {
-    const std::string owner = "hint_particles of " + OnLocation(GetName());
-    if (!PushSubTable(L, "hint_particles", OnLocation(GetName()))) return;
+    const std::string owner = "hint_particles of " + TextName();
+    if (!PushSubTable(L, "hint_particles", TextName())) return;
     const FieldOwner scope(owner);
+    items::WarnAboutFields(L, {&kHintKeys}, owner);
     if (hgeParticleSystem* particles = lua_get_field_particles(L, "particles", nullptr)) {
         m_hintParticles = std::make_shared<hgeParticleSystem>(*particles);
         m_hintEmissionRate = particles->info.nEmission;
@@ -191,7 +280,7 @@ void LocationScreen::LoadHintSettings(lua_State* L) {
 
 void LocationScreen::LoadCoins(lua_State* L) {
     if (!PushTable(L, GetName())) return;
-    const std::string location = OnLocation(GetName());
+    const std::string location = TextName();
     // The table stays on the stack through a failure: the guard that
     // reports it resets the stack.
     if (!ReadCommonData(L, "coin_common_data", "coins", location, Coin::LoadCommonData)) {
@@ -202,14 +291,21 @@ void LocationScreen::LoadCoins(lua_State* L) {
         std::set<std::string> ids;
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
-            lua_rawgeti(L, -1, i);
+            PushEntry(L, i, "coins", location);
             const std::string id = lua_get_field_string(L, "id", "");
             const FieldOwner scope("coin '" + id + "' on " + location);
-            CheckUnique(ids, id, "coins", GetName());
+            items::WarnAboutFields(L, {&kCoinKeys}, lua_field_owner());
+            CheckUnique(ids, id, "coins", location);
             const int price = ReadPrice(L, id, GetName());
             if (Coin::ms_common.finishMoveEvent.empty()) {
                 CRUSH("coin_common_data not initialized. (fire_event_on_coin_finish_move of coin_common_data is "
                       "empty; coin '" + id + "' on " + location + ")");
+            }
+            // Without a picture the coin could never be seen or clicked.
+            const std::string picture = PictureKey(L);
+            if (picture.empty()) {
+                CRUSH("no sprite in coin: it shows no picture (nor animation, particles, magic_particles or "
+                      "animation_ex)." + lua_field_context(L, "sprite"));
             }
             auto coin = std::make_shared<Coin>();
             coin->LoadFromLua(L, GetName());
@@ -219,6 +315,12 @@ void LocationScreen::LoadCoins(lua_State* L) {
             CheckPosition(position, id, GetName());
             CheckNumber(coin->GetScale(), "scale", id, GetName());
             coin->SetPosition(position.x, position.y);
+            // A sprite or a frame animation has a size to be clicked on.
+            if (picture == "sprite" || picture == "animation") {
+                const hgeSprite* shown =
+                    picture == "sprite" ? coin->GetSprite() : static_cast<hgeSprite*>(coin->GetAnimation());
+                CheckOnPicture(shown, position, coin->GetScale(), coin->GetRotation(), "its picture");
+            }
             m_coins.push_back(coin);
         }
         lua_pop(L, 1);
@@ -229,7 +331,7 @@ void LocationScreen::LoadCoins(lua_State* L) {
 
 void LocationScreen::LoadSearchItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
-    const std::string location = OnLocation(GetName());
+    const std::string location = TextName();
     if (!ReadCommonData(L, "search_items_common_data", "search_items", location, SearchItem::LoadCommonData)) {
         lua_pop(L, 1);
         return;
@@ -241,11 +343,12 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
         hgeVector cursor = SearchItem::ms_common.onScreenPosition;
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
-            lua_rawgeti(L, -1, i);
+            PushEntry(L, i, "search_items", location);
             const std::string id = lua_get_field_string(L, "id", "");
             const std::string itemOwner = "search item '" + id + "' on " + location;
             const FieldOwner scope(itemOwner);
-            CheckUnique(ids, id, "search items", GetName());
+            items::WarnAboutFields(L, {&kSearchItemKeys}, itemOwner);
+            CheckUnique(ids, id, "search items", location);
             const int price = ReadPrice(L, id, GetName());
             const std::string twinId = lua_get_field_string(L, "interactive_item_on_location_id", "");
             hgeSprite* sprite = lua_get_field_sprite(L, "sprite");
@@ -261,10 +364,11 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
             // An item of no piece could never be completed.
             if (pieces == 0) CRUSH("no pieces in searchItem. (pieces is empty; " + itemOwner + ")");
             for (int j = 1; j <= pieces; ++j) {
-                lua_rawgeti(L, -1, j);
+                PushEntry(L, j, "pieces", itemOwner);
                 const std::string pieceId = lua_get_field_string(L, "id", "");
                 const FieldOwner pieceScope("piece '" + pieceId + "' of search item '" + id + "' on " + location);
-                CheckUnique(pieceIds, pieceId, "pieces", GetName());
+                items::WarnAboutFields(L, {&kPieceKeys}, lua_field_owner());
+                CheckUnique(pieceIds, pieceId, "pieces", location);
                 hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
                 if (full == nullptr) CRUSH("no full_sprite in piece." + lua_field_context(L, "full_sprite"));
                 // A piece shown by no sprite could never be clicked.
@@ -279,6 +383,8 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
                 CheckNumber(scale, "scale", pieceId, GetName());
                 auto piece = std::make_shared<Piece>(pieceId, item.get(), full, cut, position.x, position.y, rotation,
                                                      scale, layer);
+                CheckOnPicture(piece->GetSprite(), piece->GetPosition(), piece->GetScale(), piece->GetRotation(),
+                               "its picture");
                 piece->SetUsableItemId(usableId);
                 piece->LoadProperties(L);
                 lua_pop(L, 1);
@@ -305,7 +411,7 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
 
 void LocationScreen::LoadInteractiveItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
-    const std::string location = OnLocation(GetName());
+    const std::string location = TextName();
     if (!ReadCommonData(L, "interactive_items_comon_data", "interactive_items", location,
                         InteractiveItemOnLocation::LoadCommonData)) {
         lua_pop(L, 1);
@@ -316,10 +422,11 @@ void LocationScreen::LoadInteractiveItems(lua_State* L) {
         std::set<std::string> ids;
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
-            lua_rawgeti(L, -1, i);
+            PushEntry(L, i, "interactive_items", location);
             const std::string id = lua_get_field_string(L, "id", "");
             const FieldOwner scope("interactive item '" + id + "' on " + location);
-            CheckUnique(ids, id, "interactive items", GetName());
+            items::WarnAboutFields(L, {&kTwinKeys}, lua_field_owner());
+            CheckUnique(ids, id, "interactive items", location);
             const std::string panelId = lua_get_field_string(L, "id_for_episode", "");
             hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
             hgeSprite* cut = lua_get_field_sprite(L, "cut_sprite");
@@ -346,7 +453,7 @@ void LocationScreen::LoadInteractiveItems(lua_State* L) {
 
 void LocationScreen::LoadUsableItems(lua_State* L) {
     if (!PushTable(L, GetName())) return;
-    const std::string location = OnLocation(GetName());
+    const std::string location = TextName();
     if (!ReadCommonData(L, "usable_items_common_data", "usable_items", location, UsableItem::LoadCommonData)) {
         lua_pop(L, 1);
         return;
@@ -356,15 +463,17 @@ void LocationScreen::LoadUsableItems(lua_State* L) {
         std::set<std::string> ids;
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
-            lua_rawgeti(L, -1, i);
+            PushEntry(L, i, "usable_items", location);
             const std::string id = lua_get_field_string(L, "id", "no id");
             const FieldOwner scope("usable item '" + id + "' on " + location);
-            CheckUnique(ids, id, "usable items", GetName());
+            CheckUnique(ids, id, "usable items", location);
             auto item = std::make_shared<UsableItem>();
             item->Load(L, GetName());
             lua_pop(L, 1);
             const hgeVector position = item->GetPosition() + offset;
             item->SetPosition(position.x, position.y);
+            // It takes a click only on its highlight.
+            CheckOnPicture(item->GetHighlight(), position + item->GetHighlightOffset(), 1.0f, 0.0f, "its highlight");
             if (const std::shared_ptr<Entity>& back = item->GetBackEntity()) {
                 back->SetPosition(position.x, position.y);
             }
@@ -378,57 +487,6 @@ void LocationScreen::LoadUsableItems(lua_State* L) {
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
-}
-
-void LocationScreen::CheckPieceUsableItems() {
-    for (const auto& item : m_searchItems) {
-        for (const auto& piece : item->GetPieces()) {
-            const std::string& usableId = piece->GetUsableItemId();
-            if (usableId.empty()) continue;
-            const bool known = std::any_of(m_usableItems.begin(), m_usableItems.end(),
-                                           [&](const auto& usable) { return usable->GetName() == usableId; });
-            if (!known) {
-                CRUSH("can't find usable item by id: " + usableId + " for search item with id: " + item->GetName() +
-                      " (usable_item_id of piece '" + piece->GetName() + "' on " + OnLocation(GetName()) + ")");
-            }
-        }
-    }
-}
-
-void LocationScreen::CheckItemLinks() {
-    const std::string location = OnLocation(GetName());
-    if (m_coins.empty() && m_searchItems.empty() && m_interactiveItems.empty() && m_usableItems.empty()) {
-        CRUSH(location + " has no items: no coins, search_items, interactive_items or usable_items were loaded "
-              "(each list needs its common data table).");
-    }
-    for (const auto& item : m_searchItems) {
-        const std::string& twinId = item->GetInteractiveItemId();
-        if (twinId.empty()) continue;
-        const std::string where = " (interactive_item_on_location_id of search item '" + item->GetName() + "' on " +
-                                  location + " is '" + twinId + "')";
-        // The screen takes these words for the kinds of its own events.
-        if (twinId == "coin" || twinId == "search_item" || twinId == "usable_item" ||
-            twinId == "interactive_item_on_location") {
-            CRUSH("interactive_item_on_location_id names an event kind, not an interactive item." + where);
-        }
-        const bool known = std::any_of(m_interactiveItems.begin(), m_interactiveItems.end(),
-                                       [&](const auto& twin) { return twin->GetName() == twinId; });
-        if (!known) CRUSH("interactive_item_on_location_id names no interactive item of the location." + where);
-    }
-    for (const auto& usable : m_usableItems) {
-        const std::string of = " of usable item '" + usable->GetName() + "' on " + location;
-        // No panel item is ever used on an item of no interact-on id.
-        if (usable->GetInteractOnId().empty()) {
-            CRUSH("interact_on_id names no panel item. (interact_on_id" + of + " is empty)");
-        }
-        // An item that waits for itself is never done.
-        for (const std::string& name : usable->GetPrerequisites()) {
-            if (name == usable->GetName()) {
-                CRUSH("prev_click_on_items names the item itself. (prev_click_on_items" + of + " holds '" + name +
-                      "')");
-            }
-        }
-    }
 }
 
 void LocationScreen::SortClickableEntities() {
@@ -459,7 +517,7 @@ int LocationScreen::GetSearchItemById(const std::string& id) const {
     for (size_t i = 0; i < m_searchItems.size(); ++i) {
         if (m_searchItems[i]->GetName() == id) return static_cast<int>(i);
     }
-    CRUSH("can't find search item by id: " + id + " (" + OnLocation(GetName()) + ")");
+    CRUSH("can't find search item by id: " + id + " (" + TextName() + ")");
 }
 
 std::shared_ptr<LocationScreen> LocationScreen::Current() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/screen/ascreen.h"
+#include "helpers/values/hgevector.h"
 #include "items/item_location.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ class InteractiveItemOnLocation;
 class SearchItem;
 class UsableItem;
 class hgeParticleSystem;
+class hgeSprite;
 
 class LocationScreen : public AScreen, public ItemLocation {
 public:
@@ -57,6 +59,8 @@ public:
     const std::string& GetUsableItemRestEvent() const { return m_usableItemRestEvent; }
     const std::string& GetNoItemRestEvent() const { return m_noItemRestEvent; }
     const std::string& GetOnAllFound() const { return m_onAllFound; }
+    // How failure texts and warnings name the location: location '<id>'.
+    std::string TextName() const { return "location '" + GetName() + "'"; }
 
     // The most simulated seconds a run to the end of a flight may take when
     // the location is left; an item that never ends (a looping animation)
@@ -72,6 +76,12 @@ private:
     void CheckOnAllFound(lua_State* L);
     void CheckPieceUsableItems();
     void CheckItemLinks();
+    // Fails when the sprite, drawn at the position (its hot spot there),
+    // scaled and turned, lies wholly outside the location's picture, where
+    // no click reaches it; the failure names the item being read (its
+    // FieldOwner) and `part`, what of it is drawn there.
+    static void CheckOnPicture(const hgeSprite* sprite, const hgeVector& position, float scale, float rotation,
+                               const char* part);
     void SortClickableEntities();
     void RemoveClickable(Entity* entity);
     void RemoveSearchItemEntities(SearchItem* item);
@@ -89,6 +99,10 @@ private:
     void PanelClick();
     void Hint();
     void AllFoundStep(const std::string& kind);
+    // Says why a released twin's panel item is not in the panel: a warning,
+    // or a failure when a usable item of the location waits for that item,
+    // so that the location could never end.
+    void ReportMissingPanelItem(const InteractiveItemOnLocation& twin);
     // Collects the interactive item that a found search item released, at
     // once, when the game stopped before it landed.
     void CollectReleasedItemNow(SearchItem* item);

@@ -1,10 +1,12 @@
 // The items of the hidden-object play on an in-process location: coins,
 // the panel and its twins, search items and pieces, usable items.
+#include "expect_failure.h"
 #include "helpers/gfx/hgesprite.h"
 #include "location_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -176,7 +178,7 @@ TEST_F(LocationItems, AFinishedSearchItemReleasesItsTwinIntoThePanel) {
                              "search_items = { { id = 'lamp', sprite = 's32', price = 10, "
                              "  interactive_item_on_location_id = 'key_here', pieces = {"
                              "  { id = 'p1', full_sprite = 's32', position = {500, 100} },"
-                             "  { id = 'p2', full_sprite = 's32', position = {150, 800} },"
+                             "  { id = 'p2', full_sprite = 's32', position = {150, 760} },"
                              "  { id = 'p3', full_sprite = 's32', cut_sprite = 's64', position = {400, 300}, "
                              "    rotation = 90, scale = 2 } } } },\n"
                              "interactive_items = { { id = 'key_here', id_for_episode = 'key', full_sprite = 's64', "
@@ -193,7 +195,7 @@ TEST_F(LocationItems, AFinishedSearchItemReleasesItsTwinIntoThePanel) {
         int piece;
         float speed;
     };
-    // Distances to the item at (100, 800): 806, 50 and 583.
+    // Distances to the item at (100, 800): 806, 64 and 583.
     const Speed speeds[] = {{0, 400.0f}, {1, 100.0f}, {2, 400.0f}};
     for (const Speed& s : speeds) {
         const hgeVector at = pieces[s.piece]->GetPosition();
@@ -218,30 +220,56 @@ TEST_F(LocationItems, AFinishedSearchItemReleasesItsTwinIntoThePanel) {
     EXPECT_EQ(Eval("return table.concat(g_all_found, ',')"), "interactive_item_on_location");
 }
 
+// A twin released while its panel item is not in the panel (the save holds
+// that item as used up) flies to the first slot with a warning that says so;
+// when a usable item of the location needs that item, the location could
+// never end, and the release fails, naming the twin, the panel item and the
+// usable item.
 TEST_F(LocationItems, TwinsFlyToTheirPanelItemOrToTheFirstSlot) {
     struct Case {
         const char* panelId;
-        float x, y;  // the end of the flight
-        bool warned;
+        const char* usable;  // a usable item of the location, "" for none
+        const char* warning;
+        const char* failure;
     };
-    // Centres meet at the end scale: 600 + 16 - 32 * 0.5 = 600.
-    const Case cases[] = {{"key", 600, 620, false}, {"nothing", 600, 620, true}};
+    const Case cases[] = {
+        {"key", "", "", ""},
+        {"lamp", "", "WARNING: interactive item 't' on location 'loc' brings panel item 'lamp', which is not in the "
+                     "panel: the save records it as used up ('deleted'), though its twin is found only now; it flies "
+                     "to the first slot.", ""},
+        {"lamp", "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', interact_on_id = 'lamp' } },",
+         "", "interactive item 't' on location 'loc' brings panel item 'lamp', which is not in the panel: the save "
+             "records it as used up ('deleted'), though its twin is found only now. Usable item 'u' of the location "
+             "needs it: the location can never end."},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.panelId);
+        SCOPED_TRACE(std::string(c.panelId) + c.usable);
         engine().log.clear();
-        const std::string body = CommonTables() + "interactive_items = { { id = 't', id_for_episode = '" +
-                                 c.panelId + "', full_sprite = 's64', position = {100, 100}, end_scale = 0.5 } },";
-        auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
+        Run("g_user_data.found = { interactive_items = { episode = { lamp = 'deleted' } } }");
+        const std::string body = CommonTables() + c.usable +
+                                 "search_items = { { id = 's', sprite = 's32', interactive_item_on_location_id = 't', "
+                                 "  pieces = { { id = 'p', full_sprite = 's32', position = {300, 300} } } } },\n"
+                                 "interactive_items = { { id = 't', id_for_episode = '" + std::string(c.panelId) +
+                                 "', full_sprite = 's64', position = {100, 100}, end_scale = 0.5 } },";
+        auto location = MakeLocation(body, "{ " + PanelItem("key") + ", " + PanelItem("lamp") + " }");
+        ASSERT_EQ(InteractiveItem::Panel().size(), 1u);
         InteractiveItemOnLocation& twin = *location->GetInteractiveItems().at(0);
         EXPECT_FALSE(twin.Click(100, 100, true));
-        EXPECT_TRUE(twin.Click(-1, -1, true));
-        EXPECT_FLOAT_EQ(twin.FlightTarget().x, c.x);
-        EXPECT_FLOAT_EQ(twin.FlightTarget().y, c.y);
-        bool warned = false;
-        for (const std::string& line : engine().log) warned |= line.find("names no panel item") != std::string::npos;
-        EXPECT_EQ(warned, c.warned);
-        Frames(*location, 300);
-        EXPECT_EQ(twin.GetState(), InteractiveItemOnLocation::kFinished);
+        SearchItem* item = location->GetSearchItems().at(0).get();
+        if (c.failure[0] != '\0') {
+            ExpectFailure([&] { location->OnEntityEvent(item, "t", ""); }, c.failure, "screens/location_screen");
+        } else {
+            location->OnEntityEvent(item, "t", "");
+            EXPECT_EQ(twin.GetState(), InteractiveItemOnLocation::kFlying);
+            // Centres meet at the end scale: 600 + 16 - 32 * 0.5 = 600; the
+            // first slot is at (600, 620) too.
+            EXPECT_FLOAT_EQ(twin.FlightTarget().x, 600.0f);
+            EXPECT_FLOAT_EQ(twin.FlightTarget().y, 620.0f);
+            const bool warned = std::find(engine().log.begin(), engine().log.end(), c.warning) != engine().log.end();
+            EXPECT_EQ(warned, c.warning[0] != '\0');
+            Frames(*location, 300);
+            EXPECT_EQ(twin.GetState(), InteractiveItemOnLocation::kFinished);
+        }
         g_currentScreen.reset();
         g_screens.clear();
     }
@@ -326,7 +354,7 @@ TEST_F(LocationItems, UsableItemsBlinkInTurnAndABlinkOfNoTimeDividesByNothing) {
                               " { id = 'a', front_anim = 'open', highlight = 's32', interact_on_id = 'key' },"
                               " { id = 'b', front_anim = 'open', highlight = 's32', interact_on_id = 'key' },"
                               " { id = 'c', front_anim = 'open', highlight = 's32', interact_on_id = 'key' } },";
-    auto location = MakeLocation(CommonTables() + items);
+    auto location = MakeLocation(CommonTables() + items, "{ " + PanelItem("key") + " }");
     const auto& usable = location->GetUsableItems();
     // First blinks after 6, 7 and 8 seconds.
     const float firsts[] = {6.0f, 7.0f, 8.0f};
@@ -336,7 +364,8 @@ TEST_F(LocationItems, UsableItemsBlinkInTurnAndABlinkOfNoTimeDividesByNothing) {
     EXPECT_FALSE(usable[1]->IsBlinking());
     g_currentScreen.reset();
     g_screens.clear();
-    auto still = MakeLocation(CommonTables() + "usable_items_common_data = { time_for_blink = 0 },\n" + items);
+    auto still = MakeLocation(CommonTables() + "usable_items_common_data = { time_for_blink = 0 },\n" + items,
+                              "{ " + PanelItem("key") + " }");
     UsableItem& a = *still->GetUsableItems()[0];
     a.SetBlinking(true);
     EXPECT_TRUE(std::isfinite(a.BlinkAlpha()));
@@ -351,7 +380,7 @@ TEST_F(LocationItems, APieceWaitsForItsUsableItem) {
                              "} } },\n"
                              "usable_items = { { id = 'chest', front_anim = 'open', highlight = 's64', "
                              "  position = {0, 0}, interact_on_id = 'key' } },";
-    auto location = MakeLocation(body);
+    auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
     Piece& piece = *location->GetSearchItems()[0]->GetPieces()[0];
     FieldClick(*location, 301, 301);
     EXPECT_EQ(piece.GetState(), Piece::kSearchable);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class LocationContent : public LocationFixture {};
@@ -154,6 +157,41 @@ TEST_F(LocationContent, BadLocationTablesFailWithTheirText) {
          "prev_click_on_items names the item itself. (prev_click_on_items of usable item 'u' on location 'loc' "
          "holds 'u')",
          "screens/location_screen"},
+        // Content that would be lost, or could never be clicked.
+        {"coin_common_data = nil, coins = { { id = 'c1', sprite = 's32' }, { id = 'c2', sprite = 's32' } },",
+         "coin_common_data of location 'loc' is missing: the 2 entries of its 'coins' cannot be loaded without it.",
+         "screens/location_screen"},
+        {"search_items_common_data = nil, search_items = { { id = 's' } },",
+         "search_items_common_data of location 'loc' is missing: the 1 entry of its 'search_items' cannot be loaded "
+         "without it.",
+         "screens/location_screen"},
+        {"coins = { { id = 'c1', sprite = 's32' }, 5 },", "entry 2 of 'coins' of location 'loc' is 5, not a table.",
+         "screens/location_screen"},
+        {"search_items = { { id = 's', sprite = 's32', pieces = { 'p' } } },",
+         "entry 1 of 'pieces' of search item 's' on location 'loc' is 'p', not a table.", "screens/location_screen"},
+        {"coins = { { id = 'c1', position = {10, 10} } },",
+         "no sprite in coin: it shows no picture (nor animation, particles, magic_particles or animation_ex). (sprite "
+         "is missing; coin 'c1' on location 'loc')",
+         "screens/location_screen"},
+        {"search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
+         "position = {5000, 100} } } } },",
+         "piece 'p' of search item 's' on location 'loc' lies outside the location's picture (1024 x 768) and can "
+         "never be clicked: its picture spans x 5000 to 5032, y 100 to 132.",
+         "screens/location_screen"},
+        {"search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
+         "position = {1030, 300} } } } },",
+         "piece 'p' of search item 's' on location 'loc' lies outside the location's picture (1024 x 768) and can "
+         "never be clicked: its picture spans x 1030 to 1062, y 300 to 332.",
+         "screens/location_screen"},
+        {"coins = { { id = 'c1', sprite = 's32', position = {0, 900} } },",
+         "coin 'c1' on location 'loc' lies outside the location's picture (1024 x 768) and can never be clicked: its "
+         "picture spans x 0 to 32, y 900 to 932.",
+         "screens/location_screen"},
+        {"usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', position = {-100, 0}, "
+         "interact_on_id = 'k' } },",
+         "usable item 'u' on location 'loc' lies outside the location's picture (1024 x 768) and can never be "
+         "clicked: its highlight spans x -100 to -68, y 0 to 32.",
+         "screens/location_screen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -180,11 +218,14 @@ TEST_F(LocationContent, BadPanelTablesFailWithTheirText) {
         {"{ position_columns_pairs = { {1, 2}, 3 }, back_sprite = 's32' }", "{}",
          "Not table in \"position_columns_pairs\" (element 2 is 3)"},
         {"{ position_columns_pairs = { {1, 2} }, hilight_sprite = 'nope' }", "{}",
-         "!ms_hilightSprite && !ms_backSprite (back_sprite is missing) (hilight_sprite is 'nope')"},
+         "!ms_hilightSprite && !ms_backSprite: the panel's common table (g_interactive_items_common) names neither a "
+         "back_sprite nor a hilight_sprite that is a sprite, and the panel's slots need one of them. (back_sprite is "
+         "missing; hilight_sprite is 'nope')"},
         {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32' }", "{ 5 }",
          "not table. (item 1 of the panel's items is 5)"},
         {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32' }", "{ { id = 'k', contur_sprite = 's32' } }",
-         "item with id 'k' !m_conturSprite || !m_foundedSprite || !m_withMouseSprite is true."},
+         "item with id 'k' !m_conturSprite || !m_foundedSprite || !m_withMouseSprite is true: panel item 'k' has no "
+         "sprite for its founded_sprite, with_mouse_sprite (a missing key, or a name that is no sprite)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -197,6 +238,111 @@ TEST_F(LocationContent, BadPanelTablesFailWithTheirText) {
         lua_settop(g_luaState, 0);
         ResetItemSettings();
     }
+}
+
+// Items partly on the picture, turned or scaled into it, can be clicked and load.
+TEST_F(LocationContent, ItemsThatReachIntoThePictureLoad) {
+    auto location = MakeLocation(
+        CommonTables() +
+            "coins = { { id = 'c1', sprite = 's32', position = {-20, -20} }, "
+            "  { id = 'c2', sprite = 's32', position = {-40, 100}, scale = 2 } },\n"
+            "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
+            "  position = {1030, 300}, rotation = 180 } } } },\n"
+            "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', position = {1000, 760}, "
+            "  interact_on_id = 'key' } },",
+        "{ " + PanelItem("key") + " }");
+    EXPECT_EQ(location->GetCoins().size(), 2u);
+    EXPECT_EQ(location->GetSearchItems().size(), 1u);
+    EXPECT_EQ(location->GetUsableItems().size(), 1u);
+}
+
+// The panel ids that a location names are checked against every item that the
+// episode's panel declares: one that the save holds as used up, and that is
+// therefore not loaded again, still counts.
+TEST_F(LocationContent, PanelIdsMustNameAnItemThePanelDeclares) {
+    struct Case {
+        const char* body;
+        const char* message;  // "" when the location loads
+    };
+    const Case cases[] = {
+        {"usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', interact_on_id = 'lamp' } },", ""},
+        {"interactive_items = { { id = 't', id_for_episode = 'lamp' } },", ""},
+        {"usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', interact_on_id = 'kee' } },",
+         "interact_on_id names no panel item of the episode. (interact_on_id of usable item 'u' on location 'loc' is "
+         "'kee')"},
+        {"interactive_items = { { id = 't', id_for_episode = 'kee' } },",
+         "id_for_episode names no panel item of the episode. (id_for_episode of interactive item 't' on location "
+         "'loc' is 'kee')"},
+        {"interactive_items = { { id = 't' } },",
+         "id_for_episode names no panel item of the episode. (id_for_episode of interactive item 't' on location "
+         "'loc' is empty)"},
+    };
+    Run("g_user_data.found = { interactive_items = { episode = { lamp = 'deleted' } } }");
+    LoadPanel("{ " + PanelItem("key") + ", " + PanelItem("lamp") + " }");
+    ASSERT_EQ(InteractiveItem::Panel().size(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        testing_support::WriteFile(dir_ / "ids.lua", "loc = {\n" + CommonTables() + c.body + "\n}\n");
+        if (c.message[0] == '\0') {
+            LocationScreen location(&engine(), "ids.lua", "loc");
+        } else {
+            ExpectFailure([&] { LocationScreen location(&engine(), "ids.lua", "loc"); }, c.message,
+                          "screens/location_screen");
+        }
+        lua_settop(g_luaState, 0);
+    }
+    // With no panel loaded before it, the location says so.
+    InteractiveItem::Panel().clear();
+    InteractiveItem::DeclaredIds().clear();
+    testing_support::WriteFile(dir_ / "ids.lua", "loc = {\n" + CommonTables() + cases[0].body + "\n}\n");
+    ExpectFailure([&] { LocationScreen location(&engine(), "ids.lua", "loc"); },
+                  "interact_on_id names no panel item of the episode. (interact_on_id of usable item 'u' on location "
+                  "'loc' is 'lamp'; no panel item is declared: hge.load_interactive_items comes before the "
+                  "locations)",
+                  "screens/location_screen");
+}
+
+// A key that no reader knows, or a value of a kind that its reader passes
+// over, is named in a warning with the table it is in; the rest loads.
+TEST_F(LocationContent, UnknownKeysAndValuesOfTheWrongKindAreWarnedAbout) {
+    engine().log.clear();
+    auto location = MakeLocation(
+        CommonTables() +
+            "usable_items_common_data = { usable_item_clicked_event_name = 'USED', time_for_blinks = 2 },\n"
+            "on_all_fond = 'Nowhere',\n"
+            "hint_particles = { particles = 'trail', time_emision = 3 },\n"
+            "coins = { { id = 'c1', sprite = 's32', layr = 2, layer = 'top' } },\n"
+            "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
+            "  rotaton = 5, properties = 'x' } } } },\n"
+            "interactive_items = { { id = 't', id_for_episode = 'key', start_scale = 'big' } },\n"
+            "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', interact_on_id = 'key', "
+            "  prev_click_on_items = { 'v', {} } } },",
+        "{ { id = 'key', contur_sprite = 's32', founded_sprite = 's32', with_mouse_sprite = 's64', "
+        "finish_moving_effect = 'x' } }");
+    const std::vector<std::string> expected = {
+        "WARNING: unknown key 'finish_moving_effect' in panel item 'key': it is ignored.",
+        "WARNING: unknown key 'on_all_fond' in location 'loc': it is ignored.",
+        "WARNING: unknown key 'time_emision' in hint_particles of location 'loc': it is ignored.",
+        "WARNING: 'layer' of coin 'c1' on location 'loc' is 'top', not a number: it is ignored.",
+        "WARNING: unknown key 'layr' in coin 'c1' on location 'loc': it is ignored.",
+        "WARNING: 'properties' of piece 'p' of search item 's' on location 'loc' is 'x', not a table: it is ignored.",
+        "WARNING: unknown key 'rotaton' in piece 'p' of search item 's' on location 'loc': it is ignored.",
+        "WARNING: 'start_scale' of interactive item 't' on location 'loc' is 'big', not a number: it is ignored.",
+        "WARNING: unknown key 'time_for_blinks' in usable_items_common_data of location 'loc': it is ignored.",
+        "WARNING: entry 2 of 'prev_click_on_items' of usable item 'u' on location 'loc' is a table, not the id of a "
+        "usable item: it is ignored.",
+    };
+    std::vector<std::string> warnings;
+    for (const std::string& line : engine().log) {
+        if (line.rfind("WARNING", 0) == 0) warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, expected);
+    // The content loads, with the defaults where a value was passed over.
+    ASSERT_EQ(location->GetCoins().size(), 1u);
+    EXPECT_EQ(location->GetCoins()[0]->GetLayer(), 0);
+    EXPECT_FLOAT_EQ(location->GetInteractiveItems().at(0)->GetScale(), 1.0f);
+    EXPECT_EQ(location->GetUsableItems().at(0)->GetPrerequisites(), std::vector<std::string>{"v"});
+    EXPECT_EQ(location->GetOnAllFound(), "FoundAllItemsOnCurrentLocation");
 }
 
 }  // namespace

@@ -166,22 +166,26 @@ TEST_F(LocationPlay, TheHeldItemGoingHomeLeavesNothingHeld) {
 }
 
 TEST_F(LocationPlay, LeavingAtTheSmallestStepEndsEvenWithEndlessAndVeryLongFlights) {
+    // The strip stands far outside the picture, so its piece flies long.
     const std::string body = CommonTables() +
+                             "search_items_common_data = { peace_particles = 'trail', peace_effect_start = 'a', "
+                             "  peace_effect_finish = 'b', search_item_particles = 'trail', "
+                             "  search_item_on_screen_position = {40300, 100} },\n"
                              "coins = { { id = 'c', sprite = 's32', price = 3, position = {500, 0} } },\n"
                              "search_items = { { id = 's', sprite = 's32', pieces = { "
-                             "  { id = 'far', full_sprite = 's32', position = {40000, 100} } } } },\n"
+                             "  { id = 'far', full_sprite = 's32', position = {300, 100} } } } },\n"
                              "usable_items = { { id = 'loop', front_anim = 'spin', highlight = 's32', "
                              "  position = {700, 300}, interact_on_id = 'key' } },";
     auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
     FieldClick(*location, 504, 4);
     Piece& far = *location->GetSearchItems()[0]->GetPieces()[0];
-    ASSERT_TRUE(far.Click(40004, 104, true));
+    ASSERT_TRUE(far.Click(304, 104, true));
     InteractiveItem& key = *InteractiveItem::Panel()[0];
     key.SetState(InteractiveItem::kFound);
     key.Click(601, 621, true);
     FieldClick(*location, 701, 301);
     ASSERT_EQ(location->GetUsableItems()[0]->GetState(), UsableItem::kAnimating);
-    // A piece 40000 pixels away flies 100 seconds; a looping use never ends.
+    // A piece 40000 pixels from its item flies 100 seconds; a looping use never ends.
     EXPECT_TRUE(location->FreeResources(1e-6f));
     EXPECT_EQ(location->GetCoins()[0]->GetState(), Coin::kFinished);
     EXPECT_EQ(Money(), 103);
@@ -219,7 +223,7 @@ TEST_F(LocationPlay, SyncCompletesThePanelItemOfATwinRecordedAlone) {
         InteractiveItem::Panel().clear();
     }
     // A panel item used up since stays used up.
-    auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
+    auto location = MakeLocation(body, "{ " + PanelItem("key") + ", " + PanelItem("box") + " }");
     Run("g_user_data.found = { interactive_items_on_location = { loc = { t = '' } }, "
         "founded_search_items = { loc = { lamp = '' } }, interactive_items = { episode = { key = 'deleted' } } }");
     location->Sync();

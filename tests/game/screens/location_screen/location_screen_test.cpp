@@ -170,7 +170,7 @@ TEST_F(LocationScreenTest, TheHintPicksAShownPieceOrAUsableItemOrSaysWhyNot) {
         {"a piece whose usable item is done",
          "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
          "usable_item_id = 'u' } } } }, usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', "
-         "interact_on_id = 'gone' } }, done = 'u',",
+         "interact_on_id = 'key' } }, done = 'u',",
          "", true, false},
         {"an idle usable item whose item is in the panel",
          "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', interact_on_id = 'key' } }, "
@@ -226,7 +226,8 @@ TEST_F(LocationScreenTest, TheHintPassesOverAPieceOfAnUnknownUsableItem) {
                                  " { id = 'p', full_sprite = 's32', usable_item_id = 'u' },"
                                  " { id = 'q', full_sprite = 's32' } } } },"
                                  "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', "
-                                 "interact_on_id = 'key' } },");
+                                 "interact_on_id = 'key' } },",
+                                 "{ " + PanelItem("key") + " }");
     location->GetSearchItems()[0]->GetPieces()[0]->SetUsableItemId("nowhere");
     location->HandleCommand(LocationScreen::kHint);
     EXPECT_GT(location->GetHintTimeLeft(), 0.0f);
