@@ -174,6 +174,8 @@ TEST(EpisodeRun, TheSampleEpisodeIsPlayedToItsEndAndCanBePlayedAgain) {
     // Each piece's reward effect is shipped; the finished episode counts in
     // the profile's progress.
     EXPECT_FALSE(Has(log, "can't find emitter")) << log;
+    // The sample's tables hold nothing that the game passes over.
+    EXPECT_FALSE(Has(log, "WARNING")) << log;
     EXPECT_TRUE(Has(log, "\nuser progress 0.5 House searched; lantern for sale. \n")) << log;
     // The save: the money, every find, the key used up.
     const std::string save = Save(game);

@@ -87,7 +87,7 @@ local function Coins(n) return n == 1 and "1 coin" or (n .. " coins") end
 -- are found too.
 function EpisodeDoneText(id)
 	local left = EpisodeCoinsLeft(id)
-	if left == 0 then return "The " .. _G[id].room_name .. " is searched!" end
+	if left == 0 then return "The " .. EPISODE_1_ROOMS[id].name .. " is searched!" end
 	return "All objects found!\n" .. Coins(left) .. (left == 1 and " still hides here." or " still hide here.")
 end
 
@@ -113,7 +113,7 @@ function EpisodeRest(name)
 	local id = hge.get_current_screen_id()
 	local text = "Nothing to find just now"
 	if name == "USABLE_ITEM_REST" then
-		text = _G[id].usable_rest_text or "Something here needs an item"
+		text = EPISODE_1_ROOMS[id].usable_rest_text or "Something here needs an item"
 	elseif name == "NO_ITEM_REST" then
 		text = EpisodeCoinsLeft(id) > 0 and "Only coins are left here" or "Nothing left here"
 	end
@@ -266,12 +266,18 @@ function Hidden(name, fields)
 	return fields
 end
 
--- A location table: the common tables, the bar and the location's own;
--- `room` names it in what the player reads.
-function EpisodeLocation(background, room, own)
+-- What the player reads of each location, by its table's name: the room's
+-- `name`, and `usable_rest_text`, the hint's tip while a usable item waits
+-- for its item. Kept apart from the location tables, which hold only what
+-- the game reads (it warns about a key it does not know).
+EPISODE_1_ROOMS = EPISODE_1_ROOMS or {}
+
+-- The location table `id`: the common tables, the bar and the location's
+-- own; `room` is what the player reads of it.
+function EpisodeLocation(id, background, room, own)
+	EPISODE_1_ROOMS[id] = room
 	local location = EpisodeLocationCommon()
 	location.background = { sprite = background }
-	location.room_name = room
 	location.on_fade_in = "EpisodeScreenEntered"
 	location.on_fade_out = "EpisodeLocationLeft"
 	location.controls = EpisodeLocationControls()

@@ -19,10 +19,11 @@ function ParlourBoxOpened(id)
 	hge.log("episode box opened", id)
 end
 
-g_loc_parlour = EpisodeLocation("ep1_parlour_back", "parlour", {
+-- What the player reads of the room: its name, and the hint's tip while the
+-- box waits for the key.
+g_loc_parlour = EpisodeLocation("g_loc_parlour", "ep1_parlour_back",
+	{ name = "parlour", usable_rest_text = "The box needs a key" }, {
 	coins = { Coin("parlour_coin_1"), Coin("parlour_coin_2") },
-	-- What the hint's tip says while the box waits for the key.
-	usable_rest_text = "The box needs a key",
 	search_items = {
 		{ id = "teacup", sprite = "ep1_teacup", price = 10, pieces = {
 			Piece("teacup_cup", "ep1_teacup_cup"),
