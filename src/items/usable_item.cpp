@@ -206,13 +206,17 @@ bool UsableItem::Click(float x, float y, bool) {
             if (hgeAnimation* back = m_backEntity->GetAnimation()) back->Start();
         }
         if (!ms_common.clickedEvent.empty()) items::Dispatch(ms_common.clickedEvent, GetName(), this);
+        // The use is recorded before its item is recorded as used up: a game
+        // stopped between the two records finds the use, and Sync uses the
+        // item up then, where the other order would leave the item gone and
+        // this item never used.
+        items::RecordFound("founded_usable_items", GetName(), kUsePlaying);
         if (!m_interactOnId.empty()) {
             if (std::shared_ptr<InteractiveItem> item = InteractiveItem::Find(m_interactOnId)) {
                 item->SetState(InteractiveItem::kUsedUp);
             }
         }
         items::ClearHeldItem();
-        items::RecordFound("founded_usable_items", GetName(), kUsePlaying);
         return true;
     }
     if (!held.empty()) {

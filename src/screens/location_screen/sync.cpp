@@ -186,6 +186,10 @@ void LocationScreen::Sync() {
         } else {
             usable->SetState(UsableItem::kDone);
         }
+        // The game stopped between the use's record and its item's: the item
+        // still in the panel was used here.
+        const std::shared_ptr<InteractiveItem> used = InteractiveItem::Find(usable->GetInteractOnId());
+        if (used && used->GetState() != InteractiveItem::kUsedUp) used->SetState(InteractiveItem::kUsedUp);
     }
     for (size_t i = 0; i < m_interactiveItems.size();) {
         if (items::IsRecorded(id, "interactive_items_on_location", m_interactiveItems[i]->GetName())) {

@@ -263,6 +263,38 @@ TEST_F(LocationPlay, AUseWhoseAnimationTheGameDidNotSeeEndEndsInSync) {
     g_player->RemoveListener("USABLE_ITEM_ANIMATION_FINISH", &recorder);
 }
 
+// A use is recorded before its item is recorded as used up. A game stopped
+// between the two records finds the use in its save, and the item that is
+// still in the panel is used up when the location syncs.
+TEST_F(LocationPlay, AGameStoppedBetweenAUsesTwoRecordsUsesTheItemUpInSync) {
+    Run("g_records = {} local save = SaveDataToUserData "
+        "function SaveDataToUserData(s, t, id, v) g_records[#g_records + 1] = t .. ':' .. id .. ':' .. v "
+        "save(s, t, id, v) end");
+    const std::string body = CommonTables() +
+                             "usable_items = { { id = 'chest', front_anim = 'open', highlight = 's32', "
+                             "  position = {500, 300}, interact_on_id = 'key' } },";
+    auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
+    InteractiveItem::Panel()[0]->SetState(InteractiveItem::kFound);
+    InteractiveItem::Panel()[0]->Click(601, 621, true);
+    Run("g_records = {}");
+    FieldClick(*location, 501, 301);
+    ASSERT_EQ(location->GetUsableItems()[0]->GetState(), UsableItem::kAnimating);
+    EXPECT_EQ(Eval("return table.concat(g_records, ',')"),
+              "founded_usable_items:chest:playing,interactive_items:key:deleted");
+    // Stopped after the first record: the save holds the use and the key found.
+    Drop();
+    InteractiveItem::Panel().clear();
+    Run("g_user_data.found = { founded_usable_items = { loc = { chest = 'playing' } }, "
+        "interactive_items = { episode = { key = 'founded' } } }");
+    auto next = MakeLocation(body, "{ " + PanelItem("key") + " }");
+    ASSERT_EQ(InteractiveItem::Panel()[0]->GetState(), InteractiveItem::kFound);
+    next->Sync();
+    EXPECT_EQ(next->GetUsableItems()[0]->GetState(), UsableItem::kDone);
+    EXPECT_EQ(InteractiveItem::Panel()[0]->GetState(), InteractiveItem::kUsedUp);
+    EXPECT_EQ(Record("interactive_items", "episode", "key"), "deleted");
+    EXPECT_TRUE(next->AllItemsFound());
+}
+
 TEST_F(LocationPlay, AUseThatEndsInPlayIsRecordedAsEnded) {
     const std::string body = CommonTables() +
                              "usable_items = { { id = 'chest', front_anim = 'open', highlight = 's32', "
