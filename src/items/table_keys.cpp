@@ -2,7 +2,10 @@
 
 #include "common/common.h"
 #include "common/log_text.h"
+#include "lua_support/fields.h"
 #include "lua_support/text.h"
+#include "managers/resource_fields.h"
+#include "managers/resourse_manager.h"
 
 #include <algorithm>
 #include <utility>
@@ -68,6 +71,13 @@ void WarnAboutFields(lua_State* L, std::initializer_list<const FieldSpecs*> list
     if (g_hge == nullptr) return;
     std::sort(warnings.begin(), warnings.end());
     for (const auto& warning : warnings) g_hge->System_Log("%s", EscapedForLog(warning.second).c_str());
+}
+
+void WarnIfNamesNothing(lua_State* L, const char* field, const char* kind, bool found) {
+    // Without a resource manager the readers give the default for any name.
+    if (found || g_resourceManager == nullptr) return;
+    const std::string name = lua_get_field_string(L, field, "");
+    if (!name.empty()) lua_warn_unknown_resource(kind, name);
 }
 
 }  // namespace items

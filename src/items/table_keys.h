@@ -28,4 +28,9 @@ using FieldSpecs = std::vector<FieldSpec>;
 // in the order of the keys' text. The stack is left as it was found.
 void WarnAboutFields(lua_State* L, std::initializer_list<const FieldSpecs*> lists, const std::string& owner);
 
+// Logs the warning for a name of an optional resource that names nothing:
+// `field` of the table on the stack top gives a name of `kind` ("animation",
+// "particle system"), and its reader found none (`found` false).
+void WarnIfNamesNothing(lua_State* L, const char* field, const char* kind, bool found);
+
 }  // namespace items

@@ -65,11 +65,13 @@ void UsableItem::LoadCommonData(lua_State* L) {
     items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
     CommonData data;
     data.particles = lua_get_field_particles(L, "particles", nullptr);
+    items::WarnIfNamesNothing(L, "particles", "particle system", data.particles != nullptr);
     data.timeBeforeNextBlink = lua_get_field_float(L, "time_before_next_blink", 5.0f);
     data.timeBeforeNextBlinkBase = lua_get_field_float(L, "time_before_next_blink_base", 15.0f);
     data.timeForBlink = lua_get_field_float(L, "time_for_blink", 1.0f);
     data.blinkFactor = lua_get_field_float(L, "blink_factor", 2.0f);
     data.gearsAnimation = lua_get_field_animation(L, "gears_for_cursor_anim");
+    items::WarnIfNamesNothing(L, "gears_for_cursor_anim", "animation", data.gearsAnimation != nullptr);
     if (data.gearsAnimation != nullptr) data.gearsAnimation->Start();
     data.gearsOffset = lua_get_field_vector(L, "gears_for_cursor_offset", hgeVector(32, 32));
     data.clickedEvent = lua_get_field_string(L, "usable_item_clicked_event_name", "");
@@ -108,6 +110,7 @@ void UsableItem::Load(lua_State* L, const std::string& locationName) {
         CRUSH("Can't load front_anim for item with id '" + id + "' on location :" + locationName + ".");
     }
     m_backAnimation = lua_get_field_animation(L, "back_anim");
+    items::WarnIfNamesNothing(L, "back_anim", "animation", m_backAnimation != nullptr);
     const int backLayer = lua_get_field_int(L, "back_layer", layer + 1);
     hgeSprite* highlight = lua_get_field_sprite(L, "highlight");
     if (highlight == nullptr) {

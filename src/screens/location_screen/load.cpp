@@ -263,7 +263,9 @@ void LocationScreen::LoadHintSettings(lua_State* L) {
     if (!PushSubTable(L, "hint_particles", TextName())) return;
     const FieldOwner scope(owner);
     items::WarnAboutFields(L, {&kHintKeys}, owner);
-    if (hgeParticleSystem* particles = lua_get_field_particles(L, "particles", nullptr)) {
+    hgeParticleSystem* particles = lua_get_field_particles(L, "particles", nullptr);
+    items::WarnIfNamesNothing(L, "particles", "particle system", particles != nullptr);
+    if (particles != nullptr) {
         m_hintParticles = std::make_shared<hgeParticleSystem>(*particles);
         m_hintEmissionRate = particles->info.nEmission;
     }

@@ -302,33 +302,36 @@ TEST_F(LocationContent, PanelIdsMustNameAnItemThePanelDeclares) {
                   "screens/location_screen");
 }
 
-// A key that no reader knows, or a value of a kind that its reader passes
-// over, is named in a warning with the table it is in; the rest loads.
+// A key that no reader knows, a value of a kind that its reader passes over,
+// or a name of an optional animation or particle system that names nothing,
+// is named in a warning with the table it is in; the rest loads.
 TEST_F(LocationContent, UnknownKeysAndValuesOfTheWrongKindAreWarnedAbout) {
     engine().log.clear();
     auto location = MakeLocation(
         CommonTables() +
             "usable_items_common_data = { usable_item_clicked_event_name = 'USED', time_for_blinks = 2 },\n"
             "on_all_fond = 'Nowhere',\n"
-            "hint_particles = { particles = 'trail', time_emision = 3 },\n"
+            "hint_particles = { particles = 'trial', time_emision = 3 },\n"
             "coins = { { id = 'c1', sprite = 's32', layr = 2, layer = 'top' } },\n"
             "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
             "  rotaton = 5, properties = 'x' } } } },\n"
             "interactive_items = { { id = 't', id_for_episode = 'key', start_scale = 'big' } },\n"
             "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', interact_on_id = 'key', "
-            "  prev_click_on_items = { 'v', {} } } },",
+            "  back_anim = 'opn', prev_click_on_items = { 'v', {} } } },",
         "{ { id = 'key', contur_sprite = 's32', founded_sprite = 's32', with_mouse_sprite = 's64', "
         "finish_moving_effect = 'x' } }");
     const std::vector<std::string> expected = {
         "WARNING: unknown key 'finish_moving_effect' in panel item 'key': it is ignored.",
         "WARNING: unknown key 'on_all_fond' in location 'loc': it is ignored.",
         "WARNING: unknown key 'time_emision' in hint_particles of location 'loc': it is ignored.",
+        "WARNING: no particle system 'trial' for hint_particles of location 'loc': nothing is drawn with it.",
         "WARNING: 'layer' of coin 'c1' on location 'loc' is 'top', not a number: it is ignored.",
         "WARNING: unknown key 'layr' in coin 'c1' on location 'loc': it is ignored.",
         "WARNING: 'properties' of piece 'p' of search item 's' on location 'loc' is 'x', not a table: it is ignored.",
         "WARNING: unknown key 'rotaton' in piece 'p' of search item 's' on location 'loc': it is ignored.",
         "WARNING: 'start_scale' of interactive item 't' on location 'loc' is 'big', not a number: it is ignored.",
         "WARNING: unknown key 'time_for_blinks' in usable_items_common_data of location 'loc': it is ignored.",
+        "WARNING: no animation 'opn' for usable item 'u' on location 'loc': nothing is drawn with it.",
         "WARNING: entry 2 of 'prev_click_on_items' of usable item 'u' on location 'loc' is a table, not the id of a "
         "usable item: it is ignored.",
     };
@@ -343,6 +346,8 @@ TEST_F(LocationContent, UnknownKeysAndValuesOfTheWrongKindAreWarnedAbout) {
     EXPECT_FLOAT_EQ(location->GetInteractiveItems().at(0)->GetScale(), 1.0f);
     EXPECT_EQ(location->GetUsableItems().at(0)->GetPrerequisites(), std::vector<std::string>{"v"});
     EXPECT_EQ(location->GetOnAllFound(), "FoundAllItemsOnCurrentLocation");
+    EXPECT_EQ(location->GetHintParticles(), nullptr);
+    EXPECT_EQ(location->GetUsableItems().at(0)->GetBackEntity(), nullptr);
 }
 
 }  // namespace
