@@ -55,8 +55,8 @@ TEST_F(LocationScreenTest, TheStripPlacesItsItemsAndClosesTheGapOfAFinishedOne) 
 }
 
 // A restart applies the save that play wrote: the strip stands as play left
-// it, whichever of its items were found (the free space stays between the
-// first item and the second, not before the first).
+// it, whichever of its items were found (the free space after the first item
+// is not left standing before the new first one).
 TEST_F(LocationScreenTest, ARestartLaysTheStripOutAsPlayLeftIt) {
     struct Case {
         const char* name;
