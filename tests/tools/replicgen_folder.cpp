@@ -51,6 +51,11 @@ testing_support::ProcessResult ToolFolder::RunShell(const std::string& command) 
                                        {{"LARKSPUR_HEADLESS", "1"}, {"TOOL", program_ + "/replicgen"}}, 120, out_);
 }
 
+testing_support::ProcessResult ToolFolder::RunBoundByPermissions() const {
+    if (::geteuid() != 0) return Run();
+    return RunShell("exec setpriv --bounding-set=-dac_override \"$TOOL\"");
+}
+
 std::string ToolFolder::Written() const { return ReadFile(out_ + "/replecs_length.lua"); }
 
 std::vector<std::string> ToolFolder::Entries() const {

@@ -29,6 +29,10 @@ public:
     testing_support::ProcessResult Run(const std::string& folder = "") const;
     // Runs a shell command line with $TOOL set to the tool's path.
     testing_support::ProcessResult RunShell(const std::string& command) const;
+    // Runs the tool in the working folder so that file permissions stop it
+    // even when the tests run as root: root's power to pass over them is
+    // taken from it.
+    testing_support::ProcessResult RunBoundByPermissions() const;
 
     std::string Written() const;
     // The table's entry lines of the written file, without their line ends.
