@@ -24,6 +24,10 @@ public:
     void Sound(const std::string& path, long frames) const;
     // The same file's bytes, for copies.
     static const std::string& SoundBytes(long frames);
+    // An Ogg Vorbis file of `seconds` of silence, made by repeating one
+    // block of a short silent file (encoding an hour of sound would take
+    // too long), at a path below the program folder.
+    void LongSound(const std::string& path, int rate, int channels, long seconds) const;
 
     // Runs the tool headless in `folder` (the working folder by default).
     testing_support::ProcessResult Run(const std::string& folder = "") const;

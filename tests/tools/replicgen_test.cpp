@@ -1,6 +1,6 @@
 // replicgen over folder trees made for each test: the file it writes, byte
-// for byte, the order and keys of its entries, sounds it cannot measure,
-// names that need escaping in Lua, folder links, output it cannot
+// for byte, the order and keys of its entries, sounds it cannot measure and
+// long ones, names that need escaping in Lua, folder links, output it cannot
 // write and output reached through links.
 #include "replicgen_folder.h"
 
@@ -330,6 +330,26 @@ TEST(Replicgen, FileIsReplacedThroughItsLinksAndKeepsItsPermissions) {
         EXPECT_EQ(ListFolder(root + "shared"), c.links.empty() ? Lines{} : Lines{"lengths.lua"});
         EXPECT_EQ(ListFolder(root + "hop"), c.links.size() > 1 ? Lines{"one.lua"} : Lines{});
     }
+}
+
+// The engine keeps no sound longer than a count of samples as an effect
+// (half an hour of 44.1 kHz stereo); a longer one, or a shorter one with
+// more samples a second, is measured all the same.
+TEST(Replicgen, LongSoundsAreMeasuredWhateverTheirRateAndChannels) {
+    ToolFolder tool;
+    tool.LongSound("a_stereo_44k_31min.ogg", 44100, 2, 31 * 60);
+    tool.LongSound("b_stereo_48k_29min.ogg", 48000, 2, 29 * 60);
+    tool.LongSound("c_mono_22k_40min.ogg", 22050, 1, 40 * 60);
+    tool.LongSound("d_mono_8k_6h.ogg", 8000, 1, 6 * 3600);
+    const auto run = tool.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(tool.Entries(), (Lines{
+                                  "[\"a_stereo_44k_31min_snd\"] = 1860,",
+                                  "[\"b_stereo_48k_29min_snd\"] = 1740,",
+                                  "[\"c_mono_22k_40min_snd\"] = 2400,",
+                                  "[\"d_mono_8k_6h_snd\"] = 21600,",
+                              }));
 }
 
 }  // namespace
