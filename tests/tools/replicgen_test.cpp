@@ -5,6 +5,7 @@
 #include "replicgen_folder.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <lua.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -330,6 +331,27 @@ TEST(Replicgen, FileIsReplacedThroughItsLinksAndKeepsItsPermissions) {
         EXPECT_EQ(ListFolder(root + "shared"), c.links.empty() ? Lines{} : Lines{"lengths.lua"});
         EXPECT_EQ(ListFolder(root + "hop"), c.links.size() > 1 ? Lines{"one.lua"} : Lines{});
     }
+}
+
+// A link to a pipe (or a device) writes into it; no file takes its place.
+TEST(Replicgen, PipeThatIsReadIsWrittenToAndStaysAPipe) {
+    ToolFolder tool;
+    tool.Sound("a.ogg", 8000);
+    const std::string pipe = tool.Temp("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), (tool.Out() + "/replecs_length.lua").c_str()), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto run = tool.Run();
+    std::string got(4096, '\0');
+    const ssize_t n = ::read(reader, &got[0], got.size());
+    ::close(reader);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(got.substr(0, n > 0 ? std::size_t(n) : 0), std::string(kHeader) + "[\"a_snd\"] = 1,\r\n" + kFooter);
+    struct stat st;
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // The engine keeps no sound longer than a count of samples as an effect
