@@ -138,7 +138,11 @@ TEST_F(Screen, FadeHandlersAreCalledByName) {
     EXPECT_TRUE(screen->FreeResources(0.01f));
     EXPECT_EQ(Global("calls"), "in ");  // a one-letter fade-out handler is not called
     const auto missing = Load("g_m", "g_m = { on_fade_in = 'Nothing' }");
-    ExpectFailure([&] { missing->LoadResources(0.01f); }, "can't find global function by name:Nothing");
+    ExpectFailure([&] { missing->LoadResources(0.01f); },
+                  "can't find global function by name:Nothing (on_fade_in of screen 'g_m')");
+    const auto gone = Load("g_g", "g_g = { on_fade_out = 'Gone' }");
+    ExpectFailure([&] { gone->FreeResources(0.01f); },
+                  "can't find global function by name:Gone (on_fade_out of screen 'g_g')");
 }
 
 TEST_F(Screen, UpdateDrivesTheAudioManagerAndFreeingResourcesFadesTheMusic) {
