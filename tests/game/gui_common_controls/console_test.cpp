@@ -91,8 +91,8 @@ TEST_F(ConsoleTest, OutputShowsExactlyTheLinesThatFit) {
     EXPECT_EQ(console_->GetOutput(), exact);
 }
 
-// The kept output is the newest 16 KB, from a line's start where the lines
-// allow it; a very long line is cut rather than dropped.
+// The kept output is the newest 16 KB of whole lines; a very long line is
+// cut to its end, so the output before it stays.
 TEST_F(ConsoleTest, KeepsTheNewestOutput) {
     const std::size_t kept = 16 * 1024;
     std::string shortLines;
@@ -104,12 +104,23 @@ TEST_F(ConsoleTest, KeepsTheNewestOutput) {
         std::string expected;
     };
     const std::string afterShort = shortLines.substr(shortLines.find('\n', shortLines.size() - kept) + 1);
+    // A line longer than half of what is kept keeps its newest end.
+    const std::size_t tail = kept / 2 - 3;
+    const std::string cutLong = "..." + std::string(tail, 'L') + "\n";
     const Case cases[] = {
         {"short lines", {shortLines}, afterShort},
         {"short lines one at a time", {"line 0\n", shortLines.substr(7)}, afterShort},
-        {"one long line", {longLine}, longLine.substr(longLine.size() - kept)},
-        {"a long line, then a short one", {"a\nb\n", longLine, "x\n"}, (longLine + "x\n").substr(longLine.size() + 2 - kept)},
-        {"no line end at all", {std::string(kept + 5, 'n')}, std::string(kept, 'n')},
+        {"one long line", {longLine}, cutLong},
+        {"the output before a long line stays",
+         {"a\nprint(long)\n", longLine, "x\n"},
+         "a\nprint(long)\n" + cutLong + "x\n"},
+        {"a long line written in pieces",
+         {"a\n", "p", std::string(kept, 'q'), "r", "\nb\n"},
+         "a\n..." + std::string(tail - 1, 'q') + "r\nb\n"},
+        {"short lines, then a long one",
+         {shortLines, longLine},
+         shortLines.substr(shortLines.find('\n', shortLines.size() - (kept - cutLong.size())) + 1) + cutLong},
+        {"no line end at all", {std::string(kept + 5, 'n')}, "..." + std::string(tail, 'n')},
     };
     for (const Case& c : cases) {
         ConsoleOutputClear();
