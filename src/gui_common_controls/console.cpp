@@ -197,5 +197,7 @@ void Console::Draw() {
     const float w = font.TextWidth(line.substr(0, static_cast<std::size_t>(m_cursor) + 1).c_str(), false);
     font.Draw(rect.x1 + w, y, HGETEXT_LEFT, "|");
     font.SetTint(saved);
-    AControl::Draw();
+    // No AControl::Draw: the console has no graphics entities or hint, and it
+    // is no control of a screen, so developer mode (in which alone it opens)
+    // draws no frame or label over its text.
 }

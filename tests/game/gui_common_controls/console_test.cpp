@@ -1,5 +1,6 @@
 // The developer console on its own: fitting, output, running lines, history,
 // completion, editing keys, paste and drawing, through the in-memory engine.
+#include "common/developer_mode_flag.h"
 #include "debug.h"
 #include "gui_common_controls/console.h"
 #include "gui_common_controls/console_output.h"
@@ -393,6 +394,18 @@ TEST_F(ConsoleTest, ALongLineShowsItsEndUnderTheEarlierOutput) {
     ASSERT_EQ(shown.size(), 18u);
     EXPECT_EQ(shown.back().substr(shown.back().size() - 6), "x[END]");
     EXPECT_NE(ConsoleOutputText().find("print('first')\nfirst\nprint(string.rep"), std::string::npos);
+}
+
+// Developer mode, in which the console opens, draws no frame or label of
+// its own over the console's text.
+TEST_F(ConsoleTest, DrawsTheSameInDeveloperMode) {
+    Enter("print('first line')");
+    const std::map<float, std::string> plain = DrawnRows();
+    const bool developer = g_developerMode;
+    g_developerMode = true;
+    const std::map<float, std::string> inDeveloperMode = DrawnRows();
+    g_developerMode = developer;
+    EXPECT_EQ(inDeveloperMode, plain);
 }
 
 }  // namespace
