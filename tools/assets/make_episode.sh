@@ -111,15 +111,16 @@ convert "$TMP/hint_up.png" "$TMP/hint_over.png" +append "$OUT/hint_button.png"
 convert -size 170x52 xc:none -fill 'rgba(30,18,8,0.78)' -stroke 'rgba(230,200,140,0.9)' -strokewidth 2 \
     -draw "roundrectangle 1,1 168,50 12,12" "$OUT/counter_plate.png"
 
-# The plates of the all-found dialog (400 x 240) and of the ending on the
-# map (560 x 280): dark, so that the light title font reads well. Each is
-# the left half: the dialog draws it, then its mirror image.
+# The plates of the all-found dialog (400 x 240) and of the ending, which
+# covers the rooms on the map (960 x 450): dark and opaque, so that the
+# light text reads well and nothing of what lies behind shows through. Each
+# is the left half: the dialog draws it, then its mirror image.
 plate() {  # width height out
-    convert -size "$1x$2" xc:none -fill 'rgba(34,22,12,0.96)' -stroke 'rgb(230,200,140)' -strokewidth 3 \
+    convert -size "$1x$2" xc:none -fill 'rgb(34,22,12)' -stroke 'rgb(230,200,140)' -strokewidth 3 \
         -draw "roundrectangle 2,2 $(($1 + 40)),$(($2 - 3)) 16,16" "$3"
 }
 plate 200 240 "$OUT/dialog_back.png"
-plate 280 280 "$OUT/end_back.png"
+plate 480 450 "$OUT/end_back.png"
 
 # --- the reward: "+10" rising from a search item as a piece arrives --------
 # The game fires the particle kit's effect "price_<index>_<price>" (the

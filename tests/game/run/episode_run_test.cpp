@@ -133,7 +133,7 @@ std::vector<std::string> Split(const std::vector<std::string>& lines, const std:
 TEST(EpisodeRun, TheSampleEpisodeIsPlayedToItsEndAndCanBePlayedAgain) {
     GameFolder game;
     // The whole play; then the ending's Main menu and the profile.
-    WriteFile(game.DataHome() + "/play.txt", PlayInput(9.5) + "52.5 click 644 438\n55.5 click 512 278\n");
+    WriteFile(game.DataHome() + "/play.txt", PlayInput(9.5) + "52.5 click 652 478\n55.5 click 512 278\n");
     auto result = game.Run(60.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/play.txt"}}, 300);
     ASSERT_EQ(result.exit_code, 0) << result.output;
     const std::string log = ReadFile(game.PlayerDir() + "game.log");
@@ -430,6 +430,45 @@ TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogItsShakeTheHintAndTheHe
     EXPECT_LT(Golden(held, 600, 650, 664, 714), 10);         // ... which has left it
     EXPECT_GT(Golden(held, 340, 220, 500, 380), 100);        // ... for the pointer
     EXPECT_GT(Changed(held, hint, 300, 380, 400, 460), 10);  // the hint's sparks at the cup are gone
+}
+
+// Pixels of the box near the face of a menu button.
+int ButtonFace(const Shot& s, int x0, int y0, int x1, int y1) {
+    int face = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) face += Near(s.At(x, y), 91, 57, 28, 6) ? 1 : 0;
+    }
+    return face;
+}
+
+TEST(EpisodeRun, SnapshotsShowThePurseAsItIsOnEnteringAScreenAndTheEndingAsOnePanel) {
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    std::string input = PlayInput(1.7);
+    // The map with no money yet; the map after the attic (60 coins), just
+    // entered and 2.5 s later; the parlour just entered and 1.9 s later, before
+    // its first coin lands; the ending.
+    for (double at : {4.2, 21.0, 23.5, 25.0, 26.9, 44.0}) input = WithLine(input, at, "snapshot");
+    WriteFile(game.DataHome() + "/shots.txt", input);
+    const auto result = game.RunOnOwnDisplay(44.2, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
+                                                   {"LARKSPUR_TIMESTEP", "0.02"},
+                                                   {"LSAN_OPTIONS", "detect_leaks=0"}}, 500);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::vector<Shot> shots;
+    for (int i = 1; i <= 6; ++i) shots.push_back(ReadShot(game.ProgramDir() + "/shot00" + std::to_string(i) + ".bmp"));
+    // The purse's figures (the counter's box at 60, 16, 104 x 40) show the
+    // money at once: they do not count up on a screen that is entered.
+    EXPECT_GT(Changed(shots[0], shots[1], 60, 16, 164, 56), 20) << "the map shows the attic's coins";
+    EXPECT_EQ(Changed(shots[1], shots[2], 60, 16, 164, 56), 0) << "the map's purse counted";
+    EXPECT_EQ(Changed(shots[3], shots[4], 60, 16, 164, 56), 0) << "the parlour's purse counted";
+    // The ending is one opaque panel over the rooms (the attic's picture lies
+    // under its left part), and its buttons are the only ones: the map's
+    // own make way.
+    const Shot& ending = shots[5];
+    EXPECT_TRUE(Near(ending.At(200, 300), 34, 22, 12, 3));
+    EXPECT_TRUE(Near(ending.At(300, 420), 34, 22, 12, 3));
+    EXPECT_GT(ButtonFace(ending, 252, 450, 492, 506), 500) << "the ending's Play again";
+    EXPECT_EQ(ButtonFace(ending, 0, 606, 1024, 768), 0) << "a button under the ending";
 }
 
 }  // namespace

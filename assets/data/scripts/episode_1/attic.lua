@@ -11,7 +11,7 @@ local function Piece(name, sprite)
 	return Hidden(name, { full_sprite = sprite, cut_sprite = g_episode_1_placements[name].cut, layer = 1 })
 end
 
-g_loc_attic = EpisodeLocation("ep1_attic_back", "attic", {
+g_loc_attic = EpisodeLocation("ep1_attic_back", {
 	coins = { Coin("attic_coin_1"), Coin("attic_coin_2") },
 	search_items = {
 		{ id = "hourglass", sprite = "ep1_hourglass", price = 10, interactive_item_on_location_id = "attic_key",

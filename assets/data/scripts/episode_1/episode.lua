@@ -1,17 +1,32 @@
--- The sample episode: a selector and two locations, the attic and the
--- parlour. The game calls LoadNextEpisodeScreens when it is asked for one of
--- these screens and they are not loaded; finishing both locations ends the
--- episode, and the map then offers to play it again. Every step is written to the log
--- ("episode ...").
+-- The sample episode: a map and its locations, the attic and the parlour.
+-- The game calls LoadNextEpisodeScreens when it is asked for one of these
+-- screens and they are not loaded; finishing every location ends the
+-- episode, and the map then offers to play it again. Every step is written
+-- to the log ("episode ...").
 dofile("assets/data/scripts/menu_common.lua")
 dofile("assets/data/scripts/episode_1/placements.lua")
 
+-- The episode's screens. Each location names its room as the player reads
+-- it and its picture on the map (a sprite of the episode's resources); the
+-- map shows the locations in this order, and finishing all of them ends
+-- the episode.
 EPISODE_1_SCREENS = {
 	{ file = "assets/data/scripts/episode_1/selector.lua", table = "g_episode_1_selector", kind = "selector" },
-	{ file = "assets/data/scripts/episode_1/attic.lua", table = "g_loc_attic", kind = "location" },
-	{ file = "assets/data/scripts/episode_1/parlour.lua", table = "g_loc_parlour", kind = "location" },
+	{ file = "assets/data/scripts/episode_1/attic.lua", table = "g_loc_attic", kind = "location",
+	  room = "attic", thumb = "ep1_attic_thumb" },
+	{ file = "assets/data/scripts/episode_1/parlour.lua", table = "g_loc_parlour", kind = "location",
+	  room = "parlour", thumb = "ep1_parlour_thumb" },
 }
-EPISODE_1_LOCATIONS = { "g_loc_attic", "g_loc_parlour" }
+
+-- The locations of the list, in its order, and each one's entry by id.
+EPISODE_1_LOCATIONS = {}
+EPISODE_1_ROOMS = {}
+for _, screen in ipairs(EPISODE_1_SCREENS) do
+	if screen.kind == "location" then
+		EPISODE_1_LOCATIONS[#EPISODE_1_LOCATIONS + 1] = screen.table
+		EPISODE_1_ROOMS[screen.table] = screen
+	end
+end
 
 -- The inventory of the episode: one key, found in the attic, used in the parlour.
 g_interactive_items_common = {
@@ -58,6 +73,20 @@ end
 -- The money counters show the player's money.
 function EpisodeMoney() return tostring(g_user_data.money or 0) end
 
+-- The purse at the top left of the map and of each location: the money
+-- counts up as it is earned on the screen in view, while a screen out of
+-- view takes the new sum at once (check_location), so that a screen shows
+-- the money as it is when it is entered.
+function EpisodeMoneyControls()
+	return {
+		{ kind = "image", id = "ep1_counter_plate", rect = { 8, 10, 170, 52 }, sprite = "ep1_counter_plate" },
+		{ kind = "image", id = "ep1_coin_icon", rect = { 16, 16, 40, 40 }, sprite = "ep1_coin" },
+		{ kind = "number", id = "ep1_money", rect = { 60, 16, 104, 40 }, font = "menu_button_font",
+		  value = g_user_data and g_user_data.money or 0,
+		  on_event = { event_names = { "USER_ADD_MONEY" }, handler = "EpisodeMoney", check_location = true } },
+	}
+end
+
 function EpisodeScreenEntered()
 	local id = hge.get_current_screen_id()
 	hge.log("episode screen", id, "entered", "money", g_user_data.money)
@@ -87,7 +116,7 @@ local function Coins(n) return n == 1 and "1 coin" or (n .. " coins") end
 -- are found too.
 function EpisodeDoneText(id)
 	local left = EpisodeCoinsLeft(id)
-	if left == 0 then return "The " .. _G[id].room_name .. " is searched!" end
+	if left == 0 then return "The " .. EPISODE_1_ROOMS[id].room .. " is searched!" end
 	return "All objects found!\n" .. Coins(left) .. (left == 1 and " still hides here." or " still hide here.")
 end
 
@@ -193,25 +222,27 @@ end
 
 g_menu_button_actions.ep1_to_map = function() MenuCall("fade", "g_episode_1_selector", false) end
 
+-- A menu button that stands still when its screen is entered.
+function EpisodeStillButton(id, x, y, text)
+	local button = MenuButton(id, x, y, text)
+	button.enter = nil
+	return button
+end
+
 -- The bar under a location's scene: the field (command 10), the panel (11),
 -- the hint (12), the way back to the map, the money, the items' drawing
 -- (post_render), the hint's tip and the all-found dialog.
 function EpisodeLocationControls()
-	return {
+	local controls = {
 		{ kind = "button", id = "ep1_field", id_in_cpp = 10, rect = { 0, 0, 1024, 600 } },
 		{ kind = "button", id = "ep1_panel", id_in_cpp = 11, rect = { 590, 640, 250, 84 } },
 		{ kind = "button", id = "ep1_hint", id_in_cpp = 12, rect = { 860, 644, 80, 80 },
 		  sprites = { up = "ep1_hint_up", over = "ep1_hint_over", down = "ep1_hint_over", hit = "ep1_hint_up" },
 		  on_mouse_over_snd = "menu_hover" },
-		(function()
-			local button = MenuButton("ep1_to_map", 300, 660, "Map")
-			button.enter = nil
-			return button
-		end)(),
-		{ kind = "image", id = "ep1_counter_plate", rect = { 8, 10, 170, 52 }, sprite = "ep1_counter_plate" },
-		{ kind = "image", id = "ep1_coin_icon", rect = { 16, 16, 40, 40 }, sprite = "ep1_coin" },
-		{ kind = "number", id = "ep1_money", rect = { 60, 16, 104, 40 }, font = "title_font",
-		  on_event = { event_names = { "USER_ADD_MONEY" }, handler = "EpisodeMoney" } },
+		EpisodeStillButton("ep1_to_map", 300, 660, "Map"),
+	}
+	for _, control in ipairs(EpisodeMoneyControls()) do controls[#controls + 1] = control end
+	for _, control in ipairs({
 		{ kind = "post_render", id = "ep1_items", rect = { 0, 0, 1, 1 } },
 		{ kind = "hint_ex", id = "ep1_tip", rect = { 780, 584, 240, 44 }, back_sprite = "menu_hint_back",
 		  on_show_event = { "EP1_SHOW_TIP" }, on_hide_event = { "EP1_HIDE_TIP" }, controls = {
@@ -219,15 +250,12 @@ function EpisodeLocationControls()
 		} },
 		{ kind = "dialog", id = "ep1_done", rect = { 312, 214, 400, 240 }, back_sprite = "ep1_dialog_back",
 		  on_show_event = { "EP1_SHOW_DONE" }, on_hide_event = { "EP1_HIDE_DONE" }, controls = {
-			{ kind = "label", id = "ep1_done_text", rect = { 20, 30, 360, 110 }, font = "title_font", text = "",
+			{ kind = "label", id = "ep1_done_text", rect = { 20, 30, 360, 110 }, font = "menu_button_font", text = "",
 			  alignment = "center", alignment_vert = "middle" },
-			(function()
-				local button = MenuButton("ep1_done_ok", 80, 160, "OK")
-				button.enter = nil
-				return button
-			end)(),
+			EpisodeStillButton("ep1_done_ok", 80, 160, "OK"),
 		} },
-	}
+	}) do controls[#controls + 1] = control end
+	return controls
 end
 
 -- The common tables of both locations; each adds its own items.
@@ -266,12 +294,10 @@ function Hidden(name, fields)
 	return fields
 end
 
--- A location table: the common tables, the bar and the location's own;
--- `room` names it in what the player reads.
-function EpisodeLocation(background, room, own)
+-- A location table: the common tables, the bar and the location's own.
+function EpisodeLocation(background, own)
 	local location = EpisodeLocationCommon()
 	location.background = { sprite = background }
-	location.room_name = room
 	location.on_fade_in = "EpisodeScreenEntered"
 	location.on_fade_out = "EpisodeLocationLeft"
 	location.controls = EpisodeLocationControls()

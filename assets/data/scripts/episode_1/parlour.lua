@@ -19,7 +19,7 @@ function ParlourBoxOpened(id)
 	hge.log("episode box opened", id)
 end
 
-g_loc_parlour = EpisodeLocation("ep1_parlour_back", "parlour", {
+g_loc_parlour = EpisodeLocation("ep1_parlour_back", {
 	coins = { Coin("parlour_coin_1"), Coin("parlour_coin_2") },
 	-- What the hint's tip says while the box waits for the key.
 	usable_rest_text = "The box needs a key",
