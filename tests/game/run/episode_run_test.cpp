@@ -263,6 +263,85 @@ TEST(EpisodeRun, ACoinLeftBehindIsFoundOnALaterVisitWithoutTheDialog) {
     EXPECT_EQ(Count(lines, "menu screen g_main_screen entered"), 1) << all;  // only at the start
 }
 
+// Links the folder's entries into `to`, but for those named in `own`.
+void LinkAllBut(const std::string& from, const std::string& to, const std::set<std::string>& own) {
+    testing_support::MakeDirs(to);
+    for (const std::string& name : testing_support::ListFolder(from)) {
+        if (own.count(name) == 0) {
+            ASSERT_EQ(::symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()), 0) << name;
+        }
+    }
+}
+
+// The sample game read from its folder rather than its pack, with a third
+// location added as a script author adds one: its entry in the episode's
+// list and its picture for the map. The cellar is the attic's scene with
+// only its clock to find.
+void AddCellar(const GameFolder& game) {
+    const std::string source = LARKSPUR_SOURCE_DIR "/assets/data";
+    const std::string data = game.ProgramDir() + "/assets/data";
+    ASSERT_EQ(::unlink((game.ProgramDir() + "/assets.dat").c_str()), 0);
+    ASSERT_EQ(::unlink(data.c_str()), 0);
+    LinkAllBut(source, data, {"scripts", "res"});
+    LinkAllBut(source + "/scripts", data + "/scripts", {"episode_1"});
+    LinkAllBut(source + "/scripts/episode_1", data + "/scripts/episode_1", {"episode.lua"});
+    LinkAllBut(source + "/res", data + "/res", {"episode_1.res"});
+    std::string episode = ReadFile(source + "/scripts/episode_1/episode.lua");
+    const std::size_t parlour = episode.find("table = \"g_loc_parlour\"");
+    ASSERT_NE(parlour, std::string::npos);
+    episode.insert(episode.find("},\n", parlour) + 3,
+                   "\t{ file = \"assets/data/scripts/episode_1/cellar.lua\", table = \"g_loc_cellar\", "
+                   "kind = \"location\", room = \"cellar\", thumb = \"ep1_cellar_thumb\" },\n");
+    WriteFile(data + "/scripts/episode_1/episode.lua", episode);
+    WriteFile(data + "/scripts/episode_1/cellar.lua",
+              "dofile(\"assets/data/scripts/episode_1/attic.lua\")\n"
+              "g_loc_cellar = {}\n"
+              "for key, value in pairs(g_loc_attic) do g_loc_cellar[key] = value end\n"
+              "g_loc_cellar.coins, g_loc_cellar.interactive_items = nil, nil\n"
+              "g_loc_cellar.search_items = { g_loc_attic.search_items[2] }\n");
+    WriteFile(data + "/res/episode_1.res",
+              ReadFile(source + "/res/episode_1.res") +
+                  "Sprite ep1_cellar_thumb { texture = \"assets/data/images/episode_1/attic_thumb.png\" "
+                  "rect = 0, 0, 376, 227 resgroup = 20 }\n");
+}
+
+TEST(EpisodeRun, ALocationAddedToTheEpisodesListComesOntoTheMapWithItsState) {
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    AddCellar(game);
+    auto p = ClickPoints();
+    // Three rooms stand in a row on the map; the cellar is the third.
+    std::ostringstream in;
+    in << "1.7 click 512 228\n4.7 click 852 336\n"
+       << "7.7 click " << p["clock_upper"] << "\n8.2 click " << p["clock_lower"] << "\n"
+       << "14.0 click " << kDialogOk << "\n";
+    WriteFile(game.DataHome() + "/cellar.txt", in.str());
+    const auto result = game.Run(17.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/cellar.txt"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::string log = ReadFile(game.PlayerDir() + "game.log");
+    const std::vector<std::string> lines = EpisodeLines(log);
+    const std::string all = menu_run::Joined(lines);
+    const std::vector<std::string> expected = {
+        "episode map g_loc_attic  ",
+        "episode map g_loc_parlour  ",
+        "episode map g_loc_cellar  ",
+        "episode screen g_loc_cellar entered money 0 ",
+        "episode all found g_loc_cellar search_item money 20 ",
+        "episode dialog g_loc_cellar The cellar is searched! ",
+        "episode screen g_episode_1_selector entered money 20 ",
+        "episode map g_loc_attic  ",
+        "episode map g_loc_parlour  ",
+        "episode map g_loc_cellar All found ",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        if (at < expected.size() && line == expected[at]) ++at;
+    }
+    EXPECT_EQ(at, expected.size()) << "missing: " << (at < expected.size() ? expected[at] : "") << "\n" << all;
+    EXPECT_EQ(Count(lines, "episode finished"), 0) << all;  // the attic and the parlour are left
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+}
+
 // Starts the game headless on the virtual clock with the input; kills it
 // (SIGKILL) as soon as `ready` holds for its save, and reports whether it did.
 // The input takes the focus away at a time when the save is as `ready`
