@@ -57,8 +57,18 @@ for i in 0 1 2 3; do
 done
 convert "$TMP/spin0.png" "$TMP/spin1.png" "$TMP/spin2.png" "$TMP/spin3.png" +append "$OUT/coin_spin.png"
 
-# The strip and the panel show each item whole.
-for item in hourglass clock teacup key; do cp "$TMP/$item.png" "$OUT/${item}_item.png"; done
+# The panel shows the key whole. The strip shows what is missing of each
+# search item: its shape, faint, inside a light rim, which the pieces fill
+# as they arrive.
+cp "$TMP/key.png" "$OUT/key_item.png"
+for item in hourglass clock teacup; do
+    convert "$TMP/$item.png" -alpha extract -threshold 50% "$TMP/mask.png"
+    convert "$TMP/mask.png" -morphology EdgeIn Disk:1.5 -blur 0x0.6 "$TMP/rim.png"
+    convert "$TMP/$item.png" -alpha extract -evaluate multiply 0.3 "$TMP/fill.png"
+    convert "$TMP/fill.png" "$TMP/rim.png" -compose lighten -composite "$TMP/shape.png"
+    convert -size 64x64 xc:'rgb(240,222,180)' "$TMP/shape.png" -alpha off -compose CopyOpacity -composite \
+        "$OUT/${item}_shadow.png"
+done
 # A panel outline: the key's shape, dark and faint, until it is found.
 convert "$TMP/key.png" -channel RGB -evaluate set 20% +channel -channel A -evaluate multiply 0.45 +channel \
     "$OUT/key_outline.png"

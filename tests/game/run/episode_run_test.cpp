@@ -511,6 +511,28 @@ TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogItsShakeTheHintAndTheHe
     EXPECT_GT(Changed(held, hint, 300, 380, 400, 460), 10);  // the hint's sparks at the cup are gone
 }
 
+TEST(EpisodeRun, SnapshotsShowAPieceFillingItsItemInTheStrip) {
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    auto p = ClickPoints();
+    // The attic; its hourglass's top found; the top in place, its trail and
+    // its "+10" gone.
+    const std::string input = "1.7 click 512 228\n4.7 click 268 313\n7.0 snapshot\n7.2 click " +
+                              p["hourglass_top"] + "\n12.0 snapshot\n";
+    WriteFile(game.DataHome() + "/strip.txt", input);
+    const auto result = game.RunOnOwnDisplay(12.2, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/strip.txt"},
+                                                   {"LARKSPUR_TIMESTEP", "0.02"},
+                                                   {"LSAN_OPTIONS", "detect_leaks=0"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const Shot before = ReadShot(game.ProgramDir() + "/shot001.bmp");
+    const Shot after = ReadShot(game.ProgramDir() + "/shot002.bmp");
+    // The hourglass's place in the strip (64 x 64 at 28, 652): the top's
+    // band (its upper 18 rows) changes as the piece fills it, the rest
+    // still shows what is missing.
+    EXPECT_GT(Changed(before, after, 28, 652, 92, 670), 200);
+    EXPECT_LT(Changed(before, after, 28, 676, 92, 716), 20);
+}
+
 // Pixels of the box near the face of a menu button.
 int ButtonFace(const Shot& s, int x0, int y0, int x1, int y1) {
     int face = 0;

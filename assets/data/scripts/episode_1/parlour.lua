@@ -24,7 +24,7 @@ g_loc_parlour = EpisodeLocation("ep1_parlour_back", {
 	-- What the hint's tip says while the box waits for the key.
 	usable_rest_text = "The box needs a key",
 	search_items = {
-		{ id = "teacup", sprite = "ep1_teacup", price = 10, pieces = {
+		{ id = "teacup", sprite = "ep1_teacup_shadow", price = 10, pieces = {
 			Piece("teacup_cup", "ep1_teacup_cup"),
 			Piece("teacup_saucer", "ep1_teacup_saucer", { usable_item_id = "box", layer = 0 }),
 		} },
