@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -170,6 +171,15 @@ TEST(EpisodeRun, TheSampleEpisodeIsPlayedToItsEndAndCanBePlayedAgain) {
     EXPECT_EQ(at, expected.size()) << "missing: " << (at < expected.size() ? expected[at] : "") << "\n" << all;
     EXPECT_EQ(Count(lines, "episode coin "), 4) << all;
     EXPECT_EQ(Count(lines, "episode piece "), 7) << all;
+    // The last piece of each room says so as it is taken, long before the
+    // room's dialog: the tip comes in the same frame as the click.
+    for (const char* last : {"episode piece clock_lower ", "episode piece teacup_saucer "}) {
+        const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(last, 0) == 0; });
+        ASSERT_TRUE(it != lines.end() && it + 1 != lines.end()) << last << "\n" << all;
+        EXPECT_EQ((it + 1)->rfind("episode tip ", 0), 0u) << last << "\n" << all;
+        EXPECT_NE((it + 1)->find(" That was the last object! "), std::string::npos) << all;
+    }
+    EXPECT_EQ(Count(lines, "episode tip g_loc_attic That was the last object!"), 1) << all;
     EXPECT_EQ(Count(lines, "episode click right"), 12) << all;
     // Each piece's reward effect is shipped; the finished episode counts in
     // the profile's progress.

@@ -64,6 +64,7 @@ local EVENTS = {
 function EpisodeEvent(name, text)
 	hge.log("episode", EVENTS[name], text, "money", g_user_data.money)
 	if name == "USABLE_ITEM_REST" or name == "SEARCH_ITEM_REST" or name == "NO_ITEM_REST" then EpisodeRest(name) end
+	if name == "EP1_PIECE" then EpisodePieceTaken(text) end
 end
 if not g_episode_1_listening then
 	for name in pairs(EVENTS) do hge.add_event_listener(name, "EpisodeEvent") end
@@ -134,10 +135,19 @@ function EpisodeRoomState(id)
 	return "All but " .. Coins(left) .. " found"
 end
 
--- The hint with nothing to show says why, in a tip over the scene that goes
--- by itself.
+-- A short word over the scene, in a tip that goes by itself.
 local TIP_MS = 2500
 g_episode_1_tip_event = nil
+function EpisodeShowTip(text)
+	local id = hge.get_current_screen_id()
+	hge.label_set_string("ep1_tip_text", text)
+	hge.fire_event("EP1_SHOW_TIP", "")
+	if g_episode_1_tip_event ~= nil then hge.cancel(g_episode_1_tip_event) end
+	g_episode_1_tip_event = hge.schedule(TIP_MS, "EpisodeTipDone")
+	hge.log("episode tip", id, text)
+end
+
+-- The hint with nothing to show says why.
 function EpisodeRest(name)
 	local id = hge.get_current_screen_id()
 	local text = "Nothing to find just now"
@@ -146,11 +156,44 @@ function EpisodeRest(name)
 	elseif name == "NO_ITEM_REST" then
 		text = EpisodeCoinsLeft(id) > 0 and "Only coins are left here" or "Nothing left here"
 	end
-	hge.label_set_string("ep1_tip_text", text)
-	hge.fire_event("EP1_SHOW_TIP", "")
-	if g_episode_1_tip_event ~= nil then hge.cancel(g_episode_1_tip_event) end
-	g_episode_1_tip_event = hge.schedule(TIP_MS, "EpisodeTipDone")
-	hge.log("episode tip", id, text)
+	EpisodeShowTip(text)
+end
+
+-- The pieces taken on this visit of each location, by screen id: a piece is
+-- saved as found only once it has landed in the strip.
+g_episode_1_taken = {}
+
+local function Recorded(tableName, id, item) return IsObjectIdPrecentInUserData(id, tableName, item) == 1 end
+
+-- Whether the player has nothing left to do on the location but coins:
+-- every piece taken or found, every usable item used, every twin that no
+-- search item releases collected.
+function EpisodeNothingLeft(id)
+	local location = _G[id]
+	local taken = g_episode_1_taken[id] or {}
+	local released = {}
+	for _, item in ipairs(location.search_items or {}) do
+		if item.interactive_item_on_location_id then released[item.interactive_item_on_location_id] = true end
+		for _, piece in ipairs(item.pieces or {}) do
+			if not taken[piece.id] and not Recorded("founded_pieces", id, piece.id) then return false end
+		end
+	end
+	for _, usable in ipairs(location.usable_items or {}) do
+		if not Recorded("founded_usable_items", id, usable.id) then return false end
+	end
+	for _, twin in ipairs(location.interactive_items or {}) do
+		if not released[twin.id] and not Recorded("interactive_items_on_location", id, twin.id) then return false end
+	end
+	return true
+end
+
+-- The last piece of a location says so as it is taken, while it flies to
+-- the strip and before the location's dialog comes.
+function EpisodePieceTaken(piece)
+	local id = hge.get_current_screen_id()
+	g_episode_1_taken[id] = g_episode_1_taken[id] or {}
+	g_episode_1_taken[id][piece] = true
+	if EpisodeNothingLeft(id) then EpisodeShowTip("That was the last object!") end
 end
 
 function EpisodeTipDone()
@@ -174,6 +217,7 @@ function FoundAllItemsOnCurrentLocation(kind)
 	SaveUserData()
 	hge.log("episode all found", id, kind, "money", g_user_data.money)
 	EpisodeShowDoneText(id)
+	EpisodeTipDone()
 	hge.fire_event("EP1_SHOW_DONE", "")
 end
 
@@ -208,6 +252,7 @@ function EpisodePlayAgain()
 		end
 	end
 	g_user_data.episode_1_done = nil
+	g_episode_1_taken = {}
 	g_user_data.mouse_selection_type = ""
 	g_user_data.mouse_selection_id = ""
 	SaveUserData()
@@ -271,7 +316,7 @@ function EpisodeLocationCommon()
 			peace_particles = "ep1_trail", peace_effect_start = "click", peace_effect_finish = "menu_hover",
 			peace_clicked_event_name = "EP1_PIECE", search_item_particles = "ep1_trail",
 			search_item_back_sprite = "ep1_strip_back", search_item_back_sprite_interactive = "ep1_strip_back",
-			search_item_time_to_shift = 0.6, search_item_on_screen_position = { 28, 652 },
+			search_item_time_to_shift = 0.3, search_item_on_screen_position = { 28, 652 },
 			search_item_free_space = { 16, 0 }, search_item_render_count = 3,
 		},
 		interactive_items_comon_data = {
