@@ -137,7 +137,7 @@ plate 480 450 "$OUT/end_back.png"
 # item's place in its location's list, from 0, and its price); one file
 # names one emitter for each pair the episode's locations use.
 FX=assets/particles/magic
-convert -size 64x64 xc:none -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 25 \
+convert -size 64x64 xc:none -font /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf -pointsize 25 \
     -gravity center -stroke 'rgb(48,28,8)' -strokewidth 6 -fill 'rgb(48,28,8)' -annotate +0+0 '+10' \
     -stroke none -fill 'rgb(255,214,90)' -annotate +0+0 '+10' "$FX/price_10.png"
 {
