@@ -289,9 +289,9 @@ function EpisodeLocationControls()
 	for _, control in ipairs(EpisodeMoneyControls()) do controls[#controls + 1] = control end
 	for _, control in ipairs({
 		{ kind = "post_render", id = "ep1_items", rect = { 0, 0, 1, 1 } },
-		{ kind = "hint_ex", id = "ep1_tip", rect = { 780, 584, 240, 44 }, back_sprite = "menu_hint_back",
+		{ kind = "hint_ex", id = "ep1_tip", rect = { 700, 584, 320, 44 }, back_sprite = "menu_hint_back",
 		  on_show_event = { "EP1_SHOW_TIP" }, on_hide_event = { "EP1_HIDE_TIP" }, controls = {
-			MenuLabel("ep1_tip_text", 10, 0, 220, 44, "", "menu_light", "center"),
+			MenuLabel("ep1_tip_text", 10, 0, 300, 44, "", "menu_light", "center"),
 		} },
 		{ kind = "dialog", id = "ep1_done", rect = { 312, 214, 400, 240 }, back_sprite = "ep1_dialog_back",
 		  on_show_event = { "EP1_SHOW_DONE" }, on_hide_event = { "EP1_HIDE_DONE" }, controls = {
