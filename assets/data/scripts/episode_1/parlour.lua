@@ -19,12 +19,12 @@ function ParlourBoxOpened(id)
 	hge.log("episode box opened", id)
 end
 
-g_loc_parlour = EpisodeLocation("ep1_parlour_back", "parlour", {
+g_loc_parlour = EpisodeLocation("ep1_parlour_back", {
 	coins = { Coin("parlour_coin_1"), Coin("parlour_coin_2") },
 	-- What the hint's tip says while the box waits for the key.
 	usable_rest_text = "The box needs a key",
 	search_items = {
-		{ id = "teacup", sprite = "ep1_teacup", price = 10, pieces = {
+		{ id = "teacup", sprite = "ep1_teacup_shadow", price = 10, pieces = {
 			Piece("teacup_cup", "ep1_teacup_cup"),
 			Piece("teacup_saucer", "ep1_teacup_saucer", { usable_item_id = "box", layer = 0 }),
 		} },
