@@ -24,9 +24,6 @@ class hgeSprite;
 
 // Hidden controls stand this far to the right of their place.
 constexpr float kMoveOutDistance = 10000.0f;
-// The ids of controls without one of their own count up from here; the GUI's
-// command ids below it are the screens' own.
-constexpr int kFirstAutomaticControlId = 1024;
 
 // Builds the controls of the script array on the stack top into a GUI
 // container, under `parent` and onto `screen` (either may be null). The

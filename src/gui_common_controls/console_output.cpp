@@ -1,5 +1,7 @@
 #include "gui_common_controls/console_output.h"
 
+#include "process_state.h"
+
 #include <cstdio>
 #include <string>
 
@@ -8,10 +10,7 @@ namespace {
 // Far more than a console of any height shows.
 const std::size_t kKept = 16 * 1024;
 
-std::string& Kept() {
-    static std::string kept;
-    return kept;
-}
+std::string& Kept() { return g_consoleOutput; }
 
 int Print(lua_State* L) {
     const int count = lua_gettop(L);
