@@ -131,8 +131,9 @@ void ResetProcessState() {
     g_developerMode = false;
     g_luaEventListeners.clear();
     g_runningScheduledCallback.clear();
-    // The sender keeps its own copy of what it sends; it is left as it is,
-    // since a send may still run.
+    // A send still running goes on, with its own copy of the data; the
+    // sender then stays as it is.
+    g_trophySender.Rearm();
     g_hallOfFameData.Clear();
     g_serverTimeOut = kServerTimeOutSeconds;
     lua_shutdown();

@@ -62,10 +62,11 @@ void UseEngine(HGE* hge);
 // The scheduled-call ids start again only once no schedule manager is left,
 // so that no id names two calls of one manager. The managers, the player and
 // the system font belong to their owners (the game, a test's fixture),
-// which clear the pointers as they delete them. Two objects stay as they
-// are for the whole run: the trophy sender, as a send may still run (it
-// waits for its worker as the process ends), and the trophy logger that the
-// sender writes to, which holds nothing. Whatever holds the engine (a
-// sprite, a font) must be gone by then, or the next user of the engine
-// would find it still alive, with its volumes and states.
+// which clear the pointers as they delete them. The trophy sender is armed
+// again unless a send still runs: that one goes on (the sender waits for it
+// as the process ends) and keeps its state. The trophy logger that the
+// sender writes to stays for the whole run; it holds nothing to put back.
+// Whatever holds the engine (a sprite, a font) must be gone by then, or the
+// next user of the engine would find it still alive, with its volumes and
+// states.
 void ResetProcessState();

@@ -6,6 +6,7 @@
 #include "process_state.h"
 #include "debug.h"
 #include "fake_screen.h"
+#include "local_http_server.h"
 #include "gui_common_controls/acontrol.h"
 #include "gui_common_controls/console_output.h"
 #include "helpers/gfx/hgeanimation.h"
@@ -30,10 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -93,7 +96,7 @@ std::vector<StartCheck> StartChecks() {
               g_hallOfFameData.GetGameId().empty() && g_hallOfFameData.GetExtra().empty() &&
               g_hallOfFameData.GetTrophies().empty(),
           "hall-of-fame data");
-    owned(g_trophySender.GetState() == TrophySender::kArmed && g_trophySender.GetResultCode() == 0 &&
+    check(g_trophySender.GetState() == TrophySender::kArmed && g_trophySender.GetResultCode() == 0 &&
               g_trophySender.GetResultUrl().empty(),
           "trophy sender");
     check(g_serverTimeOut == 5, "g_serverTimeOut");
@@ -133,6 +136,13 @@ TEST(ProcessWideObjectsDeathTest, HoldTheirStartValues) {
         ::testing::ExitedWithCode(0), "not at start: $");
 }
 
+// A send ends within its time-out.
+void WaitUntilSendFinished() {
+    while (g_trophySender.GetState() != TrophySender::kFinished) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // Every object that the reset looks after, away from its start value, as a
 // game leaves them once its window is gone.
 void ChangeEveryObject(HGE* hge) {
@@ -162,6 +172,10 @@ void ChangeEveryObject(HGE* hge) {
     g_hallOfFameData.InitLogin("login", "digest", "game", "extra");
     g_hallOfFameData.AddTrophy("a", "b", "c", "d", "10", "f");
     g_serverTimeOut = 1;
+    // A send to a closed port of this machine.
+    const std::string closed = "127.0.0.1:" + std::to_string(testing_support::LocalHttpServer::ClosedPort());
+    g_trophySender.SendAsync(HallOfFameData(), closed, "/", nullptr, 5.0f);
+    WaitUntilSendFinished();
     SearchItem::ms_common.onScreenPosition = hgeVector(1, 2);
     Piece::ms_common.effectStart = "start";
     UsableItem::ms_common.timeBeforeNextBlink = 1.0f;
@@ -185,6 +199,19 @@ TEST_F(ProcessWideObjectsReset, PutsBackEveryObject) {
     }
     ResetProcessState();
     EXPECT_EQ(ObjectsNotAtStart(), "");
+}
+
+// A send still running is left to end; the next reset arms the sender again.
+TEST_F(ProcessWideObjectsReset, LeavesARunningSendAlone) {
+    testing_support::LocalHttpServer server{testing_support::LocalHttpServer::Silent{}};
+    g_trophySender.SendAsync(HallOfFameData(), server.Address(), "/", nullptr, 30.0f);
+    ASSERT_TRUE(server.WaitForRequests(1, 30));
+    ResetProcessState();
+    EXPECT_EQ(g_trophySender.GetState(), TrophySender::kSending);
+    server.Stop();
+    WaitUntilSendFinished();
+    ResetProcessState();
+    EXPECT_EQ(g_trophySender.GetState(), TrophySender::kArmed);
 }
 
 }  // namespace
