@@ -73,6 +73,21 @@ void TrophySender::SendAsync(const HallOfFameData& data, const std::string& host
     }
 }
 
+bool TrophySender::Rearm() {
+    if (m_state.load(std::memory_order_acquire) == kSending) return false;
+    // A finished worker has published its result and touches nothing more.
+    if (m_worker.joinable()) m_worker.join();
+    m_data.Clear();
+    m_host.clear();
+    m_path.clear();
+    m_logger = nullptr;
+    m_timeOut = 0.0f;
+    m_resultCode = 0;
+    m_resultUrl.clear();
+    m_state.store(kArmed, std::memory_order_relaxed);
+    return true;
+}
+
 void TrophySender::SendThreadProc(TrophySender* sender) {
     sender->m_state.store(kSending, std::memory_order_relaxed);
     try {

@@ -33,6 +33,10 @@ public:
     void SendAsync(const HallOfFameData& data, const std::string& host, const std::string& path,
                    net::ILogger* logger, float timeOut);
 
+    // Back to armed, with no data, host, logger or result, as before its
+    // first send; false, with nothing changed, while a send runs.
+    bool Rearm();
+
     int GetState() const { return m_state.load(std::memory_order_acquire); }
     // The result of the last send; read them only once GetState() is kFinished.
     int GetResultCode() const { return m_resultCode; }

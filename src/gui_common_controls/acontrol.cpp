@@ -16,6 +16,7 @@
 #include "lua_support/lua_state.h"
 #include "managers/entity_manager/entity_manager.h"
 #include "player.h"
+#include "process_state.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,8 +30,6 @@ void MoveEntity(Entity& entity, float dx, float dy) {
 
 // The size of the developer-mode resizing grip at the bottom-right corner.
 const float kGrip = 5.0f;
-
-int g_nextControlId = kFirstAutomaticControlId;
 
 // A number of a rectangle as scripts write numbers; NaN without a sign.
 std::string NumberText(double value) {

@@ -24,9 +24,6 @@ class hgeSprite;
 
 // Hidden controls stand this far to the right of their place.
 constexpr float kMoveOutDistance = 10000.0f;
-// The ids of controls without one of their own count up from here; the GUI's
-// command ids below it are the screens' own.
-constexpr int kFirstAutomaticControlId = 1024;
 // Controls stand within this many pixels of the origin: there a float still
 // tells a sixteenth of a pixel, so hit tests and the hiding move stay exact.
 constexpr double kControlReach = 1000000.0;

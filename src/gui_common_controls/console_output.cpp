@@ -1,5 +1,7 @@
 #include "gui_common_controls/console_output.h"
 
+#include "process_state.h"
+
 #include <cstdio>
 #include <string>
 
@@ -12,10 +14,7 @@ const std::size_t kKept = 16 * 1024;
 const std::size_t kLongestLine = kKept / 2;
 const std::string kCutMark = "...";
 
-std::string& Kept() {
-    static std::string kept;
-    return kept;
-}
+std::string& Kept() { return g_consoleOutput; }
 
 int Print(lua_State* L) {
     const int count = lua_gettop(L);

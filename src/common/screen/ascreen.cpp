@@ -22,6 +22,7 @@
 #include "managers/audio_manager/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
+#include "process_state.h"
 
 #include <cstdio>
 
