@@ -66,23 +66,38 @@ TEST_F(SplashScreenTest, PictureFadesInHoldsAndFadesOut) {
 }
 
 TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
+    // A failure in an item's table names the item by its index in the table
+    // (elements that are not tables count), its picture and the table.
     const struct {
         const char* items;
         const char* message;
     } cases[] = {
-        {"{ kind = 'sound' }", "incorrect kind of splash: sound"},
-        {"{ kind = 'image' }", "invalid component in splash screen lua table. in 'back' field"},
-        {"{ kind = 'image', back = 'logo.png', wait = 0 }", "Assert error:  0 != waitTime"},
-        {"{ kind = 'image', back = 'logo.png', fadein = 0 }", "Assert error:  0 != fadeinTime"},
+        {"{ kind = 'sound' }",
+         "incorrect kind of splash: sound (kind is 'sound'; splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png' }, 'text', { video_path = 'clip.ogv' }",
+         "incorrect kind of splash:  (kind is missing; splash item 3 of table g_splash_screens)"},
+        {"{ kind = 'image' }",
+         "invalid component in splash screen lua table. in 'back' field "
+         "(back is missing; splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png', wait = 0 }",
+         "Assert error:  0 != waitTime (picture 'logo.png', splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png' }, { kind = 'image', back = 'b.png', fadein = 0 }",
+         "Assert error:  0 != fadeinTime (picture 'b.png', splash item 2 of table g_splash_screens)"},
         {"{ kind = 'image', back = 'missing.png' }", "can't load texture: missing.png"},
         {"{ kind = 'loading', image_path = 'missing.png' }", "cat't load texture for loading screen.missing.png"},
         {"{ kind = 'loading', image_path = 'back.png', font_path = 'font.fnt', progress_image = 'none.png' }",
          "cat't load texture for loading screen.none.png"},
-        // A time that is not finite would hold the splash for ever.
+        // A time that is not finite, or so long that a step no longer
+        // changes it, would hold the splash for ever.
         {"{ kind = 'image', back = 'logo.png', wait = math.huge }",
-         "'wait' of a splash picture must be a finite number of seconds."},
-        {"{ kind = 'image', back = 'logo.png', fadeout = 0/0 }",
-         "'fadeout' of a splash picture must be a finite number of seconds."},
+         "'wait' of a splash picture must be a finite number of seconds, at most 600. "
+         "(wait is inf; picture 'logo.png', splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png', fadein = 1e38 }",
+         "'fadein' of a splash picture must be a finite number of seconds, at most 600. "
+         "(fadein is 1e+38; picture 'logo.png', splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png' }, { kind = 'image', back = 'b.png', fadeout = 600.5 }",
+         "'fadeout' of a splash picture must be a finite number of seconds, at most 600. "
+         "(fadeout is 600.5; picture 'b.png', splash item 2 of table g_splash_screens)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
@@ -97,6 +112,9 @@ TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
     }
     // Elements that are not tables are passed over.
     EXPECT_EQ(Splash("'text', 3, { kind = 'image', back = 'logo.png' }")->ItemCount(), 1u);
+    // The longest phase, and negative ones of any length, which skip their phase.
+    EXPECT_EQ(Splash("{ kind = 'image', back = 'logo.png', wait = 600, fadein = -1e38, fadeout = -1 }")->ItemCount(),
+              1u);
 }
 
 TEST_F(SplashScreenTest, OnlyTheFirstItemIsMadeBeforeTheFirstFrameAndEveryTableIsReadAtOnce) {
@@ -112,9 +130,11 @@ TEST_F(SplashScreenTest, OnlyTheFirstItemIsMadeBeforeTheFirstFrameAndEveryTableI
     EXPECT_EQ(engine().loads, (std::vector<std::string>{"logo.png", "back.png", "font.png", "bar.png"}));
     // A faulty table of a later item still fails as the screen is made.
     ExpectFailure([&] { Splash("{ kind = 'image', back = 'logo.png' }, { kind = 'sound' }"); },
-                  "incorrect kind of splash: sound", "screens/splash_screen");
+                  "incorrect kind of splash: sound (kind is 'sound'; splash item 2 of table g_splash_screens)",
+                  "screens/splash_screen");
     ExpectFailure([&] { Splash("{ kind = 'image', back = 'logo.png' }, { kind = 'image', back = 'x', wait = 0 }"); },
-                  "Assert error:  0 != waitTime", "screens/splash_screen");
+                  "Assert error:  0 != waitTime (picture 'x', splash item 2 of table g_splash_screens)",
+                  "screens/splash_screen");
     EXPECT_EQ(lua_get_stack(), "");
 }
 
