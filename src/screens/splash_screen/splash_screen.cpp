@@ -155,16 +155,25 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeItem(const SplashItemSpec& spec) 
                                                std::move(progress), bar, spec.music, m_resources);
 }
 
-void SplashScreen::MakeWaitingItems() {
+bool SplashScreen::MakeWaitingItems() {
+    bool made = false;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i] == nullptr) m_items[i] = MakeItem(m_specs[i]);
+        if (m_items[i] == nullptr) {
+            m_items[i] = MakeItem(m_specs[i]);
+            made = true;
+        }
     }
+    return made;
 }
 
 SplashScreen::~SplashScreen() = default;
 
 bool SplashScreen::Update(float dt) {
-    if (m_updatedOnce) MakeWaitingItems();
+    // The front item's time runs from its first shown frame, without the
+    // steps that span the screen's own work of a single turn.
+    float step = m_frontShown && !m_stepSpansWork ? dt : 0.0f;
+    m_stepSpansWork = false;
+    if (m_updatedOnce && MakeWaitingItems()) m_stepSpansWork = true;
     m_updatedOnce = true;
     // The finished item goes on the update after its last one; the flag goes
     // with it, so that an update after the last item erases nothing.
@@ -173,6 +182,8 @@ bool SplashScreen::Update(float dt) {
         m_items.erase(m_items.begin());
         m_specs.erase(m_specs.begin());
         m_frontStarted = false;
+        m_frontShown = false;
+        step = 0.0f;
     }
     m_frontFinished = false;
     if (!m_items.empty()) {
@@ -180,7 +191,7 @@ bool SplashScreen::Update(float dt) {
             m_frontStarted = true;
             m_hge->System_Log("Splash item: %s", m_specs.front().kind.c_str());
         }
-        m_frontFinished = m_items.front()->Update(dt);
+        m_frontFinished = m_items.front()->Update(step);
         return false;
     }
     if (m_done) return false;
@@ -195,6 +206,13 @@ bool SplashScreen::Update(float dt) {
 void SplashScreen::Render() {
     if (!m_items.empty()) {
         m_items.front()->Render();
+        if (!m_frontShown) {
+            // Shown from this frame on; the step up to the next update spans
+            // this drawing, which may be slow (its pictures sent to the
+            // graphics device, drawing states made for the first time).
+            m_frontShown = true;
+            m_stepSpansWork = true;
+        }
     } else if (m_lastItem != nullptr) {
         m_lastItem->Render();
     }

@@ -47,7 +47,8 @@ public:
 private:
     static SplashItemSpec ReadItem(lua_State* L, const std::string& kind);
     std::shared_ptr<ISplashItem> MakeItem(const SplashItemSpec& spec);
-    void MakeWaitingItems();
+    // Makes the items not made yet; true when there were any.
+    bool MakeWaitingItems();
 
     HGE* m_hge;
     bool m_frontFinished = false;
@@ -69,6 +70,12 @@ private:
     // The menu screens are made and the fade started once, after the last item.
     bool m_done = false;
     bool m_frontStarted = false;
+    // Each item runs whole from its first shown frame, from black for a
+    // picture: its updates take a step of 0 until it has been drawn, and
+    // again on the update whose step spans work of the screen's own (the
+    // item's first drawing, or the making of the later items).
+    bool m_frontShown = false;
+    bool m_stepSpansWork = false;
 };
 
 // A picture stretched over the screen: fades in from transparent, stays,
@@ -108,6 +115,7 @@ private:
     HSTREAM m_audioStream = 0;
     // A sound that cannot be loaded is tried once; the video plays without it.
     bool m_audioTried = false;
+    bool m_audioPlaying = false;
 };
 
 // A picture, a text and a bar that fills in sixteen steps while the static
