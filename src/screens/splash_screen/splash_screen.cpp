@@ -155,15 +155,10 @@ std::shared_ptr<ISplashItem> SplashScreen::MakeItem(const SplashItemSpec& spec) 
                                                std::move(progress), bar, spec.music, m_resources);
 }
 
-bool SplashScreen::MakeWaitingItems() {
-    bool made = false;
+void SplashScreen::MakeWaitingItems() {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i] == nullptr) {
-            m_items[i] = MakeItem(m_specs[i]);
-            made = true;
-        }
+        if (m_items[i] == nullptr) m_items[i] = MakeItem(m_specs[i]);
     }
-    return made;
 }
 
 SplashScreen::~SplashScreen() = default;
@@ -173,8 +168,13 @@ bool SplashScreen::Update(float dt) {
     // steps that span the screen's own work of a single turn.
     float step = m_frontShown && !m_stepSpansWork ? dt : 0.0f;
     m_stepSpansWork = false;
-    if (m_updatedOnce && MakeWaitingItems()) m_stepSpansWork = true;
-    m_updatedOnce = true;
+    if (m_updates < 2 && ++m_updates == 2) {
+        // The update after the first frame: the later items are made now,
+        // and the game loads what it left for after the first frame (the
+        // particle effects) in the same turn.
+        MakeWaitingItems();
+        m_stepSpansWork = true;
+    }
     // The finished item goes on the update after its last one; the flag goes
     // with it, so that an update after the last item erases nothing.
     if (m_frontFinished && !m_items.empty()) {

@@ -47,8 +47,7 @@ public:
 private:
     static SplashItemSpec ReadItem(lua_State* L, const std::string& kind);
     std::shared_ptr<ISplashItem> MakeItem(const SplashItemSpec& spec);
-    // Makes the items not made yet; true when there were any.
-    bool MakeWaitingItems();
+    void MakeWaitingItems();
 
     HGE* m_hge;
     bool m_frontFinished = false;
@@ -62,7 +61,7 @@ private:
     // What each item's table holds, read with the screen, so that a faulty
     // table fails at the start.
     std::vector<SplashItemSpec> m_specs;
-    bool m_updatedOnce = false;
+    int m_updates = 0;   // counted up to the second, the update after the first frame
     // The last item, still drawn after it has finished, so that the fade to
     // the first screen darkens it instead of a black screen.
     std::shared_ptr<ISplashItem> m_lastItem;
@@ -72,8 +71,9 @@ private:
     bool m_frontStarted = false;
     // Each item runs whole from its first shown frame, from black for a
     // picture: its updates take a step of 0 until it has been drawn, and
-    // again on the update whose step spans work of the screen's own (the
-    // item's first drawing, or the making of the later items).
+    // again on the update whose step spans work of a single turn (the item's
+    // first drawing, or the turn after the first frame, which makes the
+    // later items).
     bool m_frontShown = false;
     bool m_stepSpansWork = false;
 };

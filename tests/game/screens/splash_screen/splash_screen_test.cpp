@@ -139,7 +139,7 @@ TEST_F(SplashScreenTest, EachItemRunsWholeFromItsFirstShownFrame) {
     };
     frame(1e-6f);   // the first turn: the clock starts with it
     frame(0.4f);    // spans the first frame's drawing
-    frame(0.3f);    // spans the making of the video
+    frame(0.3f);    // spans the turn after the first frame, which makes the video
     for (int i = 0; i < 7; ++i) frame(0.125f);
     EXPECT_EQ(picture, (std::vector<DWORD>{0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x3FFFFFFF, 0x7FFFFFFF, 0xBFFFFFFF,
                                            0xFFFFFFFF, 0xFFFFFFFF, 0x00FFFFFF, 0x00FFFFFF}));
@@ -277,10 +277,10 @@ TEST_F(SplashScreenTest, MenusAreMadeOnceAfterTheLastItemAndTheGameFadesToTheFir
             EXPECT_TRUE(g_sceneWorks.empty());
         }
     }
-    // Two updates before the item's time runs (before its first frame, and
-    // the one whose step spans that frame's drawing), three phases, the
-    // finishing call, then the update that erases it.
-    EXPECT_EQ(updates, 7);
+    // Three updates before the item's time runs (before its first frame, and
+    // those whose steps span that frame's drawing and the turn after it),
+    // three phases, the finishing call, then the update that erases it.
+    EXPECT_EQ(updates, 8);
     for (int i = 0; i < 5; ++i) splash->Update(0.1f);
     std::vector<std::string> ids;
     for (const auto& screen : g_screens) ids.push_back(screen->GetId());

@@ -79,8 +79,11 @@ protected:
         splash_ = std::make_shared<SplashScreen>(hge_, "splash.lua", "g_splash_screens", "g_main_screen");
     }
 
+    // The game's frame; its second is as slow as the loading that the game
+    // leaves for after the first frame.
     static bool Frame() {
         if (s_test->ended_) return true;
+        if (++s_test->frames_ == 2) std::this_thread::sleep_for(std::chrono::milliseconds(800));
         s_test->splash_->Update(s_test->hge_->Timer_GetDelta());
         return false;
     }
@@ -113,6 +116,7 @@ protected:
     HGE* hge_ = nullptr;
     std::shared_ptr<SplashScreen> splash_;
     std::vector<Shown> shown_;
+    int frames_ = 0;
     bool seen_ = false;
     bool ended_ = false;
 };
@@ -121,7 +125,7 @@ SplashWindowTest* SplashWindowTest::s_test = nullptr;
 
 // The first frame is black, the picture then fades in from black without a
 // jump, and it is on screen for its whole time counted from that frame,
-// however long the first drawing took.
+// however long the first drawing and the turn after it took.
 TEST_F(SplashWindowTest, ThePictureRunsWholeFromItsFirstPresentedFrame) {
     MakeSplash("fadein = 2.0, wait = 0.5, fadeout = 0.5");
     hge_->System_Start();
