@@ -11,6 +11,8 @@
 #include "managers/resource_fields.h"
 #include "managers/resourse_manager.h"
 
+#include <cmath>
+
 namespace {
 
 // The sprite's own colour (that of its first vertex) with the given alpha,
@@ -24,13 +26,16 @@ void SetAlpha(hgeSprite* sprite, float alpha) {
 }  // namespace
 
 BackGround::BackGround(HGE* hge, lua_State* L, const std::string& fieldName, const std::string& screenName)
-    : Object(fieldName), m_hge(hge) {
+    : Object(fieldName), m_hge(hge), m_screenName(screenName) {
     lua_getfield(L, -1, fieldName.c_str());
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         return;
     }
-    if (!lua_istable(L, -1)) CRUSH("background is not a table.");
+    if (!lua_istable(L, -1)) {
+        CRUSH("background is not a table. (" + fieldName + " is " + lua_value_description(L, -1) + "; screen '" +
+              screenName + "')");
+    }
     const FieldOwner owner("the background of screen '" + screenName + "'");
     SetSprite(lua_get_field_sprite(L, "sprite"));
     m_position = lua_get_field_vector(L, "position", hgeVector(0, 0));
@@ -47,7 +52,10 @@ void BackGround::LoadParts(lua_State* L, const std::string& screenName) {
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
             lua_rawgeti(L, -1, i);
-            if (!lua_istable(L, -1)) CRUSH("part have error row.");
+            if (!lua_istable(L, -1)) {
+                CRUSH("part have error row. (part " + ToString(i) + " is " + lua_value_description(L, -1) + "; " +
+                      lua_field_owner() + ")");
+            }
             const std::shared_ptr<Entity> part = std::make_shared<Entity>();
             part->LoadFromLua(L, screenName);
             m_parts.push_back(part);
@@ -106,9 +114,15 @@ void BackGround::SetColor(float a, float r, float g, float b) { m_color = hgeFlo
 void BackGround::SetCurrentSpritesIndex(float index) {
     const float last = static_cast<float>(m_interpolationSprites.size()) - 1.0f;
     // Written so that NaN fails too.
-    if (!(index >= 0.0f && index <= last))
-        CRUSH("incorrect index for SetCurrentSpritesIndex. index = " + ToString(index) +
-              "index should be in range (0:" + ToString(last - 1.0f) + ")");
+    if (!(index >= 0.0f && index <= last)) {
+        const std::string where =
+            m_interpolationSprites.empty()
+                ? "the background of screen '" + m_screenName + "' has no sprites_liner_interpolation"
+                : "sprites_liner_interpolation of the background of screen '" + m_screenName + "'";
+        CRUSH("incorrect index for SetCurrentSpritesIndex. index = " +
+              (std::isnan(index) ? std::string("nan") : ToString(index)) + " index should be in range (0:" +
+              ToString(last - 1.0f) + ") (" + where + ")");
+    }
     m_currentSpritesIndex = index;
     const std::size_t i = static_cast<std::size_t>(index);
     const float f = index - static_cast<float>(i);

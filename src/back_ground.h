@@ -63,4 +63,6 @@ private:
     hgeVector m_position;
     DWORD m_color = 0;
     HGE* m_hge;
+    // The id of the screen whose background this is, for failure texts.
+    std::string m_screenName;
 };

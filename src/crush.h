@@ -6,7 +6,8 @@
 
 class crush_exception : public std::exception {
 public:
-    // Builds "file(line):message\n" and sends it to the debugger output.
+    // Builds "file(line):message\n", the file from the source tree's root
+    // ("src/main/main.cpp"), and sends it to the debugger output.
     crush_exception(const char* file, int line, const std::string& message);
     crush_exception(const crush_exception&) = default;
     crush_exception& operator=(const crush_exception&) = default;

@@ -33,6 +33,7 @@ namespace {
 const char* const kExitHandlerName = "CloseGameWindowHandler";
 constexpr float kFadeSeconds = 1.0f;
 constexpr int kServerTimeOutSeconds = 5;
+constexpr int kFirstScheduledId = 1;
 
 }  // namespace
 
@@ -96,6 +97,11 @@ int g_debugInitCount = 0;
 ItemCommonData g_itemCommonData;
 std::vector<std::shared_ptr<InteractiveItem>> g_panelItems;
 
+// The ids of controls and of scheduled calls, and the console's output.
+int g_nextControlId = kFirstAutomaticControlId;
+int g_nextScheduledId = kFirstScheduledId;
+std::string g_consoleOutput;
+
 GlobalOwner<hgeAnimation>& SystemCursorOwner() {
     static GlobalOwner<hgeAnimation> owner(g_systemCursor);
     return owner;
@@ -125,14 +131,20 @@ void ResetProcessState() {
     g_developerMode = false;
     g_luaEventListeners.clear();
     g_runningScheduledCallback.clear();
-    // The sender keeps its own copy of what it sends; it is left as it is,
-    // since a send may still run.
+    // A send still running goes on, with its own copy of the data; the
+    // sender then stays as it is.
+    g_trophySender.Rearm();
     g_hallOfFameData.Clear();
     g_serverTimeOut = kServerTimeOutSeconds;
     lua_shutdown();
+    g_consoleOutput.clear();
+    if (g_scheduleManager == nullptr) g_nextScheduledId = kFirstScheduledId;
     if (g_gameWindowStatics.window == nullptr) {
         g_gameWindowStatics.hge = nullptr;
+        g_gameWindowStatics.counter = 0;
         g_hge = nullptr;
+        g_keyNames.clear();
+        g_nextControlId = kFirstAutomaticControlId;
         SystemCursorOwner().Reset();
         g_debugInitCount = 0;
     }

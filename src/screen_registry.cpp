@@ -2,7 +2,9 @@
 
 #include "crush.h"
 #include "iscreen.h"
+#include "lua_support/global_function.h"
 #include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
 
 #include <algorithm>
 
@@ -10,6 +12,9 @@
 const char* const kSplashScreenId = "g_splash_screens";
 
 namespace {
+
+// The script function that loads the screens of the episode holding an id.
+const char* const kEpisodeLoader = "LoadNextEpisodeScreens";
 
 bool IsOfKind(const std::shared_ptr<IScreen>& screen, const char* kind) {
     return screen != nullptr && screen->GetKind() == kind;
@@ -57,7 +62,21 @@ void ScreenRegistry::DeleteScreenById(const std::string& id) {
 }
 
 void ScreenRegistry::LoadNextEpisodeScreens(const std::string& id) {
-    lua_call_function("LoadNextEpisodeScreens", "s", id.c_str());
+    lua_State* L = g_luaState;
+    CRUSH_ASSERT(L != NULL, "Lua is not started.");
+    // Without the scripts' loader the id is simply not loaded: say which,
+    // and from where the change came.
+    const std::string from = g_oldScreen ? g_oldScreen->GetId() : std::string();
+    std::string where = "screen id '" + id + "' is not loaded";
+    if (from == kSplashScreenId) {
+        where = "the first screen after the splash, first_screen_id_after_splash_screen = '" + id + "', is not loaded";
+    } else if (!from.empty()) {
+        where = "fading from screen '" + from + "' to screen id '" + id + "', which is not loaded";
+    }
+    LUA_PUSH_GLOBAL_FUNCTION(L, kEpisodeLoader, std::string("Can't find Lua function:'") + kEpisodeLoader + "'. (" +
+                                                    where + ")");
+    lua_pop(L, 1);
+    lua_call_function(kEpisodeLoader, "s", id.c_str());
 }
 
 void ScreenRegistry::SetScreenById(const std::string& id) { SetCurrentScreen(FindScreenById(id)); }

@@ -9,11 +9,8 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
-#include <limits>
-#include <map>
-#include <memory>
+#include <cstdint>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -34,18 +31,6 @@ std::string HostName(const std::string& host) {
     return name;
 }
 
-// Header lines up to the empty one, by lower-case name.
-void ReadFields(std::istream& in, std::map<std::string, std::string>& fields) {
-    std::string line;
-    while (std::getline(in, line) && line.size() > 2) {
-        const std::size_t colon = line.find(": ");
-        if (colon == std::string::npos) continue;
-        std::string value = line.substr(colon + 2);
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        fields[Lower(line.substr(0, colon))] = value;
-    }
-}
-
 std::string RequestText(const std::string& hostField, const std::string& path, const std::string& body) {
     std::string uri = path.empty() || path[0] != '/' ? "/" + path : path;
     return "POST " + uri + " HTTP/1.1\r\n" + "Host: " + hostField + "\r\n" + "Accept: */*\r\n" +
@@ -60,60 +45,88 @@ public:
     using sf::TcpSocket::getHandle;
 };
 
-// What the client thread and the waiting one share; shared, so that a client
-// thread that outlives its wait still has it.
+using Clock = std::chrono::steady_clock;
+
+// What the client thread and the waiting one share.
 struct Exchange {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
-    bool abandoned = false;        // the wait is over: the client only ends
-    bool open = false;             // the connection below is up
+    bool abandoned = false;  // the wait is over: the client only ends
+    bool connected = false;  // the connection came about
+    bool open = false;       // the connection below is up
     sf::SocketHandle handle{};
     HttpPostReply reply;
 };
 
-// The client's side: resolve, connect, send, and read to the end of the
-// reply, at most kMaxHttpReply bytes of it.
-void RunClient(const std::shared_ptr<Exchange>& exchange, const std::string& name, unsigned short port,
-               const std::string& request, float connectLimit) {
+// Sends the request and reads the reply up to its end, or up to the
+// connection's end when the reply does not say where it ends; at most
+// kMaxHttpReply bytes of it.
+HttpPostReply Talk(Connection& socket, const std::string& request) {
     HttpPostReply reply;
-    Connection socket;
-    const sf::IpAddress address = name.empty() ? sf::IpAddress::None : sf::IpAddress(name);
-    if (address != sf::IpAddress::None &&
-        socket.connect(address, port, sf::seconds(connectLimit)) == sf::Socket::Done) {
-        {
-            std::lock_guard<std::mutex> lock(exchange->mutex);
-            if (exchange->abandoned) return;
-            exchange->handle = socket.getHandle();
-            exchange->open = true;
-        }
-        if (socket.send(request.data(), request.size()) == sf::Socket::Done) {
-            std::string received;
-            char buffer[1024];
-            std::size_t size = 0;
-            while (received.size() <= kMaxHttpReply &&
-                   socket.receive(buffer, sizeof(buffer), size) == sf::Socket::Done) {
-                received.append(buffer, size);
-            }
-            if (received.size() > kMaxHttpReply) {
-                reply.status = 1000;
-                reply.tooLong = true;
-            } else {
-                reply = ParseHttpReply(received);
-            }
-        }
-        {
-            // Closed only once the waiting side can no longer reach it.
-            std::lock_guard<std::mutex> lock(exchange->mutex);
-            exchange->open = false;
-        }
-        socket.disconnect();
+    if (socket.send(request.data(), request.size()) != sf::Socket::Done) {
+        reply.status = 1000;
+        reply.problem = HttpPostProblem::kSendFailed;
+        return reply;
     }
-    std::lock_guard<std::mutex> lock(exchange->mutex);
-    if (exchange->abandoned) return;
-    exchange->reply = std::move(reply);
-    exchange->done = true;
-    exchange->finished.notify_all();
+    std::string received;
+    char buffer[1024];
+    std::size_t size = 0;
+    while (socket.receive(buffer, sizeof(buffer), size) == sf::Socket::Done) {
+        received.append(buffer, size);
+        if (IsWholeHttpReply(received.substr(0, kMaxHttpReply))) break;
+        if (received.size() > kMaxHttpReply) {
+            reply.status = 1000;
+            reply.problem = HttpPostProblem::kTooLong;
+            return reply;
+        }
+    }
+    return ParseHttpReply(received);
+}
+
+// The client's side: look the name up and connect, both by `connectBy`,
+// then talk. Every step ends by itself or when the waiting side shuts the
+// connection down, so the client can always be waited for.
+void RunClient(Exchange& exchange, const std::string& name, unsigned short port, const std::string& request,
+               const NameLookupSettings& lookup, Clock::time_point connectBy) {
+    HttpPostReply reply;
+    std::uint32_t address = 0;
+    switch (LookUpAddress(name, lookup, connectBy, address)) {
+        case NameLookup::kNotFound:
+            reply.problem = HttpPostProblem::kNameNotFound;
+            break;
+        case NameLookup::kTimedOut:
+            reply.problem = HttpPostProblem::kNameTimedOut;
+            break;
+        case NameLookup::kFound: {
+            Connection socket;
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(connectBy - Clock::now());
+            // A limit of zero would make the connection wait without one.
+            if (left.count() <= 0 ||
+                socket.connect(sf::IpAddress(address), port, sf::microseconds(left.count())) != sf::Socket::Done) {
+                break;
+            }
+            {
+                std::lock_guard<std::mutex> lock(exchange.mutex);
+                if (exchange.abandoned) return;
+                exchange.handle = socket.getHandle();
+                exchange.open = true;
+                exchange.connected = true;
+            }
+            reply = Talk(socket, request);
+            {
+                // Closed only once the waiting side can no longer reach it.
+                std::lock_guard<std::mutex> lock(exchange.mutex);
+                exchange.open = false;
+            }
+            socket.disconnect();
+            break;
+        }
+    }
+    std::lock_guard<std::mutex> lock(exchange.mutex);
+    exchange.reply = std::move(reply);
+    exchange.done = true;
+    exchange.finished.notify_all();
 }
 
 }  // namespace
@@ -143,43 +156,9 @@ std::string HostField(const HostAndPort& target) {
     return target.port == 0 || target.port == 80 ? name : name + ":" + std::to_string(target.port);
 }
 
-HttpPostReply ParseHttpReply(const std::string& text) {
-    HttpPostReply reply;
-    reply.status = 1000;
-    std::istringstream in(text);
-    std::string version;
-    in >> version;
-    if (version.size() < 8 || !StartsWithNoCase(version, "http/") || version[6] != '.' ||
-        !std::isdigit(static_cast<unsigned char>(version[5])) ||
-        !std::isdigit(static_cast<unsigned char>(version[7]))) {
-        return reply;
-    }
-    int status = 0;
-    if (!(in >> status)) return reply;
-    reply.status = status;
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-
-    std::map<std::string, std::string> fields;
-    ReadFields(in, fields);
-    const auto encoding = fields.find("transfer-encoding");
-    if (encoding == fields.end() || Lower(encoding->second) != "chunked") {
-        reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return reply;
-    }
-    // Each chunk: its length in hexadecimal on a line of its own, then as
-    // many bytes; the reply is short, so a length cannot run far. The chunk
-    // of length 0 is the last: any header fields after it are no body.
-    std::size_t length = 0;
-    while (in >> std::hex >> length && length > 0) {
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-        std::istreambuf_iterator<char> it(in);
-        for (std::size_t i = 0; i < length && it != std::istreambuf_iterator<char>(); ++i) reply.body.push_back(*it++);
-    }
-    return reply;
-}
-
 HttpPostReply PostWithin(const std::string& host, const std::string& path, const std::string& body,
-                         float seconds) {
+                         float seconds, const NameLookupSettings& lookup) {
+    const Clock::time_point start = Clock::now();
     const HostAndPort target = SplitHostPort(host);
     // SFML's socket speaks plain HTTP only: an "https://" host is not reached.
     const std::string name = StartsWithNoCase(target.host, "https://") ? "" : HostName(target.host);
@@ -187,39 +166,39 @@ HttpPostReply PostWithin(const std::string& host, const std::string& path, const
     const std::string request = RequestText(HostField(target), path, body);
 
     const float limit = std::max(seconds, 0.1f);
-    // The connection's own limit ends a little before the whole one, so that
-    // a server that cannot be reached is told from one that does not answer.
+    // The look-up and the connection end a little before the whole limit, so
+    // that a server that cannot be reached is told from one that does not
+    // answer.
     const float connectLimit = limit - std::min(0.5f, limit / 4.0f);
+    const Clock::time_point connectBy =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(connectLimit));
 
-    auto exchange = std::make_shared<Exchange>();
-    // Name look-up has no limit of its own, so the client runs on a thread of
-    // its own and is waited for only as long as the limit allows.
-    std::thread client([exchange, name, port, request, connectLimit] {
-        RunClient(exchange, name, port, request, connectLimit);
+    // The client runs on a thread of its own, so that the wait can end a send
+    // or a read that the server holds up; every other step ends by itself.
+    Exchange exchange;
+    std::thread client([&exchange, &name, port, &request, &lookup, connectBy] {
+        RunClient(exchange, name, port, request, lookup, connectBy);
     });
 
-    std::unique_lock<std::mutex> lock(exchange->mutex);
+    std::unique_lock<std::mutex> lock(exchange.mutex);
     const auto wait = std::chrono::duration<float>(limit);
-    if (exchange->finished.wait_for(lock, wait, [&] { return exchange->done; })) {
-        HttpPostReply reply = exchange->reply;
+    if (exchange.finished.wait_for(lock, wait, [&] { return exchange.done; })) {
+        HttpPostReply reply = exchange.reply;
         lock.unlock();
         client.join();
         return reply;
     }
     // Too late: the connection is shut down, which ends the client's send or
-    // read at once; a client still looking the name up ends when the look-up
-    // does, and finds the exchange abandoned.
-    exchange->abandoned = true;
-    const bool open = exchange->open;
-    if (open) ::shutdown(exchange->handle, SHUT_RDWR);
-    lock.unlock();
-    if (open) {
-        client.join();
-    } else {
-        client.detach();
-    }
+    // read at once; a client still looking the name up or connecting ends
+    // by itself at `connectBy`, which has passed or is about to.
+    exchange.abandoned = true;
+    if (exchange.open) ::shutdown(exchange.handle, SHUT_RDWR);
     HttpPostReply reply;
-    reply.status = 1000;
-    reply.timedOut = true;
+    if (exchange.connected) {
+        reply.status = 1000;
+        reply.problem = HttpPostProblem::kTimedOut;
+    }
+    lock.unlock();
+    client.join();
     return reply;
 }

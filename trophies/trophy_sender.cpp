@@ -19,6 +19,29 @@ std::string Seconds(float seconds) {
     return text;
 }
 
+// The log line that says what went wrong beyond the status; empty for none.
+std::string ProblemText(HttpPostProblem problem, const std::string& host, float timeOut) {
+    switch (problem) {
+        case HttpPostProblem::kNone:
+            return "";
+        case HttpPostProblem::kNameNotFound:
+            return "\nThe server's name has no address: " + host + "\n";
+        case HttpPostProblem::kNameTimedOut:
+            return "\nNo name server answered for " + host + " within " + Seconds(timeOut) + " s.\n";
+        case HttpPostProblem::kNoConnection:
+            return "\nNo connection to the server " + host + ".\n";
+        case HttpPostProblem::kSendFailed:
+            return "\nThe connection to the server was lost while the request was sent.\n";
+        case HttpPostProblem::kTimedOut:
+            return "\nNo reply from the server within " + Seconds(timeOut) + " s.\n";
+        case HttpPostProblem::kTooLong:
+            return "\nThe server's reply is longer than " + std::to_string(kMaxHttpReply) + " bytes.\n";
+        case HttpPostProblem::kInvalidReply:
+            return "\nThe server's reply is not valid HTTP.\n";
+    }
+    return "";
+}
+
 }  // namespace
 
 TrophySender::~TrophySender() {
@@ -50,6 +73,21 @@ void TrophySender::SendAsync(const HallOfFameData& data, const std::string& host
     }
 }
 
+bool TrophySender::Rearm() {
+    if (m_state.load(std::memory_order_acquire) == kSending) return false;
+    // A finished worker has published its result and touches nothing more.
+    if (m_worker.joinable()) m_worker.join();
+    m_data.Clear();
+    m_host.clear();
+    m_path.clear();
+    m_logger = nullptr;
+    m_timeOut = 0.0f;
+    m_resultCode = 0;
+    m_resultUrl.clear();
+    m_state.store(kArmed, std::memory_order_relaxed);
+    return true;
+}
+
 void TrophySender::SendThreadProc(TrophySender* sender) {
     sender->m_state.store(kSending, std::memory_order_relaxed);
     try {
@@ -75,7 +113,8 @@ void TrophySender::Send() {
         return;
     }
 
-    const HttpPostReply http = PostWithin(m_host, m_path, body, m_timeOut);
+    const HttpPostReply http =
+        PostWithin(m_host, m_path, body, m_timeOut, m_lookup ? *m_lookup : SystemNameLookupSettings());
     const ServerReply reply = ReadServerReply(http.body);
     int code = reply.code;
     const int forced = ResultCodeForStatus(http.status);
@@ -83,10 +122,9 @@ void TrophySender::Send() {
 
     Write(m_logger, "\nserver return(status): " + std::to_string(http.status) + "\nserver message(body): " +
                         http.body + "\n");
-    if (http.timedOut) {
-        Write(m_logger, "\nNo reply from the server within " + Seconds(m_timeOut) + " s.\n");
-    } else if (http.tooLong) {
-        Write(m_logger, "\nThe server's reply is longer than " + std::to_string(kMaxHttpReply) + " bytes.\n");
+    const std::string problem = ProblemText(http.problem, m_host, m_timeOut);
+    if (!problem.empty()) {
+        Write(m_logger, problem);
     } else if (forced < 0 && !reply.hasCode) {
         Write(m_logger, "\nNo result code in the server's reply.\n");
         code = kTrophySystemError;

@@ -7,8 +7,10 @@
 
 #include "trophies/hall_of_fame_data.h"
 #include "trophies/logger.h"
+#include "trophies/name_lookup.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -16,7 +18,10 @@ class TrophySender {
 public:
     enum State { kArmed = 0, kSending = 1, kFinished = 2 };
 
+    // Looks the host up as the system is set up to, read at each send.
     TrophySender() = default;
+    // Looks the host up as `lookup` says.
+    explicit TrophySender(NameLookupSettings lookup) : m_lookup(std::move(lookup)) {}
     // Waits for a running send, which ends within its time-out.
     ~TrophySender();
     TrophySender(const TrophySender&) = delete;
@@ -27,6 +32,10 @@ public:
     // `timeOut` bounds the whole exchange, in seconds.
     void SendAsync(const HallOfFameData& data, const std::string& host, const std::string& path,
                    net::ILogger* logger, float timeOut);
+
+    // Back to armed, with no data, host, logger or result, as before its
+    // first send; false, with nothing changed, while a send runs.
+    bool Rearm();
 
     int GetState() const { return m_state.load(std::memory_order_acquire); }
     // The result of the last send; read them only once GetState() is kFinished.
@@ -51,4 +60,5 @@ private:
     int m_resultCode = 0;
     std::string m_resultUrl;
     std::thread m_worker;
+    std::optional<NameLookupSettings> m_lookup;
 };

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Input::Input(Window& window) : window_(window), mouse_inside_(window.IsHeadless()) {}
+Input::Input(Window& window)
+    : window_(window), mouse_inside_(window.IsHeadless()), mouse_known_(window.IsHeadless()) {}
 
 void Input::NewFrame() {
     std::fill(std::begin(pressed_), std::end(pressed_), false);
@@ -96,6 +97,7 @@ void Input::Character(int chr) {
 void Input::MouseButton(int vk, float x, float y, bool down) {
     mouse_x_ = x;
     mouse_y_ = y;
+    mouse_known_ = true;
     if (down) {
         KeyDown(vk, false);
     } else {
@@ -106,6 +108,7 @@ void Input::MouseButton(int vk, float x, float y, bool down) {
 void Input::MouseMove(float x, float y) {
     mouse_x_ = x;
     mouse_y_ = y;
+    mouse_known_ = true;
     Push(INPUT_MOUSEMOVE, 0, Flags(), 0, 0);
 }
 
@@ -121,13 +124,18 @@ void Input::GetMousePos(float* x, float* y) const {
 }
 
 void Input::SetMousePos(float x, float y) {
+    // Before the window has told where the mouse is, the position asked for
+    // can only be the unknown one read back (the cursor manager re-sets the
+    // position it reads): moving the system's pointer there would pull it
+    // into the window's corner.
+    if (!mouse_known_) return;
     mouse_x_ = x;
     mouse_y_ = y;
     window_.WarpMouse(x, y);
 }
 
 bool Input::IsMouseOver() const {
-    return mouse_inside_ && mouse_x_ >= 0 && mouse_y_ >= 0 && mouse_x_ < static_cast<float>(window_.LogicalWidth()) &&
+    return mouse_inside_ && mouse_known_ && mouse_x_ >= 0 && mouse_y_ >= 0 && mouse_x_ < static_cast<float>(window_.LogicalWidth()) &&
            mouse_y_ < static_cast<float>(window_.LogicalHeight());
 }
 

@@ -102,6 +102,10 @@ private:
     int wheel_ = 0;
     float mouse_x_ = 0, mouse_y_ = 0;
     bool mouse_inside_;
+    // A real window says where the mouse is only with its first mouse
+    // event; until then the position is no real one (headless, the picture's
+    // corner is where scripts start from).
+    bool mouse_known_;
     bool caps_lock_ = false;
     bool num_lock_ = false;
     std::deque<hgeInputEvent> events_;

@@ -134,11 +134,29 @@ int DisplayRefreshRate() {
 }
 
 namespace {
+
 bool g_debug_output_silenced = false;
+
+// A debugger (or another tracer) is attached: the status file names its process.
+bool DebuggerAttached() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return false;
+    bool attached = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "TracerPid:", 10) == 0) {
+            attached = std::atol(line + 10) != 0;
+            break;
+        }
+    }
+    std::fclose(status);
+    return attached;
+}
+
 }  // namespace
 
 void DebugOutput(const std::string& text) {
-    if (g_debug_output_silenced) return;
+    if (g_debug_output_silenced || !DebuggerAttached()) return;
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }

@@ -38,8 +38,10 @@ bool TakeCloseSignal();
 // video system is not running or the display does not say.
 int DisplayRefreshRate();
 
-// Sent where a debugger would see it: standard error, unless silenced (as
-// the fuzz targets do, whose inputs fail by the million).
+// Sent where a debugger would see it: standard error while a debugger is
+// attached, else nowhere (a failure that ends the game reaches standard
+// error once, through the error box); also nowhere when silenced (as the
+// fuzz targets do, whose inputs fail by the million).
 void DebugOutput(const std::string& text);
 void SilenceDebugOutput();
 // The error box: written to standard error and, when a display is there,

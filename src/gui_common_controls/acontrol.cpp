@@ -16,6 +16,7 @@
 #include "lua_support/lua_state.h"
 #include "managers/entity_manager/entity_manager.h"
 #include "player.h"
+#include "process_state.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,17 +31,65 @@ void MoveEntity(Entity& entity, float dx, float dy) {
 // The size of the developer-mode resizing grip at the bottom-right corner.
 const float kGrip = 5.0f;
 
-int g_nextControlId = kFirstAutomaticControlId;
+// A number of a rectangle as scripts write numbers; NaN without a sign.
+std::string NumberText(double value) {
+    if (std::isnan(value)) return "nan";
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.14g", value);
+    return text;
+}
+
+// The x, y, width and height of the field "rect" of the table on the stack
+// top, as the script wrote them; all 0 without one. The elements are known
+// to be numbers (lua_get_field_rect has read them).
+void ReadScriptRect(lua_State* L, double (&values)[4]) {
+    lua_read_field(L, -1, "rect");
+    for (int n = 0; n < 4; ++n) {
+        values[n] = 0.0;
+        if (!lua_istable(L, -1)) continue;
+        lua_rawgeti(L, -1, n + 1);
+        values[n] = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
 
 }  // namespace
 
+std::string ControlRectProblem(double x, double y, double width, double height) {
+    const double values[] = {x, y, width, height};
+    std::string problem;
+    bool finite = true;
+    for (const double value : values) finite = finite && std::isfinite(value);
+    if (!finite) {
+        problem = "has a value that is not a finite number.";
+    } else if (width < 0.0 || height < 0.0) {
+        problem = "has a negative width or height.";
+    } else if (std::fabs(x) > kControlReach || std::fabs(y) > kControlReach || std::fabs(x + width) > kControlReach ||
+               std::fabs(y + height) > kControlReach) {
+        problem = "reaches farther than " + NumberText(kControlReach) + " pixels from the origin.";
+    }
+    if (problem.empty()) return problem;
+    return "rect {" + NumberText(x) + ", " + NumberText(y) + ", " + NumberText(width) + ", " + NumberText(height) +
+           "} " + problem;
+}
+
 int AControl::NextAutomaticId() { return g_nextControlId++; }
 
-bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix) {
+std::string AControl::Where() const {
+    return "control '" + m_name + "'" + (m_screenName.empty() ? std::string() : " on screen '" + m_screenName + "'");
+}
+
+bool AControl::PushScriptFunction(const std::string& name, const std::string& failurePrefix,
+                                  const std::string& suffix) const {
     lua_State* L = g_luaState;
     if (L == nullptr) return false;
-    LUA_PUSH_GLOBAL_FUNCTION(L, name, failurePrefix + name + suffix);
+    LUA_PUSH_GLOBAL_FUNCTION(L, name, failurePrefix + name + suffix + " (" + Where() + ")");
     return true;
+}
+
+void AControl::CheckSignatureCallback(const std::string& name) const {
+    if (PushScriptFunction(name, "Can't find Lua function:'", "'.")) lua_pop(g_luaState, 1);
 }
 
 std::unique_ptr<hgeSprite> CopySprite(const hgeSprite* sprite) {
@@ -288,11 +337,18 @@ void AControl::Load(lua_State* L, const std::string& screenName, IControlHost* s
     const bool hasId = lua_isstring(L, -1) != 0;
     if (hasId) m_name = lua_tostring(L, -1);
     lua_pop(L, 1);
-    if (!hasId) CRUSH("no id element.");
+    if (!hasId) CRUSH("no id element." + lua_owner_context());
     const int scriptId = lua_get_field_int(L, "id_in_cpp", 0);
     if (scriptId != 0 && scriptId != -1) id = scriptId;
     m_hint = nullptr;
-    rect = lua_get_field_rect(L, "rect", hgeBoundingRect(0, 0, 0, 0));
+    const hgeBoundingRect scriptRect = lua_get_field_rect(L, "rect", hgeBoundingRect(0, 0, 0, 0));
+    double written[4];
+    ReadScriptRect(L, written);
+    // A place no hit test can use leaves the control, and every control
+    // inside it, dead to the mouse without a word.
+    const std::string problem = ControlRectProblem(written[0], written[1], written[2], written[3]);
+    if (!problem.empty()) CRUSH(problem + " (" + Where() + ")");
+    rect = scriptRect;
     m_kind = lua_get_field_string(L, "kind", "");
     m_param = lua_get_field_string(L, "param", "");
     m_isContainer = lua_get_field_bool(L, "is_container", false);
@@ -327,7 +383,7 @@ void AControl::LoadGraphicsEntities(lua_State* L, IControlHost* screen) {
             const std::string& name = entity->GetName();
             if (screen != nullptr && screen->GetControlId(name) != -1) {
                 lua_pop(L, 1);
-                CRUSH("entity with id:" + name + " collide with control with this id.");
+                CRUSH("entity with id:" + name + " collide with control with this id. (" + Where() + ")");
             }
             MoveEntity(*entity, rect.x1, rect.y1);
             m_entities.push_back(entity);
@@ -364,7 +420,7 @@ void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
         lua_getfield(L, -1, "event_names");
         if (!lua_istable(L, -1)) {
             lua_pop(L, 2);
-            CRUSH("can't find 'event_names' element.");
+            CRUSH("can't find 'event_names' element. (" + Where() + ")");
         }
         SubscribeEventNames(L, m_eventNames);
         lua_pop(L, 1);

@@ -24,9 +24,15 @@ class hgeSprite;
 
 // Hidden controls stand this far to the right of their place.
 constexpr float kMoveOutDistance = 10000.0f;
-// The ids of controls without one of their own count up from here; the GUI's
-// command ids below it are the screens' own.
-constexpr int kFirstAutomaticControlId = 1024;
+// Controls stand within this many pixels of the origin: there a float still
+// tells a sixteenth of a pixel, so hit tests and the hiding move stay exact.
+constexpr double kControlReach = 1000000.0;
+
+// What makes a control rectangle of that place and size one that no hit test
+// can use ("rect {x, y, w, h} has a negative width or height."): a value
+// that is not finite, a negative size, or an edge farther than
+// kControlReach from the origin; "" for a usable one.
+std::string ControlRectProblem(double x, double y, double width, double height);
 
 // Builds the controls of the script array on the stack top into a GUI
 // container, under `parent` and onto `screen` (either may be null). The
@@ -75,6 +81,8 @@ public:
     const std::string& GetParam() const { return m_param; }
     void SetParam(const std::string& param) { m_param = param; }
     const std::string& GetScreenName() const { return m_screenName; }
+    // "control 'ok' on screen 'g_menu'": the control in a failure text.
+    std::string Where() const;
     // Whether the screen that loaded the control is the current one; never
     // for a control loaded onto no screen.
     bool IsOnCurrentScreen() const;
@@ -95,6 +103,15 @@ public:
 protected:
     // The name of a control that no script table names.
     void SetControlName(const std::string& name) { m_name = name; }
+    // Pushes the global script function of that name for a direct call; a
+    // global that is no function raises `failurePrefix` + name + `suffix`,
+    // followed by the control in brackets. False, pushing nothing, while Lua
+    // is closed.
+    bool PushScriptFunction(const std::string& name, const std::string& failurePrefix,
+                            const std::string& suffix = "") const;
+    // Before a signature call by name: a global of that name that is no
+    // function fails as the call would, with the control named.
+    void CheckSignatureCallback(const std::string& name) const;
     // Kinds that take part in input.
     void SetInteractive() {
         bStatic = false;
@@ -164,10 +181,6 @@ private:
     bool m_isContainer = false;
 };
 
-// Pushes the global script function of that name for a direct call; a
-// global that is no function raises `failurePrefix` + name (+ `suffix`).
-// False, pushing nothing, while Lua is closed.
-bool PushScriptFunction(const std::string& name, const std::string& failurePrefix, const std::string& suffix = "");
 // A copy for the caller to own; null for null.
 std::unique_ptr<hgeSprite> CopySprite(const hgeSprite* sprite);
 // White with that alpha, each channel times 255 truncated.

@@ -3,6 +3,7 @@
 #include "debug.h"
 #include "engine/hge_util.h"
 #include "gui_common_controls/console_output.h"
+#include "gui_common_controls/console_rows.h"
 #include "helpers/text/hgefont.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
@@ -180,12 +181,23 @@ void Console::Draw() {
     hgeFont& font = *g_systemFont;
     const DWORD saved = font.Tint();
     font.SetTint(0xFF00FF00);
-    font.DrawInBox(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1, HGETEXT_LEFT, m_output);
+    // The newest rows fill the output area from its bottom up: a line wider
+    // than the panel takes the rows it needs, and what does not fit is left
+    // out at the top.
+    const std::vector<std::string> rows = ConsoleRows(font, m_output, rect.x2 - rect.x1);
+    const std::size_t slots = static_cast<std::size_t>(m_lineCount);
+    const std::size_t shown = std::min(rows.size(), slots);
+    for (std::size_t k = 0; k < shown; ++k) {
+        const float rowY = rect.y1 + static_cast<float>(slots - shown + k) * font.LineHeight();
+        font.Draw(rect.x1, rowY, HGETEXT_LEFT, rows[rows.size() - shown + k].c_str());
+    }
     const std::string line = ">" + m_input;
     const float y = rect.y1 + m_inputLineOffset;
     font.Draw(rect.x1, y, HGETEXT_LEFT, line.c_str());
     const float w = font.TextWidth(line.substr(0, static_cast<std::size_t>(m_cursor) + 1).c_str(), false);
     font.Draw(rect.x1 + w, y, HGETEXT_LEFT, "|");
     font.SetTint(saved);
-    AControl::Draw();
+    // No AControl::Draw: the console has no graphics entities or hint, and it
+    // is no control of a screen, so developer mode (in which alone it opens)
+    // draws no frame or label over its text.
 }

@@ -1,5 +1,7 @@
 #include "gui_common_controls/console_output.h"
 
+#include "process_state.h"
+
 #include <cstdio>
 #include <string>
 
@@ -7,11 +9,12 @@ namespace {
 
 // Far more than a console of any height shows.
 const std::size_t kKept = 16 * 1024;
+// A longer line keeps only its newest text, after a mark, so that it leaves
+// room for the output before it.
+const std::size_t kLongestLine = kKept / 2;
+const std::string kCutMark = "...";
 
-std::string& Kept() {
-    static std::string kept;
-    return kept;
-}
+std::string& Kept() { return g_consoleOutput; }
 
 int Print(lua_State* L) {
     const int count = lua_gettop(L);
@@ -104,15 +107,30 @@ void ConsoleWrite(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
     std::string& kept = Kept();
-    kept += text;
+    // The line still open at the end of the kept text goes on with this
+    // text; each line is kept whole or, when too long, by its end.
+    const std::size_t lastEnd = kept.rfind('\n');
+    const std::size_t openLine = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+    const std::string added = kept.substr(openLine) + text;
+    kept.resize(openLine);
+    for (std::size_t start = 0; start < added.size();) {
+        const std::size_t lineEnd = added.find('\n', start);
+        const std::size_t textEnd = lineEnd == std::string::npos ? added.size() : lineEnd;
+        const std::size_t next = lineEnd == std::string::npos ? added.size() : lineEnd + 1;
+        std::size_t from = start;
+        if (textEnd - start > kLongestLine) {
+            kept += kCutMark;
+            from = textEnd - (kLongestLine - kCutMark.size());
+        }
+        kept.append(added, from, next - from);
+        start = next;
+    }
     if (kept.size() > kKept) {
-        // Drop the oldest text, on to the next line end so no line shows
-        // cut; but where that would drop more than half of what is kept (a
-        // very long line), the newest text is kept and the long line cut.
-        std::size_t cut = kept.size() - kKept;
+        // Drop the oldest lines, on to the next line end, so no line shows
+        // cut; with no line longer than half of what is kept, one is there.
+        const std::size_t cut = kept.size() - kKept;
         const std::size_t lineEnd = kept.find('\n', cut);
-        if (lineEnd != std::string::npos && kept.size() - (lineEnd + 1) >= kKept / 2) cut = lineEnd + 1;
-        kept.erase(0, cut);
+        kept.erase(0, lineEnd == std::string::npos ? cut : lineEnd + 1);
     }
 }
 

@@ -10,8 +10,8 @@
 
 // Writes the text to the standard output and keeps it.
 void ConsoleWrite(const std::string& text);
-// The kept text: the most recent 16 KB of output, starting at a line's start
-// unless a line longer than 8 KB had to be cut.
+// The kept text: the most recent whole lines of output, up to 16 KB, where a
+// line longer than 8 KB keeps its newest 8 KB, beginning with "...".
 const std::string& ConsoleOutputText();
 void ConsoleOutputClear();
 

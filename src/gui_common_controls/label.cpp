@@ -64,7 +64,10 @@ void Label::Tick(float dt) {
         if (m_shown >= static_cast<int>(m_text.size())) {
             m_shown = 0;
             m_state = kFinished;
-            if (!m_onEnd.empty()) lua_call_function(m_onEnd.c_str(), "s", GetName().c_str());
+            if (!m_onEnd.empty()) {
+                CheckSignatureCallback(m_onEnd);
+                lua_call_function(m_onEnd.c_str(), "s", GetName().c_str());
+            }
         }
     }
     AControl::Tick(dt);

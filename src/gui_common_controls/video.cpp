@@ -55,7 +55,9 @@ void Video::Fail(const std::string& reason) {
 }
 
 void Video::CallFinish() {
-    if (!m_finishCallback.empty()) lua_call_function(m_finishCallback.c_str(), "ss", GetName().c_str(), "finish");
+    if (m_finishCallback.empty()) return;
+    CheckSignatureCallback(m_finishCallback);
+    lua_call_function(m_finishCallback.c_str(), "ss", GetName().c_str(), "finish");
 }
 
 // The video's clock runs with the ticks; a packet is shown when the time of

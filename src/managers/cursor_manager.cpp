@@ -8,9 +8,14 @@
 
 namespace Helpers {
 
-Cursor::Cursor(const std::string& name, hgeAnimation* animation, float idleReplayTime)
+Cursor::Cursor(const std::string& name, hgeAnimation* animation, float idleReplayTime,
+               const std::string& animationName)
     : Object(name), m_animation(animation), m_idleReplayTime(idleReplayTime) {
-    if (m_animation == nullptr) CRUSH("anim is NULL.");
+    if (m_animation == nullptr) {
+        CRUSH("anim is NULL. (cursor '" + name + "'" +
+              (animationName.empty() ? std::string() : ": no animation '" + animationName + "' among the resources") +
+              ")");
+    }
     m_animation->Start();
     g_hge->Input_GetMousePos(&m_lastX, &m_lastY);
 }

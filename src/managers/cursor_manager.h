@@ -18,8 +18,10 @@ namespace Helpers {
 class Cursor : public Object {
 public:
     // Starts the animation (not owned); an idle replay time of -1 never
-    // replays it. A null animation is refused.
-    Cursor(const std::string& name, hgeAnimation* animation, float idleReplayTime);
+    // replays it. A null animation is refused, naming the cursor and the
+    // resource name it was asked for by, when there is one.
+    Cursor(const std::string& name, hgeAnimation* animation, float idleReplayTime,
+           const std::string& animationName = "");
 
     // Advances the animation; restarts it once the mouse has rested for the
     // idle replay time.

@@ -4,12 +4,10 @@
 #include "lua_support/global_function.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "process_state.h"
 
 
 namespace {
-
-// Ids are never reused, across every manager of the process.
-int g_nextScheduledId = 1;
 
 // Names the running callback for the failure report while it runs.
 class RunningCallback {
@@ -23,6 +21,8 @@ public:
 }  // namespace
 
 int ScheduleEventManager::Add(const ScheduledEvent& event) {
+    // One counter numbers the calls of every manager, so no id names two
+    // calls; the process-state reset starts it again once no manager is left.
     const int id = g_nextScheduledId++;
     auto stored = m_events.emplace(id, event).first;
     stored->second.id = id;

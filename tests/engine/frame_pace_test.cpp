@@ -10,16 +10,32 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 HGE* g_hge = nullptr;
+engine::Engine* g_engine = nullptr;
 int g_frames = 0;
 int g_settled_frames = 0;   // after the first half second, once the loop knows how presenting goes
+double g_waited = 0.0;      // the loop's waits before the last frame, in all
+
+// A settled frame: how long the loop waited before it to keep to the rate,
+// and its step.
+struct PacedFrame {
+    double wait;
+    float step;
+};
+std::vector<PacedFrame> g_paced;
 
 bool CountFrame() {
     ++g_frames;
-    if (g_hge->Timer_GetTime() >= 0.5f) ++g_settled_frames;
+    const double waited = g_engine->LoopWaited();
+    if (g_hge->Timer_GetTime() >= 0.5f) {
+        ++g_settled_frames;
+        g_paced.push_back({waited - g_waited, g_hge->Timer_GetDelta()});
+    }
+    g_waited = waited;
     return false;
 }
 
@@ -42,6 +58,7 @@ protected:
         // has, so its driver is loaded when the libraries are pinned.
         ASSERT_NE(hge_->System_GetState(HGE_HWND), nullptr);
         g_hge = hge_;
+        g_engine = eng_;
         g_frames = 0;
         // Other windows on the display may take the focus.
         hge_->System_SetState(HGE_DONTSUSPEND, true);
@@ -71,6 +88,8 @@ protected:
         setenv("LARKSPUR_QUIT_AFTER", quit_after, 1);
         EXPECT_TRUE(hge_->System_Initiate()) << hge_->System_GetErrorMessage();
         g_frames = g_settled_frames = 0;
+        g_waited = eng_->LoopWaited();
+        g_paced.clear();
         const auto start = std::chrono::steady_clock::now();
         hge_->System_Start();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -78,13 +97,23 @@ protected:
 };
 
 // The rate is bounded from above only: a loaded machine may run fewer frames.
+// What the loop waits is bounded both ways, by the loop's own count of it,
+// which a loaded machine only makes smaller: never longer than a frame's
+// period, and never so short that the next frame comes before its time.
 TEST_F(WindowedLoopTest, ARealClockKeepsToTheDisplayRateAndAVirtualOneDoesNot) {
     const int refresh = platform::DisplayRefreshRate();
     const int rate = refresh > 0 ? refresh : 60;
 
     Run(nullptr, "1.5");
     EXPECT_LE(g_settled_frames, rate * 1.15) << g_frames << " frames in all\n" << Log();
-    EXPECT_GE(g_settled_frames, 1);   // the frame that reaches 1.5 s, at least
+    const double period = 1.0 / rate;
+    for (std::size_t i = 0; i < g_paced.size(); ++i) {
+        const PacedFrame& f = g_paced[i];
+        EXPECT_LE(f.wait, period + 1e-9) << "settled frame " << i << " of " << g_paced.size();
+        if (f.wait > 0.0) {
+            EXPECT_GE(f.step, period - 1e-5) << "settled frame " << i << " of " << g_paced.size();
+        }
+    }
 
     // 1 s of virtual time at 1 ms a frame, nothing drawn: every frame runs,
     // and the loop never waits to keep to the display's rate.

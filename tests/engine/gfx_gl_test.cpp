@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -318,12 +319,24 @@ TEST_F(GlDrawTest, AnimationStripsShareThePageWithSmallTextures) {
     EXPECT_TRUE(NearColor(At(524, 164), 0xFF00FF00));
 }
 
+// Whether the window's renderer runs on the processor, where batches of
+// several textures draw from the atlas page; other drivers never use it.
+bool SoftwareRenderer() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"}) {
+        if (std::strstr(name, soft)) return true;
+    }
+    return false;
+}
+
 // A frame that draws from more small textures than one atlas page holds
 // draws each in its own colour, and steady frames copy none of them onto
-// the page again.
+// the page again. On a hardware driver nothing is copied.
 TEST_F(GlDrawTest, TexturesBeyondOnePageAreNotCopiedAgainEveryFrame) {
     auto* gl = dynamic_cast<engine::GlGraphics*>(eng_->GetGraphics());
     ASSERT_NE(gl, nullptr);
+    const bool software = SoftwareRenderer();
     hge_->System_SetState(HGE_TEXTUREFILTER, true);
     constexpr int kCount = 16, kSide = 256;
     std::vector<HTEXTURE> tex;
@@ -341,6 +354,9 @@ TEST_F(GlDrawTest, TexturesBeyondOnePageAreNotCopiedAgainEveryFrame) {
         for (int i = 0; i < kCount; ++i) Quad(10.5f + 45 * i, 10.5f, 40, 40, tex[i], 0xFFFFFFFF, BLEND_DEFAULT);
         hge_->Gfx_EndScene();
     }
+    if (software) {
+        EXPECT_GT(copies_after_warmup, 0) << "the page is not used";
+    }
     EXPECT_EQ(gl->AtlasCopies(), copies_after_warmup);
     Snap();
     for (int i = 0; i < kCount; ++i) EXPECT_TRUE(NearColor(At(45 * i + 30, 30), colors[i])) << i;
@@ -353,9 +369,7 @@ TEST_F(GlDrawTest, TexturesBeyondOnePageAreNotCopiedAgainEveryFrame) {
         }
         hge_->Gfx_EndScene();
     }
-    if (steady > 0) {   // the page is in use (a software renderer)
-        EXPECT_EQ(gl->AtlasCopies(), steady + 4);
-    }
+    EXPECT_EQ(gl->AtlasCopies(), software ? steady + 4 : 0);
     for (HTEXTURE t : tex) hge_->Texture_Free(t);
 }
 

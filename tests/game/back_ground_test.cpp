@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -54,10 +55,15 @@ TEST_F(BackGroundTest, TheCrossFadeBlendsNeighboursAndWrapsToTheFirst) {
     // The resource manager's sprites are left as they were.
     for (const char* name : {"p", "q", "r"}) EXPECT_EQ(Alpha(name), 255u) << name;
 
-    for (const float bad : {3.5f, -0.5f}) {
-        ExpectFailure([&] { background->SetCurrentSpritesIndex(bad); },
-                      "incorrect index for SetCurrentSpritesIndex. index = " + ToString(bad) +
-                          "index should be in range (0:2)");
+    const struct {
+        float index;
+        const char* shown;
+    } bad[] = {{3.5f, "3.5"}, {-0.5f, "-0.5"}, {std::nanf(""), "nan"}, {-std::nanf(""), "nan"}};
+    for (const auto& c : bad) {
+        ExpectFailure([&] { background->SetCurrentSpritesIndex(c.index); },
+                      std::string("incorrect index for SetCurrentSpritesIndex. index = ") + c.shown +
+                          " index should be in range (0:2) (sprites_liner_interpolation of the background of "
+                          "screen 'main')");
     }
     EXPECT_EQ(background->GetCurrentSpritesIndex(), 3.0f);
 }
@@ -75,7 +81,8 @@ TEST_F(BackGroundTest, ASpriteAloneIsDrawnAtTheOriginAndTheColourIsOnlyStored) {
     EXPECT_EQ(quads[0].v[0].x, -4.0f);  // the resource's hot spot at (0, 0)
     EXPECT_EQ(quads[0].v[0].col, 0xFFFFFFFFu);
     ExpectFailure([&] { background->SetCurrentSpritesIndex(0); },
-                  "incorrect index for SetCurrentSpritesIndex. index = 0index should be in range (0:-2)");
+                  "incorrect index for SetCurrentSpritesIndex. index = 0 index should be in range (0:-2) "
+                  "(the background of screen 'main' has no sprites_liner_interpolation)");
 
     background->SetSprite(nullptr);
     background->Render();
@@ -131,8 +138,9 @@ TEST_F(BackGroundTest, AMissingFieldGivesAnEmptyBackground) {
 }
 
 TEST_F(BackGroundTest, BadTablesFail) {
-    ExpectMakeFailure("'back'", "background is not a table.");
-    ExpectMakeFailure("{ parts = { 'bird' } }", "part have error row.");
+    ExpectMakeFailure("'back'", "background is not a table. (background is 'back'; screen 'main')");
+    ExpectMakeFailure("{ parts = { 'bird' } }",
+                      "part have error row. (part 1 is 'bird'; the background of screen 'main')");
     ExpectMakeFailure("{ parts = { { sprite = 'q' } } }",
                       "no 'id' tag in lua entity table. (the background of screen 'main')");
     for (const char* list : {"{ 'p', 'unknown' }", "{ 'p' }", "{ 'p', {} }"}) {

@@ -129,6 +129,27 @@ TEST_F(Registry, AFadeToAScreenNotLoadedLoadsTheNextEpisode) {
     ExpectFailure([] { RunWorks(); }, "can't find next location even in next episode: screen id = g_gone.");
 }
 
+TEST_F(Registry, AFadeToAnUnknownIdWithoutTheEpisodeLoaderNamesTheId) {
+    const struct {
+        const char* from;
+        const char* message;
+    } cases[] = {
+        {"g_menu", "Can't find Lua function:'LoadNextEpisodeScreens'. (fading from screen 'g_menu' to screen id "
+                   "'g_gone', which is not loaded)"},
+        // The splash fades to the first screen of its settings.
+        {kSplashScreenId, "Can't find Lua function:'LoadNextEpisodeScreens'. (the first screen after the splash, "
+                          "first_screen_id_after_splash_screen = 'g_gone', is not loaded)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        ClearRegistry();
+        AGameWindow::AddScreen(std::make_shared<FakeScreen>(c.from));
+        AGameWindow::SetScreenById(c.from);
+        FadeToScreen("g_gone", false, "");
+        ExpectFailure([] { RunWorks(); }, c.message, "");
+    }
+}
+
 // A menu screen that counts its synchronisations.
 class SyncedMenu : public MainScreen {
 public:

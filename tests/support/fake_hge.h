@@ -280,6 +280,11 @@ public:
         calls.push_back("Music_SetAmplification " + std::to_string(ampl));
     }
     HSTREAM Stream_Load(const char* filename, DWORD) override { return LoadHandle("Stream_Load", filename); }
+    HCHANNEL Stream_Play(HSTREAM stream, bool, int) override {
+        const auto it = handles.find(stream);
+        calls.push_back("Stream_Play " + (it == handles.end() ? std::string("<stale>") : it->second));
+        return 0;
+    }
     void Stream_Free(HSTREAM stream) override { FreeHandle("Stream_Free", stream); }
 
     void Input_GetMousePos(float* x, float* y) override {

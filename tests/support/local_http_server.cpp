@@ -53,16 +53,28 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 LocalHttpServer::LocalHttpServer(const std::string& reply, double lifetime_seconds)
-    : silent_(false), reply_(reply) {
+    : mode_(Mode::kReplyAndClose), reply_(reply) {
     Start(lifetime_seconds);
 }
 
-LocalHttpServer::LocalHttpServer(Silent, double lifetime_seconds) : silent_(true) { Start(lifetime_seconds); }
+LocalHttpServer::LocalHttpServer(const std::string& reply, KeepOpen, double lifetime_seconds)
+    : mode_(Mode::kReplyAndHold), reply_(reply) {
+    Start(lifetime_seconds);
+}
+
+LocalHttpServer::LocalHttpServer(Silent, double lifetime_seconds) : mode_(Mode::kSilent) { Start(lifetime_seconds); }
+
+LocalHttpServer::LocalHttpServer(Reset, double lifetime_seconds) : mode_(Mode::kReset) { Start(lifetime_seconds); }
 
 LocalHttpServer::~LocalHttpServer() { Stop(); }
 
 void LocalHttpServer::Start(double lifetime_seconds) {
     listen_fd_ = BoundSocket(&port_);
+    if (mode_ == Mode::kReset) {
+        // Accepted connections take it over: a sender soon fills it.
+        const int size = 4096;
+        ::setsockopt(listen_fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+    }
     if (::listen(listen_fd_, 8) != 0) throw std::runtime_error("can't listen");
     thread_ = std::thread(&LocalHttpServer::Serve, this, lifetime_seconds);
 }
@@ -91,7 +103,29 @@ void LocalHttpServer::Serve(double lifetime_seconds) {
     held_.clear();
 }
 
+void LocalHttpServer::Hold(int fd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.push_back(fd);
+}
+
+void LocalHttpServer::ResetConnection(int fd) {
+    WaitReadable(fd, 5000);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(Request());
+    }
+    arrived_.notify_all();
+    // Closing with unread data and no linger sends a reset at once.
+    const linger abort{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+    ::close(fd);
+}
+
 void LocalHttpServer::Handle(int fd) {
+    if (mode_ == Mode::kReset) {
+        ResetConnection(fd);
+        return;
+    }
     // The head up to its empty line, then as much body as Content-Length says,
     // each read given a few seconds.
     std::string data;
@@ -126,9 +160,8 @@ void LocalHttpServer::Handle(int fd) {
         requests_.push_back(request);
     }
     arrived_.notify_all();
-    if (silent_) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        held_.push_back(fd);
+    if (mode_ == Mode::kSilent) {
+        Hold(fd);
         return;
     }
     std::size_t sent = 0;
@@ -136,6 +169,10 @@ void LocalHttpServer::Handle(int fd) {
         const ssize_t n = ::send(fd, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += static_cast<std::size_t>(n);
+    }
+    if (mode_ == Mode::kReplyAndHold) {
+        Hold(fd);
+        return;
     }
     ::shutdown(fd, SHUT_WR);
     // The client reads to the end before it sees the close; a little wait

@@ -1,8 +1,9 @@
 // A small HTTP server for tests: it listens on 127.0.0.1 on a free port,
 // reads each request whole (head and Content-Length body), keeps it, and
-// either sends a fixed reply and closes, or says nothing and keeps the
-// connection open. It serves one connection after another, on a thread of
-// its own, and stops by itself after its lifetime.
+// sends a fixed reply and closes, sends it and keeps the connection open, or
+// says nothing and keeps the connection open. Or it resets each connection
+// as soon as the request starts to come. It serves one connection after
+// another, on a thread of its own, and stops by itself after its lifetime.
 #pragma once
 
 #include <atomic>
@@ -27,9 +28,16 @@ public:
 
     // Sends `reply` as it is (see Reply) after each request, then closes.
     explicit LocalHttpServer(const std::string& reply, double lifetime_seconds = 60);
+    // Sends `reply` after each request and holds the connection open.
+    struct KeepOpen {};
+    LocalHttpServer(const std::string& reply, KeepOpen, double lifetime_seconds = 60);
     // Reads each request and never answers.
     struct Silent {};
     explicit LocalHttpServer(Silent, double lifetime_seconds = 60);
+    // Reads nothing, with a small receive buffer, and resets each connection
+    // once the request starts to come (each counts as an empty request).
+    struct Reset {};
+    explicit LocalHttpServer(Reset, double lifetime_seconds = 60);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -52,7 +60,11 @@ private:
     void Serve(double lifetime_seconds);
     void Handle(int fd);
 
-    bool silent_;
+    enum class Mode { kReplyAndClose, kReplyAndHold, kSilent, kReset };
+    void Hold(int fd);
+    void ResetConnection(int fd);
+
+    Mode mode_;
     std::string reply_;
     int listen_fd_ = -1;
     int port_ = 0;

@@ -24,11 +24,19 @@ public:
     void Sound(const std::string& path, long frames) const;
     // The same file's bytes, for copies.
     static const std::string& SoundBytes(long frames);
+    // An Ogg Vorbis file of `seconds` of silence, made by repeating one
+    // block of a short silent file (encoding an hour of sound would take
+    // too long), at a path below the program folder.
+    void LongSound(const std::string& path, int rate, int channels, long seconds) const;
 
     // Runs the tool headless in `folder` (the working folder by default).
     testing_support::ProcessResult Run(const std::string& folder = "") const;
     // Runs a shell command line with $TOOL set to the tool's path.
     testing_support::ProcessResult RunShell(const std::string& command) const;
+    // Runs the tool in the working folder so that file permissions stop it
+    // even when the tests run as root: root's power to pass over them is
+    // taken from it.
+    testing_support::ProcessResult RunBoundByPermissions() const;
 
     std::string Written() const;
     // The table's entry lines of the written file, without their line ends.

@@ -1,13 +1,16 @@
 // replicgen over folder trees made for each test: the file it writes, byte
-// for byte, the order and keys of its entries, sounds it cannot measure,
-// names that need escaping in Lua, folder links, and output it cannot write.
+// for byte, the order and keys of its entries, sounds it cannot measure and
+// long ones, names that need escaping in Lua, folder links, output it cannot
+// write and output reached through links.
 #include "replicgen_folder.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <lua.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -154,7 +157,7 @@ TEST(Replicgen, FolderThatCannotBeWrittenGetsNoFileAndALine) {
     testing_support::MakeDirs(tool.Temp("gone"));
     const auto run = tool.RunShell("cd '" + tool.Temp("gone") + "' && rmdir \"$PWD\" && exec \"$TOOL\"");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(run.output, "can't open output file: replecs_length.lua\n");
+    EXPECT_EQ(run.output, "can't open output file: replecs_length.lua (No such file or directory)\n");
     EXPECT_FALSE(Exists(tool.Program() + "/replecs_length.lua"));
     EXPECT_FALSE(Exists(tool.Out() + "/replecs_length.lua"));
 }
@@ -167,7 +170,7 @@ TEST(Replicgen, WriteThatFailsHalfWayKeepsTheEarlierFile) {
     WriteFile(tool.Out() + "/replecs_length.lua", "-- the earlier file\n");
     const auto run = tool.RunShell("trap '' XFSZ; ulimit -f 2; exec \"$TOOL\"");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(run.output, "can't write output file: replecs_length.lua\n");
+    EXPECT_EQ(run.output, "can't write output file: replecs_length.lua (File too large)\n");
     EXPECT_EQ(tool.Written(), "-- the earlier file\n");
     EXPECT_EQ(ListFolder(tool.Out()), (Lines{"replecs_length.lua"}));
 
@@ -195,22 +198,180 @@ TEST(Replicgen, FileIsWrittenInPlaceWhereNothingCanBeMadeBesideIt) {
     // incomplete.
     run = tool.RunShell("trap '' XFSZ; ulimit -f 2; " + take_name + "exec \"$TOOL\"");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(run.output, "can't write output file: replecs_length.lua (written over in place, it is incomplete)\n");
+    EXPECT_EQ(run.output,
+              "can't write output file: replecs_length.lua (File too large; written over in place, it is incomplete)\n");
 }
 
-// A folder that may not be written, holding a file that may.
+// A folder that may not be written, holding a file that may: the file itself
+// is written over.
 TEST(Replicgen, WritableFileInAReadOnlyFolderIsUpdated) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     ToolFolder tool;
     tool.Sound("a.ogg", 8000);
-    WriteFile(tool.Out() + "/replecs_length.lua", "-- the earlier file\n");
+    const std::string file = tool.Out() + "/replecs_length.lua";
+    WriteFile(file, "-- the earlier file\n");
+    struct stat before;
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
     ASSERT_EQ(::chmod(tool.Out().c_str(), 0555), 0);
-    const auto run = tool.Run();
+    const auto run = tool.RunBoundByPermissions();
     ::chmod(tool.Out().c_str(), 0755);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(tool.Entries(), (Lines{"[\"a_snd\"] = 1,"}));
     EXPECT_EQ(ListFolder(tool.Out()), (Lines{"replecs_length.lua"}));
+    struct stat after;
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// An output that may not be opened for writing is not written, nor replaced
+// by a file of the same name: the line says why, and what was there stays.
+TEST(Replicgen, OutputThatMayNotBeWrittenIsLeftAsItWas) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string& file)> make;
+        const char* reason;
+    } cases[] = {
+        {"read-only file",
+         [](const std::string& file) {
+             WriteFile(file, "-- the earlier file\n");
+             ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+         },
+         "Permission denied"},
+        {"link to a read-only file",
+         [](const std::string& file) {
+             WriteFile(file + ".kept", "-- the earlier file\n");
+             ASSERT_EQ(::chmod((file + ".kept").c_str(), 0444), 0);
+             ASSERT_EQ(::symlink("replecs_length.lua.kept", file.c_str()), 0);
+         },
+         "Permission denied"},
+        {"folder", [](const std::string& file) { testing_support::MakeDirs(file); }, "Is a directory"},
+        {"link to itself",
+         [](const std::string& file) { ASSERT_EQ(::symlink("replecs_length.lua", file.c_str()), 0); },
+         "Too many levels of symbolic links"},
+        {"pipe nobody reads", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         "No such device or address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolFolder tool;
+        tool.Sound("a.ogg", 8000);
+        const std::string file = tool.Out() + "/replecs_length.lua";
+        c.make(file);
+        struct stat before;
+        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+        const Lines listing = ListFolder(tool.Out());
+
+        const auto run = tool.RunBoundByPermissions();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(run.output, std::string("can't open output file: replecs_length.lua (") + c.reason + ")\n");
+        struct stat after;
+        ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(ListFolder(tool.Out()), listing);
+        struct stat through;
+        if (::stat(file.c_str(), &through) == 0 && S_ISREG(through.st_mode)) {
+            EXPECT_EQ(testing_support::ReadFile(file), "-- the earlier file\n");
+        }
+    }
+}
+
+// The file is replaced whole, and keeps its permissions; a symbolic link
+// (or a chain of them, relative to the folder of each) is written through,
+// so the file it leads to gets the text and the links stay as they were.
+TEST(Replicgen, FileIsReplacedThroughItsLinksAndKeepsItsPermissions) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;   // link path, its text ("@" is the temp folder)
+        std::string file;                                         // the file written, below the temp folder
+        mode_t mode;                                              // its mode before (0: not there)
+    } cases[] = {
+        {"plain file", {}, "out/replecs_length.lua", 0600},
+        {"relative link", {{"out/replecs_length.lua", "../shared/lengths.lua"}}, "shared/lengths.lua", 0640},
+        {"chain of links",
+         {{"out/replecs_length.lua", "@/hop/one.lua"}, {"hop/one.lua", "../shared/lengths.lua"}},
+         "shared/lengths.lua",
+         0604},
+        {"link to no file yet", {{"out/replecs_length.lua", "../shared/lengths.lua"}}, "shared/lengths.lua", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolFolder tool;
+        tool.Sound("a.ogg", 8000);
+        const std::string root = tool.Temp("");
+        testing_support::MakeDirs(root + "shared");
+        testing_support::MakeDirs(root + "hop");
+        const std::string file = root + c.file;
+        if (c.mode != 0) {
+            WriteFile(file, "-- the earlier file\n");
+            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        }
+        for (const auto& link : c.links) {
+            std::string text = link.second;
+            if (text[0] == '@') text = root + text.substr(2);
+            ASSERT_EQ(::symlink(text.c_str(), (root + link.first).c_str()), 0);
+        }
+
+        const auto run = tool.Run();
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(testing_support::ReadFile(file), std::string(kHeader) + "[\"a_snd\"] = 1,\r\n" + kFooter);
+        struct stat st;
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        if (c.mode != 0) {
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+        }
+        for (const auto& link : c.links) {
+            ASSERT_EQ(::lstat((root + link.first).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << link.first;
+        }
+        // Nothing is left beside any of them.
+        EXPECT_EQ(ListFolder(tool.Out()), (Lines{"replecs_length.lua"}));
+        EXPECT_EQ(ListFolder(root + "shared"), c.links.empty() ? Lines{} : Lines{"lengths.lua"});
+        EXPECT_EQ(ListFolder(root + "hop"), c.links.size() > 1 ? Lines{"one.lua"} : Lines{});
+    }
+}
+
+// A link to a pipe (or a device) writes into it; no file takes its place.
+TEST(Replicgen, PipeThatIsReadIsWrittenToAndStaysAPipe) {
+    ToolFolder tool;
+    tool.Sound("a.ogg", 8000);
+    const std::string pipe = tool.Temp("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), (tool.Out() + "/replecs_length.lua").c_str()), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto run = tool.Run();
+    std::string got(4096, '\0');
+    const ssize_t n = ::read(reader, &got[0], got.size());
+    ::close(reader);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(got.substr(0, n > 0 ? std::size_t(n) : 0), std::string(kHeader) + "[\"a_snd\"] = 1,\r\n" + kFooter);
+    struct stat st;
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The engine keeps no sound longer than a count of samples as an effect
+// (half an hour of 44.1 kHz stereo); a longer one, or a shorter one with
+// more samples a second, is measured all the same.
+TEST(Replicgen, LongSoundsAreMeasuredWhateverTheirRateAndChannels) {
+    ToolFolder tool;
+    tool.LongSound("a_stereo_44k_31min.ogg", 44100, 2, 31 * 60);
+    tool.LongSound("b_stereo_48k_29min.ogg", 48000, 2, 29 * 60);
+    tool.LongSound("c_mono_22k_40min.ogg", 22050, 1, 40 * 60);
+    tool.LongSound("d_mono_8k_6h.ogg", 8000, 1, 6 * 3600);
+    const auto run = tool.Run();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(tool.Entries(), (Lines{
+                                  "[\"a_stereo_44k_31min_snd\"] = 1860,",
+                                  "[\"b_stereo_48k_29min_snd\"] = 1740,",
+                                  "[\"c_mono_22k_40min_snd\"] = 2400,",
+                                  "[\"d_mono_8k_6h_snd\"] = 21600,",
+                              }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The trophy sender against a real HTTP server on 127.0.0.1: the request it
 // posts, the reply it reads, the statuses it maps, and how it ends.
 #include "local_http_server.h"
+#include "local_name_server.h"
 #include "trophies/http_post.h"
 #include "trophies/scramble.h"
 #include "trophies/server_reply.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using testing_support::LocalHttpServer;
+using testing_support::LocalNameServer;
 using Clock = std::chrono::steady_clock;
 
 // Keeps every text written to it; the sender writes from two threads.
@@ -131,6 +133,9 @@ TEST(TrophySender, ReplyShapes) {
         {"chunked",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhead\n\r\nC\r\nCODE=2&URL=l\r\n0\r\n\r\n", 2,
          "l"},
+        {"chunked, no blank after the colon",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding:chunked\r\n\r\n5\r\nhead\n\r\nC\r\nCODE=2&URL=l\r\n0\r\n\r\n", 2,
+         "l"},
         {"a reply of 12 KB is read", LocalHttpServer::Reply(200, "head\nCODE=1&URL=" + std::string(12000, 'u')), 1,
          std::string(259 - 11, 'u')},
     };
@@ -158,6 +163,43 @@ TEST(HttpReply, ChunkedBodyEndsAtItsLastChunk) {
         EXPECT_EQ(reply.status, 200) << c.what;
         EXPECT_EQ(reply.body, "head\nCODE=2&URL=l") << c.what;
     }
+}
+
+// The server keeps the connection open after a whole reply: the send ends
+// with the reply, not at the time-out.
+TEST(TrophySender, ReplyEndsWhereItSaysOnAConnectionLeftOpen) {
+    const std::string head = "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\n";
+    const struct {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"by its length", LocalHttpServer::Reply(200, "head\nCODE=2&URL=l")},
+        {"by its last chunk", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhead\n\r\nC\r\nCODE=2&URL=l\r\n0\r\n\r\n"},
+        {"after 100 Continue",
+         "HTTP/1.1 100 Continue\r\n\r\n" + head + "Content-Length: 17\r\n\r\nhead\nCODE=2&URL=l"},
+    };
+    for (const auto& c : cases) {
+        LocalHttpServer server(c.reply, LocalHttpServer::KeepOpen());
+        const Result result = SendTo(server.Address(), nullptr, 10);
+        EXPECT_EQ(result.code, 2) << c.what;
+        EXPECT_EQ(result.url, "l") << c.what;
+    }
+}
+
+// The server resets the connection while a long request is still going out:
+// the connection had come about, so it is not "no connection".
+TEST(TrophySender, ConnectionLostWhileSendingIsASystemError) {
+    LocalHttpServer server{LocalHttpServer::Reset()};
+    HallOfFameData data = SampleData();
+    const std::string text(8000, 't');
+    for (int i = 0; i < 250; ++i) data.AddTrophy(text, text, text, text, "1", text);
+    CapturingLogger logger;
+    TrophySender sender;
+    sender.SendAsync(data, server.Address(), "/", &logger, 20);
+    ASSERT_TRUE(WaitFinished(sender, 60));
+    EXPECT_EQ(sender.GetResultCode(), 7);
+    EXPECT_NE(logger.Text().find("\nThe connection to the server was lost while the request was sent.\n"),
+              std::string::npos);
 }
 
 TEST(TrophySender, AnswersThatAreNotResultsAreSystemErrors) {
@@ -224,6 +266,48 @@ TEST(TrophySender, TimedOutSendsLeaveNoThreadBehind) {
     const auto end = Clock::now() + std::chrono::seconds(30);
     while (ThreadCount() > before && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ThreadCount(), before);
+}
+
+int FdCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+TEST(TrophySender, FindsTheServerByItsName) {
+    LocalHttpServer server(LocalHttpServer::Reply(200, "\nCODE=0&URL=a"));
+    LocalNameServer names(LocalNameServer::Addresses{{"hall.example", "127.0.0.1"}});
+    TrophySender sender(NameLookupSettings{"", {names.Address()}, {}});
+    const std::string host = "hall.example:" + std::to_string(server.Port());
+    sender.SendAsync(SampleData(), host, "/", nullptr, 10);
+    ASSERT_TRUE(WaitFinished(sender));
+    EXPECT_EQ(sender.GetResultCode(), 0);
+    EXPECT_EQ(sender.GetResultUrl(), "a");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].fields.at("host"), host);
+}
+
+// A name server that never answers: each send ends at its time-out with "no
+// connection", and nothing of the look-up (thread, socket) outlives it.
+TEST(TrophySender, SilentNameServerIsNoConnectionAndLeavesNothingRunning) {
+    LocalNameServer names(LocalNameServer::Silent{});
+    const NameLookupSettings lookup{"", {names.Address()}, {}};
+    const int threads = ThreadCount();
+    const int fds = FdCount();
+    for (int i = 0; i < 4; ++i) {
+        CapturingLogger logger;
+        TrophySender sender(lookup);
+        sender.SendAsync(SampleData(), "hall.example", "/", &logger, 0.5f);
+        ASSERT_TRUE(WaitFinished(sender));
+        EXPECT_EQ(sender.GetResultCode(), 3);
+        EXPECT_NE(logger.Text().find("\nserver return(status): 1001\n"), std::string::npos) << logger.Text();
+        EXPECT_NE(logger.Text().find("\nNo name server answered for hall.example within 0.5 s.\n"), std::string::npos);
+    }
+    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(FdCount(), fds);
 }
 
 TEST(TrophySender, DestroyedWhileSendingWaitsNoLongerThanTheTimeOut) {

@@ -57,8 +57,18 @@ for i in 0 1 2 3; do
 done
 convert "$TMP/spin0.png" "$TMP/spin1.png" "$TMP/spin2.png" "$TMP/spin3.png" +append "$OUT/coin_spin.png"
 
-# The strip and the panel show each item whole.
-for item in hourglass clock teacup key; do cp "$TMP/$item.png" "$OUT/${item}_item.png"; done
+# The panel shows the key whole. The strip shows what is missing of each
+# search item: its shape, faint, inside a light rim, which the pieces fill
+# as they arrive.
+cp "$TMP/key.png" "$OUT/key_item.png"
+for item in hourglass clock teacup; do
+    convert "$TMP/$item.png" -alpha extract -threshold 50% "$TMP/mask.png"
+    convert "$TMP/mask.png" -morphology EdgeIn Disk:1.5 -blur 0x0.6 "$TMP/rim.png"
+    convert "$TMP/$item.png" -alpha extract -evaluate multiply 0.3 "$TMP/fill.png"
+    convert "$TMP/fill.png" "$TMP/rim.png" -compose lighten -composite "$TMP/shape.png"
+    convert -size 64x64 xc:'rgb(240,222,180)' "$TMP/shape.png" -alpha off -compose CopyOpacity -composite \
+        "$OUT/${item}_shadow.png"
+done
 # A panel outline: the key's shape, dark and faint, until it is found.
 convert "$TMP/key.png" -channel RGB -evaluate set 20% +channel -channel A -evaluate multiply 0.45 +channel \
     "$OUT/key_outline.png"
@@ -111,22 +121,23 @@ convert "$TMP/hint_up.png" "$TMP/hint_over.png" +append "$OUT/hint_button.png"
 convert -size 170x52 xc:none -fill 'rgba(30,18,8,0.78)' -stroke 'rgba(230,200,140,0.9)' -strokewidth 2 \
     -draw "roundrectangle 1,1 168,50 12,12" "$OUT/counter_plate.png"
 
-# The plates of the all-found dialog (400 x 240) and of the ending on the
-# map (560 x 280): dark, so that the light title font reads well. Each is
-# the left half: the dialog draws it, then its mirror image.
+# The plates of the all-found dialog (400 x 240) and of the ending, which
+# covers the rooms on the map (960 x 450): dark and opaque, so that the
+# light text reads well and nothing of what lies behind shows through. Each
+# is the left half: the dialog draws it, then its mirror image.
 plate() {  # width height out
-    convert -size "$1x$2" xc:none -fill 'rgba(34,22,12,0.96)' -stroke 'rgb(230,200,140)' -strokewidth 3 \
+    convert -size "$1x$2" xc:none -fill 'rgb(34,22,12)' -stroke 'rgb(230,200,140)' -strokewidth 3 \
         -draw "roundrectangle 2,2 $(($1 + 40)),$(($2 - 3)) 16,16" "$3"
 }
 plate 200 240 "$OUT/dialog_back.png"
-plate 280 280 "$OUT/end_back.png"
+plate 480 450 "$OUT/end_back.png"
 
 # --- the reward: "+10" rising from a search item as a piece arrives --------
 # The game fires the particle kit's effect "price_<index>_<price>" (the
 # item's place in its location's list, from 0, and its price); one file
 # names one emitter for each pair the episode's locations use.
 FX=assets/particles/magic
-convert -size 64x64 xc:none -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 25 \
+convert -size 64x64 xc:none -font /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf -pointsize 25 \
     -gravity center -stroke 'rgb(48,28,8)' -strokewidth 6 -fill 'rgb(48,28,8)' -annotate +0+0 '+10' \
     -stroke none -fill 'rgb(255,214,90)' -annotate +0+0 '+10' "$FX/price_10.png"
 {

@@ -21,7 +21,7 @@ DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 # width, last code); the logo font holds ASCII only.
 WHITE = (255, 255, 255, 255)
 STYLES = {
-    "ui": ("DejaVuSans.ttf", 18, WHITE, None, 0, 0xFF),
+    "ui": ("DejaVuSerif.ttf", 18, WHITE, None, 0, 0xFF),
     "heading": ("DejaVuSerif-Bold.ttf", 26, WHITE, None, 0, 0xFF),
     "button": ("DejaVuSerif-Bold.ttf", 22, WHITE, None, 0, 0xFF),
     "logo": ("DejaVuSerif-Bold.ttf", 72, (252, 238, 196, 255), (52, 30, 12, 255), 4, 0x7E),

@@ -59,12 +59,14 @@ std::string LuaFileText(const SoundList& list) {
 }
 
 bool GenerateLuaFile(const std::string& file_name, const SoundList& list) {
-    switch (ReplaceFile(file_name, LuaFileText(list))) {
+    std::string reason;
+    switch (ReplaceFile(file_name, LuaFileText(list), &reason)) {
     case WriteFailure::kNone: return true;
-    case WriteFailure::kOpen: std::clog << "can't open output file: " << file_name << '\n'; break;
-    case WriteFailure::kWrite: std::clog << "can't write output file: " << file_name << '\n'; break;
+    case WriteFailure::kOpen: std::clog << "can't open output file: " << file_name << " (" << reason << ")\n"; break;
+    case WriteFailure::kWrite: std::clog << "can't write output file: " << file_name << " (" << reason << ")\n"; break;
     case WriteFailure::kWriteInPlace:
-        std::clog << "can't write output file: " << file_name << " (written over in place, it is incomplete)\n";
+        std::clog << "can't write output file: " << file_name << " (" << reason
+                  << "; written over in place, it is incomplete)\n";
         break;
     }
     return false;

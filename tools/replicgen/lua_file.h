@@ -29,6 +29,7 @@ std::string LengthText(float seconds);
 // Writes the file under `file_name` (relative names from the current
 // folder). The text goes to a new file beside it that then takes its name, so
 // a failure leaves any earlier file as it was; where no file can be made
-// beside it, the file itself is written over. A failure is told on the
-// standard log stream. False on failure.
+// beside it, the file itself is written over. A symbolic link is written
+// through, and a file that may not be written is left alone. A failure is
+// told, with its reason, on the standard log stream. False on failure.
 bool GenerateLuaFile(const std::string& file_name, const SoundList& list);

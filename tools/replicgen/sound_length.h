@@ -1,5 +1,6 @@
 // The length of one sound file, measured by loading it as a sound effect and
-// playing it through the engine.
+// playing it through the engine; a sound too long to be an effect is played
+// as a stream instead.
 #pragma once
 
 #include <string>

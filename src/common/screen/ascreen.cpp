@@ -22,6 +22,7 @@
 #include "managers/audio_manager/audio_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "particles/magic/magic_particle_manager.h"
+#include "process_state.h"
 
 #include <cstdio>
 
@@ -74,10 +75,12 @@ AScreen::~AScreen() {
 
 int AScreen::GetControlId(const std::string& controlName) const { return m_controls.GetControlId(controlName); }
 
-void AScreen::CallFadeHandler(const std::string& name) {
+void AScreen::CallFadeHandler(const std::string& name, const char* field) {
     lua_State* L = g_luaState;
     if (L == nullptr) return;
-    LUA_PUSH_GLOBAL_FUNCTION(L, name, "can't find global function by name:" + name);
+    LUA_PUSH_GLOBAL_FUNCTION(L, name,
+                             "can't find global function by name:" + name + " (" + field + " of screen '" + GetName() +
+                                 "')");
     lua_call_direct(L, 0, 0);
 }
 
@@ -87,7 +90,7 @@ bool AScreen::LoadResources(float dt) {
     // Dialogs left closing when the screen was left are closed at once.
     for (Dialog* dialog : m_controls.GetDialogs()) FastForwardClosingDialog(dialog, dt);
     RestartFadeTimer();
-    if (!m_fadeInHandler.empty()) CallFadeHandler(m_fadeInHandler);
+    if (!m_fadeInHandler.empty()) CallFadeHandler(m_fadeInHandler, "on_fade_in");
     return true;
 }
 
@@ -136,7 +139,7 @@ bool AScreen::FreeResources(float) {
         g_audioManager->MusicFadeOut();
         g_audioManager->FadeOutReplic(0.4f);
     }
-    if (m_fadeOutHandler.size() >= 2) CallFadeHandler(m_fadeOutHandler);
+    if (m_fadeOutHandler.size() >= 2) CallFadeHandler(m_fadeOutHandler, "on_fade_out");
     RestartFadeTimer();
     if (m_kind == "location") lua_call_function("SaveUserData", "");
     return true;

@@ -55,8 +55,9 @@ protected:
     void SetKind(const std::string& kind) { m_kind = kind; }
 
 private:
-    // Calls the global script function of a fade handler, without arguments.
-    void CallFadeHandler(const std::string& name);
+    // Calls the global script function of a fade handler, without arguments;
+    // `field` is the key of the screen table that names it.
+    void CallFadeHandler(const std::string& name, const char* field);
     void RenderFadeOverlay();
     void RenderDeveloperOverlay();
 

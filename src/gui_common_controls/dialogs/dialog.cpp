@@ -58,7 +58,12 @@ bool Dialog::SpecialButton::OnLeftButton(bool down) {
     if (down) return false;
     if (DeveloperLeftButton(down)) return false;
     Dialog& dialog = OwnDialog("can't find dialog in 'next' guiControl.");
-    if (dialog.m_state == kFadingIn || dialog.m_state == kFadingOut) return false;
+    // The container keeps the mouse on the blocker until the button is
+    // released, so a release may come after the dialog has been hidden (at
+    // once, or by a fade-out that ended while the button was held): a hidden
+    // dialog is not shaken, which would leave it on show.
+    const int state = dialog.m_state;
+    if (state == Dialog::kHidden || state == Dialog::kFadingIn || state == Dialog::kFadingOut) return false;
     dialog.StartShake();
     return false;
 }

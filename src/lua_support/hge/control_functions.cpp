@@ -56,6 +56,13 @@ T* Bridged(lua_State* L) {
 }
 
 
+// Refuses to put the control where no hit test could find it: `function`
+// would leave it, and every control inside it, dead to the mouse.
+void CheckPlace(const AControl& control, const char* function, double x, double y, double width, double height) {
+    const std::string problem = ControlRectProblem(x, y, width, height);
+    if (!problem.empty()) CRUSH(problem + " (hge." + function + "; " + control.Where() + ")");
+}
+
 // A colour channel held to 0..1, so that packing it cannot spill into the
 // neighbouring channels; NaN packs as 0.
 float Channel(lua_State* L, int n) { return std::clamp(ArgFloat(L, n), 0.0f, 1.0f); }
@@ -87,7 +94,10 @@ int control_set_focus(lua_State* L) {
 
 int control_set_position(lua_State* L) {
     AControl* control = Bridged<AControl>(L);
-    control->Move(ArgFloat(L, 2) - control->rect.x1, ArgFloat(L, 3) - control->rect.y1);
+    const double x = ArgNumber(L, 2), y = ArgNumber(L, 3);
+    CheckPlace(*control, "control_set_position", x, y, control->rect.x2 - control->rect.x1,
+               control->rect.y2 - control->rect.y1);
+    control->Move(static_cast<float>(x) - control->rect.x1, static_cast<float>(y) - control->rect.y1);
     return 0;
 }
 
@@ -109,6 +119,7 @@ int control_get_rect(lua_State* L) {
 
 int control_set_rect(lua_State* L) {
     AControl* control = Direct<AControl>(L);
+    CheckPlace(*control, "control_set_rect", ArgNumber(L, 2), ArgNumber(L, 3), ArgNumber(L, 4), ArgNumber(L, 5));
     const float x = ArgFloat(L, 2);
     const float y = ArgFloat(L, 3);
     control->rect = hgeBoundingRect(x, y, x + ArgFloat(L, 4), y + ArgFloat(L, 5));

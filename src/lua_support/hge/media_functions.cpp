@@ -77,12 +77,12 @@ int cursor_hide(lua_State* L) {
 }
 
 int cursor_add(lua_State* L) {
-    const std::string name = ArgText(L, 1);
-    hgeAnimation* animation = Resources().GetAnimation(ArgText(L, 2));
+    const std::string name = ArgText(L, 1), animationName = ArgText(L, 2);
+    hgeAnimation* animation = Resources().GetAnimation(animationName);
     // No time, 0 and anything that is not a number: never replay.
     float replay = HasArg(L, 3) ? ArgFloat(L, 3) : 0.0f;
     if (replay == 0.0f) replay = -1.0f;
-    Cursors().Add(std::make_shared<Helpers::Cursor>(name, animation, replay));
+    Cursors().Add(std::make_shared<Helpers::Cursor>(name, animation, replay, animationName));
     return 0;
 }
 

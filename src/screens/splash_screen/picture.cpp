@@ -2,6 +2,7 @@
 #include "crush.h"
 #include "helpers/values/hgecolor.h"
 #include "helpers/gfx/hgesprite.h"
+#include "lua_support/fields.h"
 #include "screens/splash_screen/splash_screen.h"
 
 namespace {
@@ -24,9 +25,11 @@ SplashItemPicture::SplashItemPicture(const std::string& file, float wait, float 
 }
 
 void SplashItemPicture::CheckTimes(float wait, float fadeIn, float fadeOut) {
-    CRUSH_ASSERT_TEXT(wait != 0.0f, "", "0 != waitTime");
-    CRUSH_ASSERT_TEXT(fadeIn != 0.0f, "", "0 != fadeinTime");
-    CRUSH_ASSERT_TEXT(fadeOut != 0.0f, "", "0 != fadeoutTime");
+    // Read from a splash table, the failure names the item and the table.
+    const std::string where = lua_owner_context();
+    CRUSH_ASSERT_TEXT(wait != 0.0f, "", "0 != waitTime" + where);
+    CRUSH_ASSERT_TEXT(fadeIn != 0.0f, "", "0 != fadeinTime" + where);
+    CRUSH_ASSERT_TEXT(fadeOut != 0.0f, "", "0 != fadeoutTime" + where);
 }
 
 SplashItemPicture::~SplashItemPicture() {

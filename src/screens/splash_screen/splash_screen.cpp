@@ -3,6 +3,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/stack_guard.h"
+#include "lua_support/text.h"
 #include "screens/splash_screen/splash_screen.h"
 
 #include "common/common.h"
@@ -38,14 +39,29 @@ hgeSprite* LoadingSprite(HGE* hge, const std::string& path, float x, float y, fl
     return new hgeSprite(texture, x, y, w, h);
 }
 
-// A picture's phase time; a negative one skips its phase, one that is not
-// finite would hold the splash for ever.
+// The longest phase of a picture, in seconds. Longer ones hold the splash as
+// good as for ever (a step no longer even changes a time that large).
+const float kLongestPhase = 600.0f;
+
+// A picture's phase time; a negative one skips its phase. One that is not
+// finite or longer than kLongestPhase would hold the splash for ever.
 float PhaseTime(lua_State* L, const char* field) {
     const float seconds = lua_get_field_float(L, field, 1.0f);
-    if (!std::isfinite(seconds)) {
-        CRUSH(std::string("'") + field + "' of a splash picture must be a finite number of seconds.");
+    if (!std::isfinite(seconds) || seconds > kLongestPhase) {
+        CRUSH(std::string("'") + field + "' of a splash picture must be a finite number of seconds, at most " +
+              std::to_string(static_cast<int>(kLongestPhase)) + "." + lua_field_context(L, field));
     }
     return seconds;
+}
+
+// What a failure in the item's table adds: the item by its place in the
+// table and, for a picture, its file.
+std::string ItemOwner(lua_State* L, int index, const std::string& tableName) {
+    std::string owner = "splash item " + std::to_string(index) + " of table " + tableName;
+    lua_getfield(L, -1, "back");
+    if (lua_type(L, -1) == LUA_TSTRING) owner = "picture '" + lua_value_text(L, -1) + "', " + owner;
+    lua_pop(L, 1);
+    return owner;
 }
 
 }  // namespace
@@ -65,6 +81,7 @@ SplashScreen::SplashScreen(HGE* hge, const std::string& scriptFile, const std::s
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, -1, i);
         if (lua_istable(L, -1)) {
+            const FieldOwner owner(ItemOwner(L, i, tableName));
             m_specs.push_back(ReadItem(L, lua_get_field_string(L, "kind", "")));
             // Only the first item is drawn by the first frame.
             m_items.push_back(m_items.empty() ? MakeItem(m_specs.back()) : nullptr);
@@ -81,7 +98,9 @@ SplashItemSpec SplashScreen::ReadItem(lua_State* L, const std::string& kind) {
         lua_getfield(L, -1, "back");
         const bool named = lua_isstring(L, -1) != 0;
         lua_pop(L, 1);
-        if (!named) CRUSH("invalid component in splash screen lua table. in 'back' field");
+        if (!named) {
+            CRUSH("invalid component in splash screen lua table. in 'back' field" + lua_field_context(L, "back"));
+        }
         spec.back = lua_get_field_string(L, "back", "");
         spec.wait = PhaseTime(L, "wait");
         spec.fadeIn = PhaseTime(L, "fadein");
@@ -111,7 +130,7 @@ SplashItemSpec SplashScreen::ReadItem(lua_State* L, const std::string& kind) {
         spec.music = lua_get_field_string(L, "music", "");
         return spec;
     }
-    CRUSH("incorrect kind of splash: " + kind);
+    CRUSH("incorrect kind of splash: " + kind + lua_field_context(L, "kind"));
 }
 
 std::shared_ptr<ISplashItem> SplashScreen::MakeItem(const SplashItemSpec& spec) {
@@ -145,8 +164,17 @@ void SplashScreen::MakeWaitingItems() {
 SplashScreen::~SplashScreen() = default;
 
 bool SplashScreen::Update(float dt) {
-    if (m_updatedOnce) MakeWaitingItems();
-    m_updatedOnce = true;
+    // The front item's time runs from its first shown frame, without the
+    // steps that span the screen's own work of a single turn.
+    float step = m_frontShown && !m_stepSpansWork ? dt : 0.0f;
+    m_stepSpansWork = false;
+    if (m_updates < 2 && ++m_updates == 2) {
+        // The update after the first frame: the later items are made now,
+        // and the game loads what it left for after the first frame (the
+        // particle effects) in the same turn.
+        MakeWaitingItems();
+        m_stepSpansWork = true;
+    }
     // The finished item goes on the update after its last one; the flag goes
     // with it, so that an update after the last item erases nothing.
     if (m_frontFinished && !m_items.empty()) {
@@ -154,6 +182,8 @@ bool SplashScreen::Update(float dt) {
         m_items.erase(m_items.begin());
         m_specs.erase(m_specs.begin());
         m_frontStarted = false;
+        m_frontShown = false;
+        step = 0.0f;
     }
     m_frontFinished = false;
     if (!m_items.empty()) {
@@ -161,7 +191,7 @@ bool SplashScreen::Update(float dt) {
             m_frontStarted = true;
             m_hge->System_Log("Splash item: %s", m_specs.front().kind.c_str());
         }
-        m_frontFinished = m_items.front()->Update(dt);
+        m_frontFinished = m_items.front()->Update(step);
         return false;
     }
     if (m_done) return false;
@@ -176,6 +206,13 @@ bool SplashScreen::Update(float dt) {
 void SplashScreen::Render() {
     if (!m_items.empty()) {
         m_items.front()->Render();
+        if (!m_frontShown) {
+            // Shown from this frame on; the step up to the next update spans
+            // this drawing, which may be slow (its pictures sent to the
+            // graphics device, drawing states made for the first time).
+            m_frontShown = true;
+            m_stepSpansWork = true;
+        }
     } else if (m_lastItem != nullptr) {
         m_lastItem->Render();
     }

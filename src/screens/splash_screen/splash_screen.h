@@ -61,7 +61,7 @@ private:
     // What each item's table holds, read with the screen, so that a faulty
     // table fails at the start.
     std::vector<SplashItemSpec> m_specs;
-    bool m_updatedOnce = false;
+    int m_updates = 0;   // counted up to the second, the update after the first frame
     // The last item, still drawn after it has finished, so that the fade to
     // the first screen darkens it instead of a black screen.
     std::shared_ptr<ISplashItem> m_lastItem;
@@ -69,6 +69,13 @@ private:
     // The menu screens are made and the fade started once, after the last item.
     bool m_done = false;
     bool m_frontStarted = false;
+    // Each item runs whole from its first shown frame, from black for a
+    // picture: its updates take a step of 0 until it has been drawn, and
+    // again on the update whose step spans work of a single turn (the item's
+    // first drawing, or the turn after the first frame, which makes the
+    // later items).
+    bool m_frontShown = false;
+    bool m_stepSpansWork = false;
 };
 
 // A picture stretched over the screen: fades in from transparent, stays,
@@ -108,6 +115,7 @@ private:
     HSTREAM m_audioStream = 0;
     // A sound that cannot be loaded is tried once; the video plays without it.
     bool m_audioTried = false;
+    bool m_audioPlaying = false;
 };
 
 // A picture, a text and a bar that fills in sixteen steps while the static

@@ -27,12 +27,7 @@ TEST(KeyNames, HoldTheConstantNamesOfTheirCodes) {
     EXPECT_EQ(g_keyNames[90], "HGEK_Z");
     EXPECT_EQ(g_keyNames[105], "HGEK_NUMPAD9");
     EXPECT_EQ(g_keyNames[123], "HGEK_F12");
-    try {
-        InitCommon(nullptr);
-        FAIL();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):Assert error: error hge != NULL\n"), std::string::npos);
-    }
+    ExpectFailure([] { InitCommon(nullptr); }, "Assert error: error hge != NULL", "common");
     g_hge = nullptr;
 }
 
@@ -41,12 +36,16 @@ TEST(CrushException, TextNamesFileLineAndMessage) {
     EXPECT_STREQ(e.what(), "x(7):m\n");
     crush_exception copy = e;
     EXPECT_STREQ(copy.what(), "x(7):m\n");
+    // A file of the source tree, in src/ or not, is named from the tree's
+    // root, whichever folder the build ran in.
+    int line = 0;
     try {
         const char* screen = nullptr;
+        line = __LINE__ + 1;
         CRUSH_ASSERT(screen, "Null pointer. screen is NULL.");
     } catch (const std::exception& failure) {   // the game's exception is a standard one
-        const std::string text = failure.what();
-        EXPECT_EQ(text.substr(text.find("):") + 2), "Assert error: Null pointer. screen is NULL. screen\n");
+        EXPECT_EQ(std::string(failure.what()), "tests/game/common/common_test.cpp(" + std::to_string(line) +
+                                                   "):Assert error: Null pointer. screen is NULL. screen\n");
     }
 }
 

@@ -1,5 +1,6 @@
 // The developer console on its own: fitting, output, running lines, history,
 // completion, editing keys, paste and drawing, through the in-memory engine.
+#include "common/developer_mode_flag.h"
 #include "debug.h"
 #include "gui_common_controls/console.h"
 #include "gui_common_controls/console_output.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -18,14 +21,17 @@ class ConsoleTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        // A font of 10 x 20 glyphs for every printable character but the quote.
+        // A font of 10 x 20 glyphs for every printable character but the
+        // quote, each in a cell of its own, 16 to a row of the bitmap.
         std::string font = "[HGEFONT]\nBitmap=font.png\n";
         for (int c = 0x20; c < 0x7F; ++c) {
             if (c == '"') continue;
-            font += "Char=\"" + std::string(1, static_cast<char>(c)) + "\",0,0,10,20,0,0\n";
+            const int cell = c - 0x20;
+            font += "Char=\"" + std::string(1, static_cast<char>(c)) + "\"," + std::to_string(cell % 16 * 10) + "," +
+                    std::to_string(cell / 16 * 20) + ",10,20,0,0\n";
         }
         engine().files["console.fnt"] = font;
-        engine().images["font.png"] = {128, 64};
+        engine().images["font.png"] = {160, 120};
         engine().screenWidth = 1024;
         engine().screenHeight = 768;
         font_ = std::make_unique<hgeFont>("console.fnt");
@@ -64,6 +70,21 @@ protected:
         const std::size_t first = output.find_first_not_of('\n');
         return first == std::string::npos ? "" : output.substr(first);
     }
+    // The text drawn, read back from the glyphs' cells, by the top of each
+    // row; the panel itself is left out.
+    std::map<float, std::string> DrawnRows() {
+        engine().TakeQuads();
+        console_->Draw();
+        std::map<float, std::string> rows;
+        for (const hgeQuad& q : engine().TakeQuads()) {
+            if (q.tex == 0) continue;
+            const int column = static_cast<int>(std::lround(q.v[0].tx * 160.0f / 10.0f));
+            const int row = static_cast<int>(std::lround(q.v[0].ty * 120.0f / 20.0f));
+            rows[q.v[0].y] += static_cast<char>(0x20 + row * 16 + column);
+            EXPECT_LE(q.v[1].x, console_->rect.x2) << "a glyph beyond the panel, row " << q.v[0].y;
+        }
+        return rows;
+    }
     std::unique_ptr<Console> console_;
     std::unique_ptr<hgeFont> font_;
     hgeFont* savedFont_ = nullptr;
@@ -91,8 +112,8 @@ TEST_F(ConsoleTest, OutputShowsExactlyTheLinesThatFit) {
     EXPECT_EQ(console_->GetOutput(), exact);
 }
 
-// The kept output is the newest 16 KB, from a line's start where the lines
-// allow it; a very long line is cut rather than dropped.
+// The kept output is the newest 16 KB of whole lines; a very long line is
+// cut to its end, so the output before it stays.
 TEST_F(ConsoleTest, KeepsTheNewestOutput) {
     const std::size_t kept = 16 * 1024;
     std::string shortLines;
@@ -104,12 +125,23 @@ TEST_F(ConsoleTest, KeepsTheNewestOutput) {
         std::string expected;
     };
     const std::string afterShort = shortLines.substr(shortLines.find('\n', shortLines.size() - kept) + 1);
+    // A line longer than half of what is kept keeps its newest end.
+    const std::size_t tail = kept / 2 - 3;
+    const std::string cutLong = "..." + std::string(tail, 'L') + "\n";
     const Case cases[] = {
         {"short lines", {shortLines}, afterShort},
         {"short lines one at a time", {"line 0\n", shortLines.substr(7)}, afterShort},
-        {"one long line", {longLine}, longLine.substr(longLine.size() - kept)},
-        {"a long line, then a short one", {"a\nb\n", longLine, "x\n"}, (longLine + "x\n").substr(longLine.size() + 2 - kept)},
-        {"no line end at all", {std::string(kept + 5, 'n')}, std::string(kept, 'n')},
+        {"one long line", {longLine}, cutLong},
+        {"the output before a long line stays",
+         {"a\nprint(long)\n", longLine, "x\n"},
+         "a\nprint(long)\n" + cutLong + "x\n"},
+        {"a long line written in pieces",
+         {"a\n", "p", std::string(kept, 'q'), "r", "\nb\n"},
+         "a\n..." + std::string(tail - 1, 'q') + "r\nb\n"},
+        {"short lines, then a long one",
+         {shortLines, longLine},
+         shortLines.substr(shortLines.find('\n', shortLines.size() - (kept - cutLong.size())) + 1) + cutLong},
+        {"no line end at all", {std::string(kept + 5, 'n')}, "..." + std::string(tail, 'n')},
     };
     for (const Case& c : cases) {
         ConsoleOutputClear();
@@ -307,23 +339,73 @@ TEST_F(ConsoleTest, DrawsABlackPanelTheTextAndTheCaret) {
     EXPECT_EQ(g_systemFont->Tint(), 0xFF123456u);
 }
 
-TEST_F(ConsoleTest, DrawsEveryShownLineHoweverLongTheOutput) {
-    // 18 lines of 300 letters: over 5 KB on show, the newest line last.
-    std::string text;
-    for (int line = 0; line < 18; ++line) text += std::string(300, static_cast<char>('a' + line)) + "\n";
-    console_->SetOutput(text);
-    engine().TakeQuads();
-    console_->Draw();
-    const std::vector<hgeQuad> quads = engine().TakeQuads();
-    int newest = 0;
-    int glyphs = 0;
-    for (const hgeQuad& q : quads) {
-        if (q.tex == 0) continue;
-        ++glyphs;
-        newest += q.v[0].y == 17 * 20.0f;
+// A line wider than the panel takes as many rows as it needs, broken at its
+// blanks or, in a word wider than the panel, inside the word; the newest row
+// is the lowest above the input line, and what does not fit goes off the top.
+TEST_F(ConsoleTest, DrawsTheNewestRowsAboveTheInputLine) {
+    std::string older;
+    for (int line = 0; line < 20; ++line) older += "old " + std::to_string(line) + "\n";
+    // Words of 3 letters and a blank: 25 of them fill a row of 1024 pixels.
+    std::string words;
+    for (int word = 0; word < 60; ++word) words += (word ? " w" : "w") + std::to_string(10 + word);
+    const auto wordRow = [](int first, int last) {
+        std::string row;
+        for (int word = first; word <= last; ++word) row += (word > first ? " w" : "w") + std::to_string(10 + word);
+        return row;
+    };
+    struct Case {
+        const char* name;
+        std::string output;
+        std::vector<std::string> lowest;  // the rows above the input line, the newest last
+    };
+    const Case cases[] = {
+        {"words", older + words + "\nnewest\n", {"old 19", wordRow(0, 24), wordRow(25, 49), wordRow(50, 59), "newest"}},
+        {"a word wider than the panel",
+         older + std::string(395, 'a') + "[END]\n",
+         {"old 19", std::string(102, 'a'), std::string(102, 'a'), std::string(102, 'a'), std::string(89, 'a') + "[END]"}},
+        {"an open line", older + "open", {"old 18", "old 19", "open"}},
+        {"few lines", "one\n\ntwo\n", {"one", "", "two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console_->SetOutput(c.output);
+        std::map<float, std::string> rows = DrawnRows();
+        EXPECT_EQ(rows[364.0f], ">|");
+        rows.erase(364.0f);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_GE(rows.begin()->first, 0.0f);
+        EXPECT_EQ(rows.rbegin()->first, 340.0f) << "the newest row sits on the input line's";
+        for (std::size_t k = 0; k < c.lowest.size(); ++k) {
+            const float y = 340.0f - 20.0f * static_cast<float>(c.lowest.size() - 1 - k);
+            EXPECT_EQ(rows[y], c.lowest[k]) << "row at " << y;
+        }
     }
-    EXPECT_EQ(newest, 300) << "the newest line, at the bottom of the output";
-    EXPECT_EQ(glyphs, 18 * 300 + 2) << "every letter, the prompt and the caret";
+}
+
+// The output ends with a line longer than all that is kept: the line's end
+// shows under its echo and the output before it.
+TEST_F(ConsoleTest, ALongLineShowsItsEndUnderTheEarlierOutput) {
+    Enter("print('first')");
+    Enter("print(string.rep('x', 20000) .. '[END]')");
+    std::vector<std::string> shown;
+    for (const auto& row : DrawnRows()) {
+        if (!row.second.empty() && row.first < 364.0f) shown.push_back(row.second);
+    }
+    ASSERT_EQ(shown.size(), 18u);
+    EXPECT_EQ(shown.back().substr(shown.back().size() - 6), "x[END]");
+    EXPECT_NE(ConsoleOutputText().find("print('first')\nfirst\nprint(string.rep"), std::string::npos);
+}
+
+// Developer mode, in which the console opens, draws no frame or label of
+// its own over the console's text.
+TEST_F(ConsoleTest, DrawsTheSameInDeveloperMode) {
+    Enter("print('first line')");
+    const std::map<float, std::string> plain = DrawnRows();
+    const bool developer = g_developerMode;
+    g_developerMode = true;
+    const std::map<float, std::string> inDeveloperMode = DrawnRows();
+    g_developerMode = developer;
+    EXPECT_EQ(inDeveloperMode, plain);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "helpers/text/hgefont.h"
 #include "debug.h"
 #include "gui_common_controls/image.h"
+#include "gui_common_controls/label.h"
+#include "gui_common_controls/progress_bar.h"
 #include "controls_fixture.h"
 #include "expect_failure.h"
 
@@ -369,7 +371,8 @@ TEST_F(Controls_, LoadFailuresOfTheKinds) {
         const char* table;
         const char* failure;
     } const cases[] = {
-        {"{ kind = 'check', id = 'c', on_event = {} }", "can't find 'event_names' element."},
+        {"{ kind = 'check', id = 'c', on_event = {} }",
+         "can't find 'event_names' element. (control 'c' on screen 'g_none')"},
         {"{ kind = 'dialog', id = 'd', controls = {} }", "No 'on_show_event' field id dialog with id ='d'."},
         {"{ kind = 'dialog', id = 'd', on_show_event = {}, controls = {} }",
          "No 'on_hide_event' field id dialog with id ='d'."},
@@ -383,6 +386,50 @@ TEST_F(Controls_, LoadFailuresOfTheKinds) {
         SCOPED_TRACE(c.table);
         ExpectFailure([&] { Build(std::string("{ ") + c.table + " }"); }, c.failure);
         lua_settop(g_luaState, 0);
+    }
+}
+
+TEST_F(Controls_, ACallbackNamingNoFunctionFailsNamingTheControlAndTheScreen) {
+    OnScreen("g_calls", R"(g_calls = { controls = {
+        { kind = 'button', id = 'click', rect = {0, 0, 32, 32}, on_click = 'Nope' },
+        { kind = 'button', id = 'down', rect = {0, 0, 32, 32}, on_down = 'Nope' },
+        { kind = 'button', id = 'over', rect = {0, 0, 32, 32}, on_mouse_over = 'Nope' },
+        { kind = 'button', id = 'move', rect = {0, 0, 32, 32}, on_mouse_move = 'Nope' },
+        { kind = 'button', id = 'told', on_event = { event_names = {'TELL_BUTTON'}, handler = 'Nope' } },
+        { kind = 'check', id = 'tick', on_click = 'Nope' },
+        { kind = 'check', id = 'set', on_event = { event_names = {'TELL_CHECK'}, handler = 'Nope' } },
+        { kind = 'slider', id = 'slide', rect = {0, 0, 100, 10}, on_move = 'Nope' },
+        { kind = 'slider', id = 'let_go', on_release = 'Nope' },
+        { kind = 'input', id = 'field', on_key_click = 'Nope' },
+        { kind = 'progress', id = 'bar', got_max_call_back = 'Nope' },
+        { kind = 'label', id = 'typist' },
+    } })");
+    const std::string global = "can't find global function by name:Nope", named = "not found function name 'Nope'.";
+    const struct {
+        const char* control;
+        std::function<void(AControl&)> act;
+        std::string failure;
+    } cases[] = {
+        {"click", [](AControl& c) { c.OnLeftButton(true); c.OnLeftButton(false); }, global},
+        {"down", [](AControl& c) { c.OnLeftButton(true); }, global},
+        {"over", [](AControl& c) { c.SetHovered(true); }, global},
+        {"move", [](AControl& c) { c.OnMouseMove(3, 4); }, global},
+        {"told", [](AControl&) { FireEvent("TELL_BUTTON", ""); }, global},
+        {"tick", [](AControl& c) { c.OnLeftButton(false); }, global},
+        {"set", [](AControl&) { FireEvent("TELL_CHECK", ""); }, named},
+        {"slide", [](AControl& c) { c.OnLeftButton(true); c.OnMouseMove(3, 5); }, named},
+        {"let_go", [](AControl& c) { c.OnLeftButton(false); }, named},
+        {"field", [](AControl& c) { c.OnKey(HGEK_A, 'a'); }, named},
+        {"bar", [](AControl& c) { dynamic_cast<ProgressBar&>(c).SetValue(1.0f); c.Tick(100.0f); }, named},
+        {"typist", [](AControl& c) { dynamic_cast<Label&>(c).StartTyping("hi", 0, 8, "Nope"); c.Tick(0); c.Tick(1); },
+         "Can't find Lua function:'Nope'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        AControl* control = Find(c.control);
+        ASSERT_NE(control, nullptr);
+        ExpectFailure([&] { c.act(*control); },
+                      c.failure + " (control '" + c.control + "' on screen 'g_calls')", "gui_common_controls");
     }
 }
 

@@ -95,7 +95,8 @@ TEST_F(Controls_, CheckBoxTogglesOnReleaseAndDrawsItsPinWhenSet) {
     ExpectFailure([] { FireEvent("SET_SOUND", "no"); },
                   "lua function 'SetSound' should return boolean {true or false}.");
     // A box without a click function fails on its first click.
-    ExpectFailure([&] { Find<Check>("mute")->OnLeftButton(false); }, "can't find global function by name:");
+    ExpectFailure([&] { Find<Check>("mute")->OnLeftButton(false); },
+                  "can't find global function by name: (control 'mute' on screen 'g_settings')");
 }
 
 const char* const kMeterScreen = R"(

@@ -422,4 +422,13 @@ TEST_F(VideoControl, ScriptsPlayAndStopIt) {
     EXPECT_EQ(Global("finished"), "");
 }
 
+TEST_F(VideoControl, AFinishFunctionThatIsNoFunctionFailsNamingTheControl) {
+    Write("clip.ogv", Spec());
+    Video* video = Build("{ kind = 'video', id = 'clip', on_finish = 'Nope' }");
+    ASSERT_NE(video, nullptr);
+    video->Play("clip.ogv");
+    ExpectFailure([&] { RunToEnd(video, 0.1f); }, "Can't find Lua function:'Nope'. (control 'clip' on screen 'g_none')",
+                  "gui_common_controls");
+}
+
 }  // namespace

@@ -42,9 +42,9 @@ TEST_F(LuaFields, Vectors) {
     // Failures name the script bridge's folder as their source.
     const std::string keyed = Failure([&] { lua_get_field_vector(L, "keyed", hgeVector()); });
     const std::string number = Failure([&] { lua_get_field_vector(L, "num", hgeVector()); });
-    EXPECT_NE(keyed.find("/src/lua_support/fields.cpp("), std::string::npos) << keyed;
+    EXPECT_EQ(keyed.rfind("src/lua_support/fields.cpp(", 0), 0u) << keyed;
     EXPECT_NE(keyed.find("):not number (element 1 of keyed is missing)\n"), std::string::npos) << keyed;
-    EXPECT_NE(number.find("/src/lua_support/fields.cpp("), std::string::npos) << number;
+    EXPECT_EQ(number.rfind("src/lua_support/fields.cpp(", 0), 0u) << number;
     EXPECT_NE(number.find("):ERROR: not table. (num is 2.5)\n"), std::string::npos) << number;
     // Inside a described owner, the failure names it too.
     const FieldOwner owner("piece 'p' on location 'loc'");

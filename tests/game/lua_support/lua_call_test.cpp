@@ -213,6 +213,34 @@ TEST_F(LuaBridge, DirectCallScriptErrorReportsAsThePanicHandler) {
     lua_settop(g_luaState, 0);
 }
 
+TEST_F(LuaBridge, DofileNamesTheScriptThatCalledIt) {
+    testing_support::WriteFile(dir_ / "value.lua", "return 7, 'seven'");
+    testing_support::WriteFile(dir_ / "inner.lua", "-- inner\n\ndofile('gone.lua')\n");
+    testing_support::WriteFile(dir_ / "broken.lua", "x = ");
+    testing_support::WriteFile(dir_ / "fails.lua", "error('it broke')");
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"local a, b = dofile('value.lua') got = a .. b", ""},
+        {"-- outer\ndofile('missing.lua')", "outer.lua:2: cannot open missing.lua: No such file or directory"},
+        {"dofile('inner.lua')", "inner.lua:3: cannot open gone.lua: No such file or directory"},
+        {"dofile('broken.lua')", "outer.lua:1: broken.lua:1: unexpected symbol near '<eof>'"},
+        // An error of the script that was run is its own.
+        {"dofile('fails.lua')", "fails.lua:1: it broke"},
+    };
+    lua_State* L = g_luaState;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        testing_support::WriteFile(dir_ / "outer.lua", c.script);
+        ASSERT_EQ(luaL_loadfile(L, "outer.lua"), 0);
+        const bool failed = lua_protected_call(L, 0, 0) != 0;
+        EXPECT_EQ(failed ? lua_error_text(L, -1) : std::string(), c.error);
+        if (failed) lua_pop(L, 1);
+    }
+    EXPECT_EQ(Eval("return got"), "7seven");
+}
+
 TEST_F(LuaBridge, SecondInitAndTheEmptyTable) {
     ExpectFailure([] { lua_init(hge_register); }, "second initialize of Lua.");
     Run("assert(type(hge) == 'table')");

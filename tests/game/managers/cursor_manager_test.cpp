@@ -72,7 +72,9 @@ TEST_F(CursorTest, ARestingMouseReplaysTheAnimationAfterTheIdleTime) {
     Helpers::Cursor never("never", once.get(), -1.0f);
     for (int second = 1; second <= 12; ++second) never.Update(1.0f);
     EXPECT_EQ(once->CurrentFrame(), 7);
-    ExpectFailure([] { Helpers::Cursor("none", nullptr, 5.0f); }, "anim is NULL.", "managers");
+    ExpectFailure([] { Helpers::Cursor("none", nullptr, 5.0f); }, "anim is NULL. (cursor 'none')", "managers");
+    ExpectFailure([] { Helpers::Cursor("hand", nullptr, 5.0f, "pointing"); },
+                  "anim is NULL. (cursor 'hand': no animation 'pointing' among the resources)", "managers");
 }
 
 TEST_F(CursorTest, HiddenSystemAndDialogDecideWhatIsDrawn) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -133,7 +134,7 @@ std::vector<std::string> Split(const std::vector<std::string>& lines, const std:
 TEST(EpisodeRun, TheSampleEpisodeIsPlayedToItsEndAndCanBePlayedAgain) {
     GameFolder game;
     // The whole play; then the ending's Main menu and the profile.
-    WriteFile(game.DataHome() + "/play.txt", PlayInput(9.5) + "52.5 click 644 438\n55.5 click 512 278\n");
+    WriteFile(game.DataHome() + "/play.txt", PlayInput(9.5) + "52.5 click 652 478\n55.5 click 512 278\n");
     auto result = game.Run(60.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/play.txt"}}, 300);
     ASSERT_EQ(result.exit_code, 0) << result.output;
     const std::string log = ReadFile(game.PlayerDir() + "game.log");
@@ -170,6 +171,15 @@ TEST(EpisodeRun, TheSampleEpisodeIsPlayedToItsEndAndCanBePlayedAgain) {
     EXPECT_EQ(at, expected.size()) << "missing: " << (at < expected.size() ? expected[at] : "") << "\n" << all;
     EXPECT_EQ(Count(lines, "episode coin "), 4) << all;
     EXPECT_EQ(Count(lines, "episode piece "), 7) << all;
+    // The last piece of each room says so as it is taken, long before the
+    // room's dialog: the tip comes in the same frame as the click.
+    for (const char* last : {"episode piece clock_lower ", "episode piece teacup_saucer "}) {
+        const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(last, 0) == 0; });
+        ASSERT_TRUE(it != lines.end() && it + 1 != lines.end()) << last << "\n" << all;
+        EXPECT_EQ((it + 1)->rfind("episode tip ", 0), 0u) << last << "\n" << all;
+        EXPECT_NE((it + 1)->find(" That was the last object! "), std::string::npos) << all;
+    }
+    EXPECT_EQ(Count(lines, "episode tip g_loc_attic That was the last object!"), 1) << all;
     EXPECT_EQ(Count(lines, "episode click right"), 12) << all;
     // Each piece's reward effect is shipped; the finished episode counts in
     // the profile's progress.
@@ -263,6 +273,85 @@ TEST(EpisodeRun, ACoinLeftBehindIsFoundOnALaterVisitWithoutTheDialog) {
     EXPECT_EQ(Count(lines, "episode all found before g_loc_attic coin money 60"), 1) << all;
     EXPECT_EQ(Count(lines, "episode dialog"), 1) << all;
     EXPECT_EQ(Count(lines, "menu screen g_main_screen entered"), 1) << all;  // only at the start
+}
+
+// Links the folder's entries into `to`, but for those named in `own`.
+void LinkAllBut(const std::string& from, const std::string& to, const std::set<std::string>& own) {
+    testing_support::MakeDirs(to);
+    for (const std::string& name : testing_support::ListFolder(from)) {
+        if (own.count(name) == 0) {
+            ASSERT_EQ(::symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()), 0) << name;
+        }
+    }
+}
+
+// The sample game read from its folder rather than its pack, with a third
+// location added as a script author adds one: its entry in the episode's
+// list and its picture for the map. The cellar is the attic's scene with
+// only its clock to find.
+void AddCellar(const GameFolder& game) {
+    const std::string source = LARKSPUR_SOURCE_DIR "/assets/data";
+    const std::string data = game.ProgramDir() + "/assets/data";
+    ASSERT_EQ(::unlink((game.ProgramDir() + "/assets.dat").c_str()), 0);
+    ASSERT_EQ(::unlink(data.c_str()), 0);
+    LinkAllBut(source, data, {"scripts", "res"});
+    LinkAllBut(source + "/scripts", data + "/scripts", {"episode_1"});
+    LinkAllBut(source + "/scripts/episode_1", data + "/scripts/episode_1", {"episode.lua"});
+    LinkAllBut(source + "/res", data + "/res", {"episode_1.res"});
+    std::string episode = ReadFile(source + "/scripts/episode_1/episode.lua");
+    const std::size_t parlour = episode.find("table = \"g_loc_parlour\"");
+    ASSERT_NE(parlour, std::string::npos);
+    episode.insert(episode.find("},\n", parlour) + 3,
+                   "\t{ file = \"assets/data/scripts/episode_1/cellar.lua\", table = \"g_loc_cellar\", "
+                   "kind = \"location\", room = \"cellar\", thumb = \"ep1_cellar_thumb\" },\n");
+    WriteFile(data + "/scripts/episode_1/episode.lua", episode);
+    WriteFile(data + "/scripts/episode_1/cellar.lua",
+              "dofile(\"assets/data/scripts/episode_1/attic.lua\")\n"
+              "g_loc_cellar = {}\n"
+              "for key, value in pairs(g_loc_attic) do g_loc_cellar[key] = value end\n"
+              "g_loc_cellar.coins, g_loc_cellar.interactive_items = nil, nil\n"
+              "g_loc_cellar.search_items = { g_loc_attic.search_items[2] }\n");
+    WriteFile(data + "/res/episode_1.res",
+              ReadFile(source + "/res/episode_1.res") +
+                  "Sprite ep1_cellar_thumb { texture = \"assets/data/images/episode_1/attic_thumb.png\" "
+                  "rect = 0, 0, 376, 227 resgroup = 20 }\n");
+}
+
+TEST(EpisodeRun, ALocationAddedToTheEpisodesListComesOntoTheMapWithItsState) {
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    AddCellar(game);
+    auto p = ClickPoints();
+    // Three rooms stand in a row on the map; the cellar is the third.
+    std::ostringstream in;
+    in << "1.7 click 512 228\n4.7 click 852 336\n"
+       << "7.7 click " << p["clock_upper"] << "\n8.2 click " << p["clock_lower"] << "\n"
+       << "14.0 click " << kDialogOk << "\n";
+    WriteFile(game.DataHome() + "/cellar.txt", in.str());
+    const auto result = game.Run(17.0, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/cellar.txt"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::string log = ReadFile(game.PlayerDir() + "game.log");
+    const std::vector<std::string> lines = EpisodeLines(log);
+    const std::string all = menu_run::Joined(lines);
+    const std::vector<std::string> expected = {
+        "episode map g_loc_attic  ",
+        "episode map g_loc_parlour  ",
+        "episode map g_loc_cellar  ",
+        "episode screen g_loc_cellar entered money 0 ",
+        "episode all found g_loc_cellar search_item money 20 ",
+        "episode dialog g_loc_cellar The cellar is searched! ",
+        "episode screen g_episode_1_selector entered money 20 ",
+        "episode map g_loc_attic  ",
+        "episode map g_loc_parlour  ",
+        "episode map g_loc_cellar All found ",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        if (at < expected.size() && line == expected[at]) ++at;
+    }
+    EXPECT_EQ(at, expected.size()) << "missing: " << (at < expected.size() ? expected[at] : "") << "\n" << all;
+    EXPECT_EQ(Count(lines, "episode finished"), 0) << all;  // the attic and the parlour are left
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
 }
 
 // Starts the game headless on the virtual clock with the input; kills it
@@ -432,6 +521,67 @@ TEST(EpisodeRun, SnapshotsShowTheLocationAFlightTheDialogItsShakeTheHintAndTheHe
     EXPECT_LT(Golden(held, 600, 650, 664, 714), 10);         // ... which has left it
     EXPECT_GT(Golden(held, 340, 220, 500, 380), 100);        // ... for the pointer
     EXPECT_GT(Changed(held, hint, 300, 380, 400, 460), 10);  // the hint's sparks at the cup are gone
+}
+
+TEST(EpisodeRun, SnapshotsShowAPieceFillingItsItemInTheStrip) {
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    auto p = ClickPoints();
+    // The attic; its hourglass's top found; the top in place, its trail and
+    // its "+10" gone.
+    const std::string input = "1.7 click 512 228\n4.7 click 268 313\n7.0 snapshot\n7.2 click " +
+                              p["hourglass_top"] + "\n12.0 snapshot\n";
+    WriteFile(game.DataHome() + "/strip.txt", input);
+    const auto result = game.RunOnOwnDisplay(12.2, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/strip.txt"},
+                                                   {"LARKSPUR_TIMESTEP", "0.02"},
+                                                   {"LSAN_OPTIONS", "detect_leaks=0"}}, 300);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const Shot before = ReadShot(game.ProgramDir() + "/shot001.bmp");
+    const Shot after = ReadShot(game.ProgramDir() + "/shot002.bmp");
+    // The hourglass's place in the strip (64 x 64 at 28, 652): the top's
+    // band (its upper 18 rows) changes as the piece fills it, the rest
+    // still shows what is missing.
+    EXPECT_GT(Changed(before, after, 28, 652, 92, 670), 200);
+    EXPECT_LT(Changed(before, after, 28, 676, 92, 716), 20);
+}
+
+// Pixels of the box near the face of a menu button.
+int ButtonFace(const Shot& s, int x0, int y0, int x1, int y1) {
+    int face = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) face += Near(s.At(x, y), 91, 57, 28, 6) ? 1 : 0;
+    }
+    return face;
+}
+
+TEST(EpisodeRun, SnapshotsShowThePurseAsItIsOnEnteringAScreenAndTheEndingAsOnePanel) {
+    GameFolder game;
+    menu_run::WithoutSplash(game);
+    std::string input = PlayInput(1.7);
+    // The map with no money yet; the map after the attic (60 coins), just
+    // entered and 2.5 s later; the parlour just entered and 1.9 s later, before
+    // its first coin lands; the ending.
+    for (double at : {4.2, 21.0, 23.5, 25.0, 26.9, 44.0}) input = WithLine(input, at, "snapshot");
+    WriteFile(game.DataHome() + "/shots.txt", input);
+    const auto result = game.RunOnOwnDisplay(44.2, {{"LARKSPUR_INPUT_SCRIPT", game.DataHome() + "/shots.txt"},
+                                                   {"LARKSPUR_TIMESTEP", "0.02"},
+                                                   {"LSAN_OPTIONS", "detect_leaks=0"}}, 500);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::vector<Shot> shots;
+    for (int i = 1; i <= 6; ++i) shots.push_back(ReadShot(game.ProgramDir() + "/shot00" + std::to_string(i) + ".bmp"));
+    // The purse's figures (the counter's box at 60, 16, 104 x 40) show the
+    // money at once: they do not count up on a screen that is entered.
+    EXPECT_GT(Changed(shots[0], shots[1], 60, 16, 164, 56), 20) << "the map shows the attic's coins";
+    EXPECT_EQ(Changed(shots[1], shots[2], 60, 16, 164, 56), 0) << "the map's purse counted";
+    EXPECT_EQ(Changed(shots[3], shots[4], 60, 16, 164, 56), 0) << "the parlour's purse counted";
+    // The ending is one opaque panel over the rooms (the attic's picture lies
+    // under its left part), and its buttons are the only ones: the map's
+    // own make way.
+    const Shot& ending = shots[5];
+    EXPECT_TRUE(Near(ending.At(200, 300), 34, 22, 12, 3));
+    EXPECT_TRUE(Near(ending.At(300, 420), 34, 22, 12, 3));
+    EXPECT_GT(ButtonFace(ending, 252, 450, 492, 506), 500) << "the ending's Play again";
+    EXPECT_EQ(ButtonFace(ending, 0, 606, 1024, 768), 0) << "a button under the ending";
 }
 
 }  // namespace

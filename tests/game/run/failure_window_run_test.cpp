@@ -75,8 +75,16 @@ TEST(FailureWindow, HeadlessTheFailureGoesToStandardErrorOnly) {
     const auto run = game.Run(10.0, Env(game), 120);
     ASSERT_FALSE(run.timed_out) << run.output;
     EXPECT_EQ(run.exit_code, 1) << run.output;
-    EXPECT_NE(run.output.find("Exception: "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(kFailure), std::string::npos) << run.output;
+    // Once, as the box gives it, its file named from the source tree's root
+    // as in the log, whichever folder the game was built in.
+    const std::string text = "src/common/screen/ascreen.cpp(";
+    EXPECT_NE(run.output.find("Exception: " + text), std::string::npos) << run.output;
+    const std::size_t first = run.output.find(kFailure);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(kFailure, first + 1), std::string::npos) << "printed twice:\n" << run.output;
+    const std::string log = ReadFile(game.PlayerDir() + "game.log");
+    EXPECT_NE(log.find("\n" + text), std::string::npos) << log;
+    EXPECT_EQ(log.find(LARKSPUR_SOURCE_DIR "/src/"), std::string::npos) << log;
     EXPECT_FALSE(Exists(game.ProgramDir() + "/shot001.bmp")) << "no window";
 }
 

@@ -159,4 +159,27 @@ TEST(MenuRun, SnapshotsShowTheMenuTheFadeAndTheUserScreen) {
     EXPECT_TRUE(Near(user.At(540, 624), 91, 57, 28, 6));   // and Back
 }
 
+// Pixels of the box in the tapping hand's palm colour.
+int HandPixels(const Shot& shot, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) n += Near(shot.At(x, y), 240, 208, 160, 8) ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(MenuRun, ThePointerIsDrawnWhereTheMouseIsBeforeItFirstMoves) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    GameFolder game;
+    // No mouse input at all: the virtual display's pointer rests at its
+    // middle, which is the middle of the window centred on it.
+    const MenuRun run = RunMenus(game, "1.00 press F12\n", 1.2, true);
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output << run.log;
+    const Shot menu = ReadShot(game.ProgramDir() + "/shot001.bmp");
+    ASSERT_EQ(menu.image.width, 1024) << run.log;
+    EXPECT_EQ(HandPixels(menu, 0, 0, 48, 48), 0) << "the hand in the corner";
+    EXPECT_GT(HandPixels(menu, 512, 384, 532, 414), 40) << "the hand at the mouse";
+}
+
 }  // namespace

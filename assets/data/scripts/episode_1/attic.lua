@@ -11,16 +11,16 @@ local function Piece(name, sprite)
 	return Hidden(name, { full_sprite = sprite, cut_sprite = g_episode_1_placements[name].cut, layer = 1 })
 end
 
-g_loc_attic = EpisodeLocation("g_loc_attic", "ep1_attic_back", { name = "attic" }, {
+g_loc_attic = EpisodeLocation("ep1_attic_back", {
 	coins = { Coin("attic_coin_1"), Coin("attic_coin_2") },
 	search_items = {
-		{ id = "hourglass", sprite = "ep1_hourglass", price = 10, interactive_item_on_location_id = "attic_key",
+		{ id = "hourglass", sprite = "ep1_hourglass_shadow", price = 10, interactive_item_on_location_id = "attic_key",
 		  pieces = {
 			Piece("hourglass_top", "ep1_hourglass_top"),
 			Piece("hourglass_glass", "ep1_hourglass_glass"),
 			Piece("hourglass_base", "ep1_hourglass_base"),
 		} },
-		{ id = "clock", sprite = "ep1_clock", price = 10, pieces = {
+		{ id = "clock", sprite = "ep1_clock_shadow", price = 10, pieces = {
 			Piece("clock_upper", "ep1_clock_upper"),
 			Piece("clock_lower", "ep1_clock_lower"),
 		} },

@@ -1,17 +1,33 @@
--- The sample episode: a selector and two locations, the attic and the
--- parlour. The game calls LoadNextEpisodeScreens when it is asked for one of
--- these screens and they are not loaded; finishing both locations ends the
--- episode, and the map then offers to play it again. Every step is written to the log
--- ("episode ...").
+-- The sample episode: a map and its locations, the attic and the parlour.
+-- The game calls LoadNextEpisodeScreens when it is asked for one of these
+-- screens and they are not loaded; finishing every location ends the
+-- episode, and the map then offers to play it again. Every step is written
+-- to the log ("episode ...").
 dofile("assets/data/scripts/menu_common.lua")
 dofile("assets/data/scripts/episode_1/placements.lua")
 
+-- The episode's screens. Each location names its room as the player reads
+-- it, its picture on the map (a sprite of the episode's resources) and,
+-- where it has a usable item, the hint's tip while that item waits
+-- (`usable_rest_text`); the map shows the locations in this order, and
+-- finishing all of them ends the episode.
 EPISODE_1_SCREENS = {
 	{ file = "assets/data/scripts/episode_1/selector.lua", table = "g_episode_1_selector", kind = "selector" },
-	{ file = "assets/data/scripts/episode_1/attic.lua", table = "g_loc_attic", kind = "location" },
-	{ file = "assets/data/scripts/episode_1/parlour.lua", table = "g_loc_parlour", kind = "location" },
+	{ file = "assets/data/scripts/episode_1/attic.lua", table = "g_loc_attic", kind = "location",
+	  room = "attic", thumb = "ep1_attic_thumb" },
+	{ file = "assets/data/scripts/episode_1/parlour.lua", table = "g_loc_parlour", kind = "location",
+	  room = "parlour", thumb = "ep1_parlour_thumb", usable_rest_text = "The box needs a key" },
 }
-EPISODE_1_LOCATIONS = { "g_loc_attic", "g_loc_parlour" }
+
+-- The locations of the list, in its order, and each one's entry by id.
+EPISODE_1_LOCATIONS = {}
+EPISODE_1_ROOMS = {}
+for _, screen in ipairs(EPISODE_1_SCREENS) do
+	if screen.kind == "location" then
+		EPISODE_1_LOCATIONS[#EPISODE_1_LOCATIONS + 1] = screen.table
+		EPISODE_1_ROOMS[screen.table] = screen
+	end
+end
 
 -- The inventory of the episode: one key, found in the attic, used in the parlour.
 g_interactive_items_common = {
@@ -49,6 +65,7 @@ local EVENTS = {
 function EpisodeEvent(name, text)
 	hge.log("episode", EVENTS[name], text, "money", g_user_data.money)
 	if name == "USABLE_ITEM_REST" or name == "SEARCH_ITEM_REST" or name == "NO_ITEM_REST" then EpisodeRest(name) end
+	if name == "EP1_PIECE" then EpisodePieceTaken(text) end
 end
 if not g_episode_1_listening then
 	for name in pairs(EVENTS) do hge.add_event_listener(name, "EpisodeEvent") end
@@ -57,6 +74,20 @@ end
 
 -- The money counters show the player's money.
 function EpisodeMoney() return tostring(g_user_data.money or 0) end
+
+-- The purse at the top left of the map and of each location: the money
+-- counts up as it is earned on the screen in view, while a screen out of
+-- view takes the new sum at once (check_location), so that a screen shows
+-- the money as it is when it is entered.
+function EpisodeMoneyControls()
+	return {
+		{ kind = "image", id = "ep1_counter_plate", rect = { 8, 10, 170, 52 }, sprite = "ep1_counter_plate" },
+		{ kind = "image", id = "ep1_coin_icon", rect = { 16, 16, 40, 40 }, sprite = "ep1_coin" },
+		{ kind = "number", id = "ep1_money", rect = { 60, 16, 104, 40 }, font = "menu_button_font",
+		  value = g_user_data and g_user_data.money or 0,
+		  on_event = { event_names = { "USER_ADD_MONEY" }, handler = "EpisodeMoney", check_location = true } },
+	}
+end
 
 function EpisodeScreenEntered()
 	local id = hge.get_current_screen_id()
@@ -87,7 +118,7 @@ local function Coins(n) return n == 1 and "1 coin" or (n .. " coins") end
 -- are found too.
 function EpisodeDoneText(id)
 	local left = EpisodeCoinsLeft(id)
-	if left == 0 then return "The " .. EPISODE_1_ROOMS[id].name .. " is searched!" end
+	if left == 0 then return "The " .. EPISODE_1_ROOMS[id].room .. " is searched!" end
 	return "All objects found!\n" .. Coins(left) .. (left == 1 and " still hides here." or " still hide here.")
 end
 
@@ -105,10 +136,19 @@ function EpisodeRoomState(id)
 	return "All but " .. Coins(left) .. " found"
 end
 
--- The hint with nothing to show says why, in a tip over the scene that goes
--- by itself.
+-- A short word over the scene, in a tip that goes by itself.
 local TIP_MS = 2500
 g_episode_1_tip_event = nil
+function EpisodeShowTip(text)
+	local id = hge.get_current_screen_id()
+	hge.label_set_string("ep1_tip_text", text)
+	hge.fire_event("EP1_SHOW_TIP", "")
+	if g_episode_1_tip_event ~= nil then hge.cancel(g_episode_1_tip_event) end
+	g_episode_1_tip_event = hge.schedule(TIP_MS, "EpisodeTipDone")
+	hge.log("episode tip", id, text)
+end
+
+-- The hint with nothing to show says why.
 function EpisodeRest(name)
 	local id = hge.get_current_screen_id()
 	local text = "Nothing to find just now"
@@ -117,11 +157,44 @@ function EpisodeRest(name)
 	elseif name == "NO_ITEM_REST" then
 		text = EpisodeCoinsLeft(id) > 0 and "Only coins are left here" or "Nothing left here"
 	end
-	hge.label_set_string("ep1_tip_text", text)
-	hge.fire_event("EP1_SHOW_TIP", "")
-	if g_episode_1_tip_event ~= nil then hge.cancel(g_episode_1_tip_event) end
-	g_episode_1_tip_event = hge.schedule(TIP_MS, "EpisodeTipDone")
-	hge.log("episode tip", id, text)
+	EpisodeShowTip(text)
+end
+
+-- The pieces taken on this visit of each location, by screen id: a piece is
+-- saved as found only once it has landed in the strip.
+g_episode_1_taken = {}
+
+local function Recorded(tableName, id, item) return IsObjectIdPrecentInUserData(id, tableName, item) == 1 end
+
+-- Whether the player has nothing left to do on the location but coins:
+-- every piece taken or found, every usable item used, every twin that no
+-- search item releases collected.
+function EpisodeNothingLeft(id)
+	local location = _G[id]
+	local taken = g_episode_1_taken[id] or {}
+	local released = {}
+	for _, item in ipairs(location.search_items or {}) do
+		if item.interactive_item_on_location_id then released[item.interactive_item_on_location_id] = true end
+		for _, piece in ipairs(item.pieces or {}) do
+			if not taken[piece.id] and not Recorded("founded_pieces", id, piece.id) then return false end
+		end
+	end
+	for _, usable in ipairs(location.usable_items or {}) do
+		if not Recorded("founded_usable_items", id, usable.id) then return false end
+	end
+	for _, twin in ipairs(location.interactive_items or {}) do
+		if not released[twin.id] and not Recorded("interactive_items_on_location", id, twin.id) then return false end
+	end
+	return true
+end
+
+-- The last piece of a location says so as it is taken, while it flies to
+-- the strip and before the location's dialog comes.
+function EpisodePieceTaken(piece)
+	local id = hge.get_current_screen_id()
+	g_episode_1_taken[id] = g_episode_1_taken[id] or {}
+	g_episode_1_taken[id][piece] = true
+	if EpisodeNothingLeft(id) then EpisodeShowTip("That was the last object!") end
 end
 
 function EpisodeTipDone()
@@ -145,6 +218,7 @@ function FoundAllItemsOnCurrentLocation(kind)
 	SaveUserData()
 	hge.log("episode all found", id, kind, "money", g_user_data.money)
 	EpisodeShowDoneText(id)
+	EpisodeTipDone()
 	hge.fire_event("EP1_SHOW_DONE", "")
 end
 
@@ -179,6 +253,7 @@ function EpisodePlayAgain()
 		end
 	end
 	g_user_data.episode_1_done = nil
+	g_episode_1_taken = {}
 	g_user_data.mouse_selection_type = ""
 	g_user_data.mouse_selection_id = ""
 	SaveUserData()
@@ -193,41 +268,40 @@ end
 
 g_menu_button_actions.ep1_to_map = function() MenuCall("fade", "g_episode_1_selector", false) end
 
+-- A menu button that stands still when its screen is entered.
+function EpisodeStillButton(id, x, y, text)
+	local button = MenuButton(id, x, y, text)
+	button.enter = nil
+	return button
+end
+
 -- The bar under a location's scene: the field (command 10), the panel (11),
 -- the hint (12), the way back to the map, the money, the items' drawing
 -- (post_render), the hint's tip and the all-found dialog.
 function EpisodeLocationControls()
-	return {
+	local controls = {
 		{ kind = "button", id = "ep1_field", id_in_cpp = 10, rect = { 0, 0, 1024, 600 } },
 		{ kind = "button", id = "ep1_panel", id_in_cpp = 11, rect = { 590, 640, 250, 84 } },
 		{ kind = "button", id = "ep1_hint", id_in_cpp = 12, rect = { 860, 644, 80, 80 },
 		  sprites = { up = "ep1_hint_up", over = "ep1_hint_over", down = "ep1_hint_over", hit = "ep1_hint_up" },
 		  on_mouse_over_snd = "menu_hover" },
-		(function()
-			local button = MenuButton("ep1_to_map", 300, 660, "Map")
-			button.enter = nil
-			return button
-		end)(),
-		{ kind = "image", id = "ep1_counter_plate", rect = { 8, 10, 170, 52 }, sprite = "ep1_counter_plate" },
-		{ kind = "image", id = "ep1_coin_icon", rect = { 16, 16, 40, 40 }, sprite = "ep1_coin" },
-		{ kind = "number", id = "ep1_money", rect = { 60, 16, 104, 40 }, font = "title_font",
-		  on_event = { event_names = { "USER_ADD_MONEY" }, handler = "EpisodeMoney" } },
+		EpisodeStillButton("ep1_to_map", 300, 660, "Map"),
+	}
+	for _, control in ipairs(EpisodeMoneyControls()) do controls[#controls + 1] = control end
+	for _, control in ipairs({
 		{ kind = "post_render", id = "ep1_items", rect = { 0, 0, 1, 1 } },
-		{ kind = "hint_ex", id = "ep1_tip", rect = { 780, 584, 240, 44 }, back_sprite = "menu_hint_back",
+		{ kind = "hint_ex", id = "ep1_tip", rect = { 700, 584, 320, 44 }, back_sprite = "menu_hint_back",
 		  on_show_event = { "EP1_SHOW_TIP" }, on_hide_event = { "EP1_HIDE_TIP" }, controls = {
-			MenuLabel("ep1_tip_text", 10, 0, 220, 44, "", "menu_light", "center"),
+			MenuLabel("ep1_tip_text", 10, 0, 300, 44, "", "menu_light", "center"),
 		} },
 		{ kind = "dialog", id = "ep1_done", rect = { 312, 214, 400, 240 }, back_sprite = "ep1_dialog_back",
 		  on_show_event = { "EP1_SHOW_DONE" }, on_hide_event = { "EP1_HIDE_DONE" }, controls = {
-			{ kind = "label", id = "ep1_done_text", rect = { 20, 30, 360, 110 }, font = "title_font", text = "",
+			{ kind = "label", id = "ep1_done_text", rect = { 20, 30, 360, 110 }, font = "menu_button_font", text = "",
 			  alignment = "center", alignment_vert = "middle" },
-			(function()
-				local button = MenuButton("ep1_done_ok", 80, 160, "OK")
-				button.enter = nil
-				return button
-			end)(),
+			EpisodeStillButton("ep1_done_ok", 80, 160, "OK"),
 		} },
-	}
+	}) do controls[#controls + 1] = control end
+	return controls
 end
 
 -- The common tables of both locations; each adds its own items.
@@ -243,7 +317,7 @@ function EpisodeLocationCommon()
 			peace_particles = "ep1_trail", peace_effect_start = "click", peace_effect_finish = "menu_hover",
 			peace_clicked_event_name = "EP1_PIECE", search_item_particles = "ep1_trail",
 			search_item_back_sprite = "ep1_strip_back", search_item_back_sprite_interactive = "ep1_strip_back",
-			search_item_time_to_shift = 0.6, search_item_on_screen_position = { 28, 652 },
+			search_item_time_to_shift = 0.3, search_item_on_screen_position = { 28, 652 },
 			search_item_free_space = { 16, 0 }, search_item_render_count = 3,
 		},
 		interactive_items_comon_data = {
@@ -266,16 +340,8 @@ function Hidden(name, fields)
 	return fields
 end
 
--- What the player reads of each location, by its table's name: the room's
--- `name`, and `usable_rest_text`, the hint's tip while a usable item waits
--- for its item. Kept apart from the location tables, which hold only what
--- the game reads (it warns about a key it does not know).
-EPISODE_1_ROOMS = EPISODE_1_ROOMS or {}
-
--- The location table `id`: the common tables, the bar and the location's
--- own; `room` is what the player reads of it.
-function EpisodeLocation(id, background, room, own)
-	EPISODE_1_ROOMS[id] = room
+-- A location table: the common tables, the bar and the location's own.
+function EpisodeLocation(background, own)
 	local location = EpisodeLocationCommon()
 	location.background = { sprite = background }
 	location.on_fade_in = "EpisodeScreenEntered"

@@ -19,13 +19,10 @@ function ParlourBoxOpened(id)
 	hge.log("episode box opened", id)
 end
 
--- What the player reads of the room: its name, and the hint's tip while the
--- box waits for the key.
-g_loc_parlour = EpisodeLocation("g_loc_parlour", "ep1_parlour_back",
-	{ name = "parlour", usable_rest_text = "The box needs a key" }, {
+g_loc_parlour = EpisodeLocation("ep1_parlour_back", {
 	coins = { Coin("parlour_coin_1"), Coin("parlour_coin_2") },
 	search_items = {
-		{ id = "teacup", sprite = "ep1_teacup", price = 10, pieces = {
+		{ id = "teacup", sprite = "ep1_teacup_shadow", price = 10, pieces = {
 			Piece("teacup_cup", "ep1_teacup_cup"),
 			Piece("teacup_saucer", "ep1_teacup_saucer", { usable_item_id = "box", layer = 0 }),
 		} },

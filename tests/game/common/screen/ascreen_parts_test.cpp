@@ -93,13 +93,14 @@ TEST_F(ScreenParts, ABrokenEntityOrBackgroundFailsTheScreen) {
         const char* script;
         const char* message;
     } cases[] = {
-        {"g_bad = { background = 5 }", "background is not a table."},
-        {"g_bad = { background = { parts = { 5 } } }", "part have error row."},
+        {"g_bad = { background = 5 }", "background is not a table. (background is 5; screen 'g_bad')"},
+        {"g_bad = { background = { parts = { 5 } } }",
+         "part have error row. (part 1 is 5; the background of screen 'g_bad')"},
         {"g_bad = { controls = { { kind = 'image', id = 'a', graphics_entities = { { sprite = 'up' } } } } }",
          "no 'id' tag in lua entity table. (control 'a' on screen 'g_bad')"},
         {"g_bad = { controls = { { kind = 'image', id = 'a' }, { kind = 'image', id = 'b', "
          "graphics_entities = { { id = 'a', sprite = 'up' } } } } }",
-         "entity with id:a collide with control with this id."},
+         "entity with id:a collide with control with this id. (control 'b' on screen 'g_bad')"},
     };
     for (const auto& c : cases) ExpectFailure([&] { Load("g_bad", c.script); }, c.message);
 }

@@ -55,11 +55,14 @@ TEST_F(Screen, BrokenScriptsAndTablesFail) {
         {"g_bad = 5", "g_bad - is not a valid screen table"},
         {"g_bad = { controls = { { kind = 'image', id = 'a' }, { kind = 'button', id = 'a' } } }",
          "second id: a in screen: g_bad"},
-        {"g_bad = { controls = { 7 } }", "control not table. Index of control: 1on screen with id:g_bad"},
+        {"g_bad = { controls = { 7 } }", "control not table. Index of control: 1 on screen with id:g_bad"},
         {"g_bad = { controls = { { kind = 'slidr', id = 'a' } } }", "unknown kind of control - 'slidr' on screen: g_bad."},
-        {"g_bad = { controls = { { kind = 'image' } } }", "no id element."},
+        {"g_bad = { controls = { { kind = 'image', id = 'a' }, { kind = 'button' } } }",
+         "no id element. (control 2, of kind 'button', in the controls of screen 'g_bad')"},
+        {"g_bad = { controls = { { kind = 'image', id = 'panel', controls = { { kind = 'label', id = {} } } } } }",
+         "no id element. (control 1, of kind 'label', in the controls of control 'panel' on screen 'g_bad')"},
         {"g_bad = { controls = { { kind = 'button', id = 'b', on_event = { handler = 'h' } } } }",
-         "can't find 'event_names' element."},
+         "can't find 'event_names' element. (control 'b' on screen 'g_bad')"},
         {"g_bad = { controls = 'buttons' }", "'controls' is not a table in screen table: g_bad"},
         {"g_bad = { controls = 3 }", "'controls' is not a table in screen table: g_bad"},
         {"g_bad = { controls = true }", "'controls' is not a table in screen table: g_bad"},
@@ -83,6 +86,74 @@ TEST_F(Screen, BrokenScriptsAndTablesFail) {
         EXPECT_NE(std::string(e.what()).find("'time' must be a finite time of at least 0, not "), std::string::npos)
             << e.what();
     }
+}
+
+TEST_F(Screen, AControlThatContainsItselfOrNestsTooDeepIsRefused) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"local box = { kind = 'image', id = 'box' } box.controls = { box } g_bad = { controls = { box } }",
+         "control 'box' contains itself (box > box) on screen 'g_bad'."},
+        {"local outer = { kind = 'image', id = 'outer' } "
+         "outer.controls = { { kind = 'button', id = 'inner', controls = { outer } } } "
+         "g_bad = { controls = { outer } }",
+         "control 'outer' contains itself (outer > inner > outer) on screen 'g_bad'."},
+        // The array of controls holds the control that lists it.
+        {"local list = {} list[1] = { kind = 'label', id = 'text', controls = list } g_bad = { controls = list }",
+         "control 'text' contains itself (text > text) on screen 'g_bad'."},
+        {"local top = { kind = 'image', id = 'c1' } local last = top "
+         "for i = 2, 5000 do local c = { kind = 'image', id = 'c' .. i } last.controls = { c } last = c end "
+         "g_bad = { controls = { top } }",
+         "control 'c101' on screen 'g_bad' lies 101 controls deep; at most 100 may nest."},
+        // One table twice side by side contains nothing: its id comes twice.
+        {"local box = { kind = 'image', id = 'box' } g_bad = { controls = { box, box } }",
+         "second id: box in screen: g_bad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ExpectFailure([&] { Load("g_bad", c.script); }, c.message);
+    }
+    // A hundred deep is built, each inside the one before.
+    const auto deep = Load("g_deep",
+                           "local top = { kind = 'image', id = 'c1', rect = {1, 0, 1, 1} } local last = top "
+                           "for i = 2, 100 do local c = { kind = 'image', id = 'c' .. i, rect = {1, 0, 1, 1} } "
+                           "last.controls = { c } last = c end g_deep = { controls = { top } }");
+    auto* deepest = dynamic_cast<AControl*>(deep->GetGui()->FindControl(deep->GetControlId("c100")));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->rect.x1, 100);
+}
+
+TEST_F(Screen, AControlRectThatHitTestsCannotUseIsRefused) {
+    const struct {
+        const char* rect;
+        const char* message;
+    } cases[] = {
+        {"{0, 0, math.huge, 32}", "rect {0, 0, inf, 32} has a value that is not a finite number."},
+        {"{0/0, 0, 32, 32}", "rect {nan, 0, 32, 32} has a value that is not a finite number."},
+        // Beyond what a float holds.
+        {"{0, -1e39, 32, 32}", "rect {0, -1e+39, 32, 32} reaches farther than 1000000 pixels from the origin."},
+        {"{10, 10, -32, 32}", "rect {10, 10, -32, 32} has a negative width or height."},
+        {"{10, 10, 32, -0.5}", "rect {10, 10, 32, -0.5} has a negative width or height."},
+        {"{1e30, 0, 32, 32}", "rect {1e+30, 0, 32, 32} reaches farther than 1000000 pixels from the origin."},
+        {"{999990, 0, 32, 32}", "rect {999990, 0, 32, 32} reaches farther than 1000000 pixels from the origin."},
+        {"{0, 0, 32, 2e6}", "rect {0, 0, 32, 2000000} reaches farther than 1000000 pixels from the origin."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect);
+        ExpectFailure([&] { Load("g_bad", std::string("g_bad = { controls = { { kind = 'button', id = 'b', rect = ") +
+                                              c.rect + " } } }"); },
+                      std::string(c.message) + " (control 'b' on screen 'g_bad')");
+    }
+    // A child is named by itself.
+    ExpectFailure([&] { Load("g_bad", "g_bad = { controls = { { kind = 'image', id = 'panel', controls = { "
+                                      "{ kind = 'button', id = 'ok', rect = {0, 0, -1, 5} } } } } }"); },
+                  "rect {0, 0, -1, 5} has a negative width or height. (control 'ok' on screen 'g_bad')");
+    // Far off the screen, or of no size, is still a place.
+    const auto fine = Load("g_fine", "g_fine = { controls = { "
+                                     "{ kind = 'button', id = 'b', rect = {-1000, -1000, 0, 0} }, "
+                                     "{ kind = 'button', id = 'c', rect = {999000, 0, 1000, 32} } } }");
+    EXPECT_NE(fine->GetControlId("c"), -1);
 }
 
 TEST_F(Screen, FadeInAndOutStepTheOverlayAlpha) {
@@ -138,7 +209,11 @@ TEST_F(Screen, FadeHandlersAreCalledByName) {
     EXPECT_TRUE(screen->FreeResources(0.01f));
     EXPECT_EQ(Global("calls"), "in ");  // a one-letter fade-out handler is not called
     const auto missing = Load("g_m", "g_m = { on_fade_in = 'Nothing' }");
-    ExpectFailure([&] { missing->LoadResources(0.01f); }, "can't find global function by name:Nothing");
+    ExpectFailure([&] { missing->LoadResources(0.01f); },
+                  "can't find global function by name:Nothing (on_fade_in of screen 'g_m')");
+    const auto gone = Load("g_g", "g_g = { on_fade_out = 'Gone' }");
+    ExpectFailure([&] { gone->FreeResources(0.01f); },
+                  "can't find global function by name:Gone (on_fade_out of screen 'g_g')");
 }
 
 TEST_F(Screen, UpdateDrivesTheAudioManagerAndFreeingResourcesFadesTheMusic) {

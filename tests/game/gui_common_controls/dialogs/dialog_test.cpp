@@ -145,6 +145,47 @@ TEST_F(Dialogs, BlockerStopsClicksBehindAndShakesTheDialog) {
     EXPECT_EQ(Global("clicks"), "buy;ok;buy;");
 }
 
+// The blocker keeps the mouse from press to release; a dialog hidden in
+// between, at once or by a fade-out that ends while the button is held, is
+// not shaken by the release, and the next show event shows it again.
+TEST_F(Dialogs, AReleaseAfterTheDialogHidLeavesItHidden) {
+    struct Road {
+        const char* name;
+        const char* hideText;
+        int heldFrames;
+    };
+    const Road roads[] = {{"hidden at once", "now", 0}, {"faded out", "", 5}};
+    const std::set<int> left = {HGEK_LBUTTON};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        FireEvent("SHOW_OFFER", "");
+        Frames(5);
+        ASSERT_EQ(offer_->GetState(), Dialog::kVisible);
+        Mouse(10, 10, left, {}, left);
+        Frame();
+        FireEvent("HIDE_OFFER", road.hideText);
+        Mouse(10, 10, {}, {}, left);
+        Frames(road.heldFrames);
+        ASSERT_EQ(offer_->GetState(), Dialog::kHidden);
+        Mouse(10, 10, {}, left, {});
+        Frame();
+        Mouse(10, 10);
+        Frames(5);
+        EXPECT_EQ(offer_->GetState(), Dialog::kHidden);
+        EXPECT_FALSE(offer_->bVisible);
+        EXPECT_TRUE(offer_->IsMovedOut());
+        EXPECT_EQ(screen_->GetVisibleDialogNames(), "");
+
+        FireEvent("SHOW_OFFER", "");
+        Frames(5);
+        EXPECT_EQ(offer_->GetState(), Dialog::kVisible);
+        EXPECT_FALSE(offer_->IsMovedOut());
+        EXPECT_EQ(QuadsDrawn(offer_), 2u);
+        FireEvent("HIDE_OFFER", "now");
+    }
+    EXPECT_EQ(Global("clicks"), "");
+}
+
 // A shake moves the dialog by fractions of a pixel; its panel's two halves
 // still meet on one whole-pixel seam, so the pixels beside it sample the
 // texture inside its edges.

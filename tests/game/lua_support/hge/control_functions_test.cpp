@@ -137,6 +137,18 @@ TEST_F(ControlFunctions, FailuresStopTheScriptAndNameTheScriptInterface) {
         {"hge.control_set_param('nope', 'x')", "can't find control with id:'nope" + panel, "lua_support"},
         {"hge.control_ge_set_scale('ok', 'glow', 2)", "can't find graphic entity with id:'glow' for control with id: ok",
          "lua_support"},
+        // A place that no hit test can use.
+        {"hge.control_set_rect('ok', 0, 0, -5, 10)",
+         "rect {0, 0, -5, 10} has a negative width or height. (hge.control_set_rect; control 'ok' on screen 'g_panel')",
+         "lua_support"},
+        {"hge.control_set_rect('pic', 0/0, 0, 32, 32)",
+         "rect {nan, 0, 32, 32} has a value that is not a finite number. (hge.control_set_rect; control 'pic' on "
+         "screen 'g_panel')",
+         "lua_support"},
+        {"hge.control_set_position('pic', 2e6, 0)",
+         "rect {2000000, 0, 128, 64} reaches farther than 1000000 pixels from the origin. (hge.control_set_position; "
+         "control 'pic' on screen 'g_panel')",
+         "lua_support"},
         // States out of range, huge ones included, fail in the button.
         {"hge.button_set_state('ok', 4.6)", "Invalid buttons state from Lua function: ", "gui_common_controls"},
         {"hge.button_set_state('ok', 1e300)", "Invalid buttons state from Lua function: ", "gui_common_controls"},

@@ -139,7 +139,8 @@ TEST_F(MediaFunctions, EachFunctionFromAScript) {
          [&] { return ToString(cursors.IsHidden()) + " " + ToString(cursors.IsSystemShown()); }, "false true"},
         {"hge.cursor_hide(0) hge.cursor_show_system(nil) hge.cursor_disable_buttons(true)", "",
          [&] { return ToString(cursors.IsHidden()) + " " + ToString(cursors.IsSystemShown()); }, "true false"},
-        {"hge.cursor_add('hand', 'no_anim')", "", {}, "", "anim is NULL.", "managers"},
+        {"hge.cursor_add('hand', 'no_anim')", "", {}, "",
+         "anim is NULL. (cursor 'hand': no animation 'no_anim' among the resources)", "managers"},
         // resources
         {"return show(hge.sprite_get_rect('dot'))", "1 2 3 4", {}},
         {"hge.sprite_get_rect(7)", "", {}, "", "Can't get sprite rect by name: 7"},

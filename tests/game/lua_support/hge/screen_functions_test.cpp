@@ -241,7 +241,8 @@ TEST_F(ScreenFunctions, FailuresStopTheScript) {
     ExpectFailure([&] { Results("hge.set_screen_by_id('g_none')"); },
                   "Assert error: Null pointer. Screen is NULL. screen");
     ExpectFailure([&] { Results("hge.set_screen_inter_index(2.5)"); },
-                  "incorrect index for SetCurrentSpritesIndex. index = 2.5index should be in range (0:1)");
+                  "incorrect index for SetCurrentSpritesIndex. index = 2.5 index should be in range (0:1) "
+                  "(sprites_liner_interpolation of the background of screen 'g_first')");
     ExpectFailure([&] { Results("hge.load_screen('missing.lua', 'g_missing', 'common_screen')"); },
                   "cannot open missing.lua: No such file or directory");
     // A failing call never returns to the script.

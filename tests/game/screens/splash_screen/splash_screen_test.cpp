@@ -66,23 +66,38 @@ TEST_F(SplashScreenTest, PictureFadesInHoldsAndFadesOut) {
 }
 
 TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
+    // A failure in an item's table names the item by its index in the table
+    // (elements that are not tables count), its picture and the table.
     const struct {
         const char* items;
         const char* message;
     } cases[] = {
-        {"{ kind = 'sound' }", "incorrect kind of splash: sound"},
-        {"{ kind = 'image' }", "invalid component in splash screen lua table. in 'back' field"},
-        {"{ kind = 'image', back = 'logo.png', wait = 0 }", "Assert error:  0 != waitTime"},
-        {"{ kind = 'image', back = 'logo.png', fadein = 0 }", "Assert error:  0 != fadeinTime"},
+        {"{ kind = 'sound' }",
+         "incorrect kind of splash: sound (kind is 'sound'; splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png' }, 'text', { video_path = 'clip.ogv' }",
+         "incorrect kind of splash:  (kind is missing; splash item 3 of table g_splash_screens)"},
+        {"{ kind = 'image' }",
+         "invalid component in splash screen lua table. in 'back' field "
+         "(back is missing; splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png', wait = 0 }",
+         "Assert error:  0 != waitTime (picture 'logo.png', splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png' }, { kind = 'image', back = 'b.png', fadein = 0 }",
+         "Assert error:  0 != fadeinTime (picture 'b.png', splash item 2 of table g_splash_screens)"},
         {"{ kind = 'image', back = 'missing.png' }", "can't load texture: missing.png"},
         {"{ kind = 'loading', image_path = 'missing.png' }", "cat't load texture for loading screen.missing.png"},
         {"{ kind = 'loading', image_path = 'back.png', font_path = 'font.fnt', progress_image = 'none.png' }",
          "cat't load texture for loading screen.none.png"},
-        // A time that is not finite would hold the splash for ever.
+        // A time that is not finite, or so long that a step no longer
+        // changes it, would hold the splash for ever.
         {"{ kind = 'image', back = 'logo.png', wait = math.huge }",
-         "'wait' of a splash picture must be a finite number of seconds."},
-        {"{ kind = 'image', back = 'logo.png', fadeout = 0/0 }",
-         "'fadeout' of a splash picture must be a finite number of seconds."},
+         "'wait' of a splash picture must be a finite number of seconds, at most 600. "
+         "(wait is inf; picture 'logo.png', splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png', fadein = 1e38 }",
+         "'fadein' of a splash picture must be a finite number of seconds, at most 600. "
+         "(fadein is 1e+38; picture 'logo.png', splash item 1 of table g_splash_screens)"},
+        {"{ kind = 'image', back = 'logo.png' }, { kind = 'image', back = 'b.png', fadeout = 600.5 }",
+         "'fadeout' of a splash picture must be a finite number of seconds, at most 600. "
+         "(fadeout is 600.5; picture 'b.png', splash item 2 of table g_splash_screens)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
@@ -97,6 +112,46 @@ TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
     }
     // Elements that are not tables are passed over.
     EXPECT_EQ(Splash("'text', 3, { kind = 'image', back = 'logo.png' }")->ItemCount(), 1u);
+    // The longest phase, and negative ones of any length, which skip their phase.
+    EXPECT_EQ(Splash("{ kind = 'image', back = 'logo.png', wait = 600, fadein = -1e38, fadeout = -1 }")->ItemCount(),
+              1u);
+}
+
+// The steps a real clock gives when the first drawing of an item and the
+// making of the later items are slow: none of that time is the item's. The
+// picture is black on its first shown frame and then runs its whole fade-in,
+// hold and fade-out; the video's sound starts once its first frame is shown.
+TEST_F(SplashScreenTest, EachItemRunsWholeFromItsFirstShownFrame) {
+    test_videos::Spec spec;
+    spec.frames = 5;
+    const std::vector<unsigned char> bytes = test_videos::Theora(spec);
+    testing_support::WriteFile(dir_ / "clip.ogv", std::string(bytes.begin(), bytes.end()));
+    engine().files["sound.ogg"] = "sound";
+    const auto splash = Splash("{ kind = 'image', back = 'logo.png', fadein = 0.5, wait = 0.125, fadeout = 0.125 }, "
+                               "{ kind = 'video', video_path = 'clip.ogv', audio_path = 'sound.ogg' }");
+    std::vector<DWORD> picture;   // its colour on each frame
+    const auto frame = [&](float step) {
+        splash->Update(step);
+        engine().TakeQuads();
+        splash->Render();
+        const std::vector<hgeQuad> quads = engine().TakeQuads();
+        picture.push_back(quads.empty() ? 0 : quads[0].v[0].col);
+    };
+    frame(1e-6f);   // the first turn: the clock starts with it
+    frame(0.4f);    // spans the first frame's drawing
+    frame(0.3f);    // spans the turn after the first frame, which makes the video
+    for (int i = 0; i < 7; ++i) frame(0.125f);
+    EXPECT_EQ(picture, (std::vector<DWORD>{0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x3FFFFFFF, 0x7FFFFFFF, 0xBFFFFFFF,
+                                           0xFFFFFFFF, 0xFFFFFFFF, 0x00FFFFFF, 0x00FFFFFF}));
+    // The video comes next: its sound is loaded with its first frame and
+    // played from the first step after the one that spans that frame's drawing.
+    engine().calls.clear();
+    frame(0.125f);
+    EXPECT_EQ(Calls("Stream_Load sound.ogg"), 1);
+    frame(0.3f);
+    EXPECT_EQ(Calls("Stream_Play sound.ogg"), 0);
+    frame(0.04f);
+    EXPECT_EQ(Calls("Stream_Play sound.ogg"), 1);
 }
 
 TEST_F(SplashScreenTest, OnlyTheFirstItemIsMadeBeforeTheFirstFrameAndEveryTableIsReadAtOnce) {
@@ -112,9 +167,11 @@ TEST_F(SplashScreenTest, OnlyTheFirstItemIsMadeBeforeTheFirstFrameAndEveryTableI
     EXPECT_EQ(engine().loads, (std::vector<std::string>{"logo.png", "back.png", "font.png", "bar.png"}));
     // A faulty table of a later item still fails as the screen is made.
     ExpectFailure([&] { Splash("{ kind = 'image', back = 'logo.png' }, { kind = 'sound' }"); },
-                  "incorrect kind of splash: sound", "screens/splash_screen");
+                  "incorrect kind of splash: sound (kind is 'sound'; splash item 2 of table g_splash_screens)",
+                  "screens/splash_screen");
     ExpectFailure([&] { Splash("{ kind = 'image', back = 'logo.png' }, { kind = 'image', back = 'x', wait = 0 }"); },
-                  "Assert error:  0 != waitTime", "screens/splash_screen");
+                  "Assert error:  0 != waitTime (picture 'x', splash item 2 of table g_splash_screens)",
+                  "screens/splash_screen");
     EXPECT_EQ(lua_get_stack(), "");
 }
 
@@ -173,6 +230,21 @@ TEST_F(SplashScreenTest, VideoPlaysWithItsSoundTriedOnceAndEnds) {
         SCOPED_TRACE(sound);
         engine().calls.clear();
         SplashItemVideo item("clip.ogv", sound, false, false);
+        // Steps of 0 while the splash screen holds the item's time: the first
+        // frame is shown, the sound waits.
+        item.Update(0.0f);
+        item.Update(0.0f);
+        EXPECT_EQ(item.GetVideo().GetFrameCount(), 1);
+        EXPECT_EQ(Calls(std::string("Stream_Play ") + sound), 0);
+        // The first step that moves time on starts the sound, and the video's
+        // clock with it: the next frame comes one frame's time later. Without
+        // its sound the video moves on at once.
+        const bool withSound = sound == std::string("sound.ogg");
+        item.Update(0.5f);
+        EXPECT_EQ(item.GetVideo().GetFrameCount(), withSound ? 1 : 2);
+        EXPECT_EQ(Calls(std::string("Stream_Play ") + sound), withSound ? 1 : 0);
+        item.Update(0.04f);
+        EXPECT_EQ(item.GetVideo().GetFrameCount(), withSound ? 2 : 3);
         int updates = 0;
         while (!item.Update(0.04f) && updates < 100) ++updates;
         EXPECT_EQ(item.GetVideo().GetFrameCount(), 5);
@@ -199,13 +271,16 @@ TEST_F(SplashScreenTest, MenusAreMadeOnceAfterTheLastItemAndTheGameFadesToTheFir
     int updates = 0;
     while (g_screens.size() == 1 && updates < 100) {
         splash->Update(0.1f);
+        splash->Render();
         ++updates;
         if (g_screens.size() == 1) {
             EXPECT_TRUE(g_sceneWorks.empty());
         }
     }
-    // Three phases, the finishing call, then the update that erases it.
-    EXPECT_EQ(updates, 5);
+    // Three updates before the item's time runs (before its first frame, and
+    // those whose steps span that frame's drawing and the turn after it),
+    // three phases, the finishing call, then the update that erases it.
+    EXPECT_EQ(updates, 8);
     for (int i = 0; i < 5; ++i) splash->Update(0.1f);
     std::vector<std::string> ids;
     for (const auto& screen : g_screens) ids.push_back(screen->GetId());
