@@ -31,7 +31,7 @@ struct InteractiveItemCommonData {
     float verticalStep = 64.0f;
     hgeSprite* backSprite = nullptr;
     hgeSprite* hilightSprite = nullptr;
-    float speedMoveToPanel = 320.0f;
+    float speedMoveToPanel = 400.0f;
     std::string badClickEffect;
     std::string emptyClickEffect;
     std::string selectClickEffect;
@@ -74,7 +74,7 @@ struct UsableItemCommonData {
     float timeForBlink = 1.0f;
     float blinkFactor = 2.0f;
     hgeAnimation* gearsAnimation = nullptr;
-    hgeVector gearsOffset{32, 32};
+    hgeVector gearsOffset{0, 0};
     std::string clickedEvent;
 };
 
