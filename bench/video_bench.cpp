@@ -50,14 +50,14 @@ void Scene(int frame, const test_videos::Planes& p) {
 class VideoFile {
 public:
     VideoFile() : path_(dir_ / "video.ogv") {
-        test_videos::Spec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.fps = kFps;
-        spec.frames = kFrames;
-        spec.sound = true;
-        spec.paint = Scene;
-        const std::vector<unsigned char> bytes = test_videos::Theora(spec);
+        test_videos::VideoDesc desc;
+        desc.width = kWidth;
+        desc.height = kHeight;
+        desc.fps = kFps;
+        desc.frames = kFrames;
+        desc.sound = true;
+        desc.paint = Scene;
+        const std::vector<unsigned char> bytes = test_videos::Theora(desc);
         std::FILE* file = std::fopen(path_.c_str(), "wb");
         if (file != nullptr) {
             std::fwrite(bytes.data(), 1, bytes.size(), file);

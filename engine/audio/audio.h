@@ -3,8 +3,8 @@
 // device, or sound turned off) the engine clock does, through Advance, so
 // every call still decodes, times and reports. A lock keeps the mixer's
 // callers apart from the audio thread. The device can be opened on a thread
-// of its own, since finding it can take a good part of a second; the engine
-// clock drives the mixer until it is open.
+// of its own, so that finding it holds up nothing; the engine clock drives
+// the mixer until it is open.
 #pragma once
 
 #include "engine/audio/mixer.h"

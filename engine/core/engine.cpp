@@ -31,7 +31,7 @@ std::string FromWorkingFolder(const char* value) {
 }  // namespace
 
 Engine::Engine() {
-    platform::KeepLargeBlocksApart();
+    platform::FixHeapThresholds();
     const std::string program = platform::ProgramPath();
     files_.SetProgramFolder(program.substr(0, program.find_last_of('/') + 1));
 }

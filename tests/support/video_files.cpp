@@ -93,20 +93,20 @@ private:
 
 }  // namespace
 
-std::vector<unsigned char> Theora(const Spec& spec) {
+std::vector<unsigned char> Theora(const VideoDesc& desc) {
     th_info info;
     th_info_init(&info);
-    info.frame_width = static_cast<ogg_uint32_t>((spec.offsetX + spec.width + 15) & ~15);
-    info.frame_height = static_cast<ogg_uint32_t>((spec.offsetY + spec.height + 15) & ~15);
-    info.pic_width = static_cast<ogg_uint32_t>(spec.width);
-    info.pic_height = static_cast<ogg_uint32_t>(spec.height);
-    info.pic_x = static_cast<ogg_uint32_t>(spec.offsetX);
-    info.pic_y = static_cast<ogg_uint32_t>(spec.offsetY);
-    info.fps_numerator = static_cast<ogg_uint32_t>(spec.fps);
+    info.frame_width = static_cast<ogg_uint32_t>((desc.offsetX + desc.width + 15) & ~15);
+    info.frame_height = static_cast<ogg_uint32_t>((desc.offsetY + desc.height + 15) & ~15);
+    info.pic_width = static_cast<ogg_uint32_t>(desc.width);
+    info.pic_height = static_cast<ogg_uint32_t>(desc.height);
+    info.pic_x = static_cast<ogg_uint32_t>(desc.offsetX);
+    info.pic_y = static_cast<ogg_uint32_t>(desc.offsetY);
+    info.fps_numerator = static_cast<ogg_uint32_t>(desc.fps);
     info.fps_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
-    info.pixel_fmt = spec.format;
-    info.quality = spec.quality;
+    info.pixel_fmt = desc.format;
+    info.quality = desc.quality;
     info.keyframe_granule_shift = 6;
     th_enc_ctx* encoder = th_encode_alloc(&info);
     th_comment comment;
@@ -121,14 +121,14 @@ std::vector<unsigned char> Theora(const Spec& spec) {
     th_encode_flushheader(encoder, &comment, &packet);
     ogg_stream_packetin(&stream, &packet);
     while (ogg_stream_flush(&stream, &page)) Append(out, page);
-    Sound* sound = spec.sound ? new Sound : nullptr;
+    Sound* sound = desc.sound ? new Sound : nullptr;
     if (sound) sound->Headers(out, true);
     while (th_encode_flushheader(encoder, &comment, &packet) > 0) ogg_stream_packetin(&stream, &packet);
     while (ogg_stream_flush(&stream, &page)) Append(out, page);
     if (sound) sound->Headers(out, false);
 
-    const int uvWidth = spec.format == TH_PF_444 ? static_cast<int>(info.frame_width) : info.frame_width / 2;
-    const int uvHeight = spec.format == TH_PF_420 ? info.frame_height / 2 : static_cast<int>(info.frame_height);
+    const int uvWidth = desc.format == TH_PF_444 ? static_cast<int>(info.frame_width) : info.frame_width / 2;
+    const int uvHeight = desc.format == TH_PF_420 ? info.frame_height / 2 : static_cast<int>(info.frame_height);
     std::vector<unsigned char> y(info.frame_width * info.frame_height);
     std::vector<unsigned char> u(static_cast<std::size_t>(uvWidth * uvHeight));
     std::vector<unsigned char> v(u.size());
@@ -140,25 +140,25 @@ std::vector<unsigned char> Theora(const Spec& spec) {
     buffer[1] = {uvWidth, uvHeight, uvWidth, u.data()};
     buffer[2] = {uvWidth, uvHeight, uvWidth, v.data()};
 
-    for (int frame = 0; frame < spec.frames; ++frame) {
-        const bool repeated = spec.stillFrom >= 0 && frame > spec.stillFrom && frame <= spec.stillFrom + spec.stillCount;
+    for (int frame = 0; frame < desc.frames; ++frame) {
+        const bool repeated = desc.stillFrom >= 0 && frame > desc.stillFrom && frame <= desc.stillFrom + desc.stillCount;
         if (!repeated) {
-            if (spec.paint) spec.paint(frame, planes);
+            if (desc.paint) desc.paint(frame, planes);
             else MovingBar(frame, planes);
-            int copies = frame == spec.stillFrom ? spec.stillCount : 0;
+            int copies = frame == desc.stillFrom ? desc.stillCount : 0;
             if (copies > 0) th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &copies, sizeof copies);
             th_encode_ycbcr_in(encoder, buffer);
-            const bool last = frame + copies >= spec.frames - 1;
+            const bool last = frame + copies >= desc.frames - 1;
             while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) {
-                if (spec.stillAsGaps && packet.bytes == 0) continue;
+                if (desc.stillAsGaps && packet.bytes == 0) continue;
                 ogg_stream_packetin(&stream, &packet);
-                if (spec.stillAsGaps) {
+                if (desc.stillAsGaps) {
                     while (ogg_stream_flush(&stream, &page)) Append(out, page);
                 }
             }
             while (ogg_stream_pageout(&stream, &page)) Append(out, page);
         }
-        if (sound) sound->Write(kSoundRate / spec.fps, out);
+        if (sound) sound->Write(kSoundRate / desc.fps, out);
     }
     while (ogg_stream_flush(&stream, &page)) Append(out, page);
     if (sound) {

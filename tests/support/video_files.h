@@ -21,7 +21,7 @@ struct Planes {
 };
 using Painter = std::function<void(int frame, const Planes& planes)>;
 
-struct Spec {
+struct VideoDesc {
     int width = 34;  // the picture; the coded frame is padded to whole 16-pixel blocks
     int height = 22;
     int offsetX = 0;
@@ -43,6 +43,6 @@ struct Spec {
     Painter paint;  // a bar moving over a grey ramp when empty
 };
 
-std::vector<unsigned char> Theora(const Spec& spec);
+std::vector<unsigned char> Theora(const VideoDesc& desc);
 
 }  // namespace test_videos

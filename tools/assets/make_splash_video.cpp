@@ -122,16 +122,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s: not a binary PPM of 8-bit channels\n", argv[2]);
         return 1;
     }
-    test_videos::Spec spec;
-    spec.width = 256;
-    spec.height = 192;
-    spec.fps = 15;
-    spec.frames = 30;
-    spec.stillFrom = 10;
-    spec.stillCount = 9;
-    spec.sound = true;
-    spec.paint = Paint;
-    const std::vector<unsigned char> video = test_videos::Theora(spec);
+    test_videos::VideoDesc desc;
+    desc.width = 256;
+    desc.height = 192;
+    desc.fps = 15;
+    desc.frames = 30;
+    desc.stillFrom = 10;
+    desc.stillCount = 9;
+    desc.sound = true;
+    desc.paint = Paint;
+    const std::vector<unsigned char> video = test_videos::Theora(desc);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr || std::fwrite(video.data(), 1, video.size(), out) != video.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);

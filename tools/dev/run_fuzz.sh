@@ -30,6 +30,7 @@ declare -A seeds=(
   [fuzz_windows_1252]="tests/fuzz/seeds/utf8"
   [fuzz_pack]="tests/fuzz/seeds/pack"
   [fuzz_trophy_reply]="tests/fuzz/seeds/trophy_reply"
+  [fuzz_name_answer]="tests/fuzz/seeds/name_answer"
 )
 # A function of the code each target tests: the target must reach it from
 # its seeds, in code built with the fuzzer's instrumentation (code built
@@ -49,6 +50,7 @@ declare -A reaches=(
   [fuzz_windows_1252]="engine::Utf8ToWindows1252"
   [fuzz_pack]="engine::ZipPack::Read"
   [fuzz_trophy_reply]="ReadServerReply"
+  [fuzz_name_answer]="ReadAddressAnswer"
 )
 targets=$(printf '%s\n' "${!seeds[@]}" | sort)
 # shellcheck disable=SC2086

@@ -10,9 +10,10 @@ namespace engine {
 namespace {
 
 // Pixels that sampling one more texture unit must cover before a batch is
-// split into one draw call per run of a texture, on a software renderer:
-// there a draw call with its texture and program change costs about what
-// sampling 8,000 more pixels costs.
+// split into one draw call per run of a texture, on a software renderer: a
+// draw call's cost, with its texture and program change, in pixels sampled,
+// so that a batch is split only where the samples saved outweigh the calls
+// added.
 constexpr double kPixelsPerDrawCall = 8192.0;
 // The same where the batch samples nearest texels (every quad shows its
 // texture one texel to a pixel), as each sample costs less.
@@ -115,9 +116,8 @@ void GlGraphics::SetupView(int x, int y, int pixels_wide, int pixels_high, int w
         // side, so that quads partly outside the picture still lie inside
         // the viewport. Mesa's software renderer sends a stretch of a call
         // with any vertex outside the viewport through its clipping stage a
-        // triangle at a time (a fifth of the main thread's time on 10,000
-        // turned sprites); pixels outside the framebuffer or the scissor are
-        // never drawn either way. The viewport spans a power of two each way,
+        // triangle at a time, a slow path on the main thread; pixels outside
+        // the framebuffer or the scissor are never drawn either way. The viewport spans a power of two each way,
         // so the projection's factors are exact and every vertex lands on
         // the pixel it would without the margin.
         const int span_x = ViewSpan(width, max_viewport_[0]), span_y = ViewSpan(height, max_viewport_[1]);

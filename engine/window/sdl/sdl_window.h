@@ -1,7 +1,7 @@
 // The real window: SDL with an OpenGL context.
 //
 // The window and its context are made on a thread of their own while the
-// game sets up (most of the time is the OpenGL driver's loading); the main
+// game sets up (the OpenGL driver loads its libraries meanwhile); the main
 // thread then takes them over, pumps the window's events and draws. SDL
 // does not promise that this works: it asks that windows be made, and their
 // events pumped, on the thread that started the video system, and some

@@ -157,6 +157,34 @@ void PushEntry(lua_State* L, int i, const char* list, const std::string& owner) 
           ", not a table.");
 }
 
+// Calls `load` (with the entry's index, from 1) for each entry of the list on
+// the stack top, `list` of `owner`, with the entry pushed; pops it after.
+template <typename Load>
+void ForEachEntry(lua_State* L, const char* list, const std::string& owner, Load load) {
+    const int count = static_cast<int>(lua_objlen(L, -1));
+    for (int i = 1; i <= count; ++i) {
+        PushEntry(L, i, list, owner);
+        load(i);
+        lua_pop(L, 1);
+    }
+}
+
+// Reads one kind of item from the location's global table `table` (named
+// `location` in failures): the kind's common data `commonKey` with
+// `loadCommon`, then, when that was there, each entry of its list `listKey`
+// with `load`, as ForEachEntry. The tables stay on the stack through a
+// failure: the guard that reports it resets the stack.
+template <typename Load>
+void LoadItemList(lua_State* L, const std::string& table, const std::string& location, const char* commonKey,
+                  const char* listKey, void (*loadCommon)(lua_State*), Load load) {
+    if (!PushTable(L, table)) return;
+    if (ReadCommonData(L, commonKey, listKey, location, loadCommon) && PushSubTable(L, listKey, location)) {
+        ForEachEntry(L, listKey, location, load);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
 // The key whose picture the entity table on the stack top shows, as the
 // entity loader chooses it: the first of the four names that is not empty,
 // else "animation_ex" when that is a table; "" when it gives no picture.
@@ -281,128 +309,104 @@ void LocationScreen::LoadHintSettings(lua_State* L) {
 }
 
 void LocationScreen::LoadCoins(lua_State* L) {
-    if (!PushTable(L, GetName())) return;
     const std::string location = TextName();
-    // The table stays on the stack through a failure: the guard that
-    // reports it resets the stack.
-    if (!ReadCommonData(L, "coin_common_data", "coins", location, Coin::LoadCommonData)) {
-        lua_pop(L, 1);
-        return;
-    }
-    if (PushSubTable(L, "coins", location)) {
-        std::set<std::string> ids;
-        const int count = static_cast<int>(lua_objlen(L, -1));
-        for (int i = 1; i <= count; ++i) {
-            PushEntry(L, i, "coins", location);
-            const std::string id = lua_get_field_string(L, "id", "");
-            const FieldOwner scope("coin '" + id + "' on " + location);
-            items::WarnAboutFields(L, {&kCoinKeys}, lua_field_owner());
-            CheckUnique(ids, id, "coins", location);
-            const int price = ReadPrice(L, id, GetName());
-            if (Coin::ms_common.finishMoveEvent.empty()) {
-                CRUSH("coin_common_data not initialized. (fire_event_on_coin_finish_move of coin_common_data is "
-                      "empty; coin '" + id + "' on " + location + ")");
-            }
-            // Without a picture the coin could never be seen or clicked.
-            const std::string picture = PictureKey(L);
-            if (picture.empty()) {
-                CRUSH("no sprite in coin: it shows no picture (nor animation, particles, magic_particles or "
-                      "animation_ex)." + lua_field_context(L, "sprite"));
-            }
-            auto coin = std::make_shared<Coin>();
-            coin->LoadFromLua(L, GetName());
-            lua_pop(L, 1);
-            coin->SetPrice(price);
-            const hgeVector position = coin->GetPosition() + Coin::ms_common.fieldOffset;
-            CheckPosition(position, id, GetName());
-            CheckNumber(coin->GetScale(), "scale", id, GetName());
-            coin->SetPosition(position.x, position.y);
-            // A sprite or a frame animation has a size to be clicked on.
-            if (picture == "sprite" || picture == "animation") {
-                const hgeSprite* shown =
-                    picture == "sprite" ? coin->GetSprite() : static_cast<hgeSprite*>(coin->GetAnimation());
-                CheckOnPicture(shown, position, coin->GetScale(), coin->GetRotation(), "its picture");
-            }
-            m_coins.push_back(coin);
+    std::set<std::string> ids;
+    const auto loadCoin = [&](int) {
+        const std::string id = lua_get_field_string(L, "id", "");
+        const FieldOwner scope("coin '" + id + "' on " + location);
+        items::WarnAboutFields(L, {&kCoinKeys}, lua_field_owner());
+        CheckUnique(ids, id, "coins", location);
+        const int price = ReadPrice(L, id, GetName());
+        if (Coin::ms_common.finishMoveEvent.empty()) {
+            CRUSH("coin_common_data not initialized. (fire_event_on_coin_finish_move of coin_common_data is "
+                  "empty; coin '" + id + "' on " + location + ")");
         }
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+        // Without a picture the coin could never be seen or clicked.
+        const std::string picture = PictureKey(L);
+        if (picture.empty()) {
+            CRUSH("no sprite in coin: it shows no picture (nor animation, particles, magic_particles or "
+                  "animation_ex)." + lua_field_context(L, "sprite"));
+        }
+        auto coin = std::make_shared<Coin>();
+        coin->LoadFromLua(L, GetName());
+        coin->SetPrice(price);
+        const hgeVector position = coin->GetPosition() + Coin::ms_common.fieldOffset;
+        CheckPosition(position, id, GetName());
+        CheckNumber(coin->GetScale(), "scale", id, GetName());
+        coin->SetPosition(position.x, position.y);
+        // A sprite or a frame animation has a size to be clicked on.
+        if (picture == "sprite" || picture == "animation") {
+            const hgeSprite* shown =
+                picture == "sprite" ? coin->GetSprite() : static_cast<hgeSprite*>(coin->GetAnimation());
+            CheckOnPicture(shown, position, coin->GetScale(), coin->GetRotation(), "its picture");
+        }
+        m_coins.push_back(coin);
+    };
+    LoadItemList(L, GetName(), location, "coin_common_data", "coins", Coin::LoadCommonData, loadCoin);
     for (const auto& coin : m_coins) m_clickableEntities.push_back(coin.get());
 }
 
 void LocationScreen::LoadSearchItems(lua_State* L) {
-    if (!PushTable(L, GetName())) return;
     const std::string location = TextName();
-    if (!ReadCommonData(L, "search_items_common_data", "search_items", location, SearchItem::LoadCommonData)) {
-        lua_pop(L, 1);
-        return;
-    }
-    const hgeVector offset = Coin::ms_common.fieldOffset;
-    if (PushSubTable(L, "search_items", location)) {
-        std::set<std::string> ids;
-        std::set<std::string> pieceIds;
-        hgeVector cursor = SearchItem::ms_common.onScreenPosition;
-        const int count = static_cast<int>(lua_objlen(L, -1));
-        for (int i = 1; i <= count; ++i) {
-            PushEntry(L, i, "search_items", location);
-            const std::string id = lua_get_field_string(L, "id", "");
-            const std::string itemOwner = "search item '" + id + "' on " + location;
-            const FieldOwner scope(itemOwner);
-            items::WarnAboutFields(L, {&kSearchItemKeys}, itemOwner);
-            CheckUnique(ids, id, "search items", location);
-            const int price = ReadPrice(L, id, GetName());
-            const std::string twinId = lua_get_field_string(L, "interactive_item_on_location_id", "");
-            hgeSprite* sprite = lua_get_field_sprite(L, "sprite");
-            if (sprite == nullptr) {
-                CRUSH("no sprite in searchItem. id of search item: " + id + " on screen with id: " + GetName());
-            }
-            auto item = std::make_shared<SearchItem>(id, sprite);
-            item->SetPrice(price);
-            item->SetInteractiveItemId(twinId);
-            const std::string piecesContext = lua_field_context(L, "pieces");
-            if (!PushSubTable(L, "pieces", itemOwner)) CRUSH("no pieces in searchItem." + piecesContext);
-            const int pieces = static_cast<int>(lua_objlen(L, -1));
-            // An item of no piece could never be completed.
-            if (pieces == 0) CRUSH("no pieces in searchItem. (pieces is empty; " + itemOwner + ")");
-            for (int j = 1; j <= pieces; ++j) {
-                PushEntry(L, j, "pieces", itemOwner);
-                const std::string pieceId = lua_get_field_string(L, "id", "");
-                const FieldOwner pieceScope("piece '" + pieceId + "' of search item '" + id + "' on " + location);
-                items::WarnAboutFields(L, {&kPieceKeys}, lua_field_owner());
-                CheckUnique(pieceIds, pieceId, "pieces", location);
-                hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
-                if (full == nullptr) CRUSH("no full_sprite in piece." + lua_field_context(L, "full_sprite"));
-                // A piece shown by no sprite could never be clicked.
-                hgeSprite* cut = OptionalSprite(L, "cut_sprite");
-                const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0)) + offset;
-                const float rotation = lua_get_field_float(L, "rotation", 0.0f) * kDegreesToRadians;
-                const float scale = lua_get_field_float(L, "scale", 1.0f);
-                const int layer = lua_get_field_int(L, "layer", 0);
-                const std::string usableId = lua_get_field_string(L, "usable_item_id", "");
-                CheckPosition(position, pieceId, GetName());
-                CheckNumber(rotation, "rotation", pieceId, GetName());
-                CheckNumber(scale, "scale", pieceId, GetName());
-                auto piece = std::make_shared<Piece>(pieceId, item.get(), full, cut, position.x, position.y, rotation,
-                                                     scale, layer);
-                CheckOnPicture(piece->GetSprite(), piece->GetPosition(), piece->GetScale(), piece->GetRotation(),
-                               "its picture");
-                piece->SetUsableItemId(usableId);
-                piece->LoadProperties(L);
-                lua_pop(L, 1);
-                item->AddPiece(piece);
-            }
-            lua_pop(L, 1);
-            lua_pop(L, 1);
-            const hgeVector at = i == 1 ? cursor : cursor + SearchItem::ms_common.freeSpace;
-            item->SetPosition(at.x, at.y);
-            cursor.x += item->Width();
-            item->SetLocation(this);
-            m_searchItems.push_back(item);
+    std::set<std::string> ids;
+    std::set<std::string> pieceIds;
+    hgeVector cursor;
+    const auto loadItem = [&](int i) {
+        // The strip's settings come with the common data, read by now.
+        if (i == 1) cursor = SearchItem::ms_common.onScreenPosition;
+        const std::string id = lua_get_field_string(L, "id", "");
+        const std::string itemOwner = "search item '" + id + "' on " + location;
+        const FieldOwner scope(itemOwner);
+        items::WarnAboutFields(L, {&kSearchItemKeys}, itemOwner);
+        CheckUnique(ids, id, "search items", location);
+        const int price = ReadPrice(L, id, GetName());
+        const std::string twinId = lua_get_field_string(L, "interactive_item_on_location_id", "");
+        hgeSprite* sprite = lua_get_field_sprite(L, "sprite");
+        if (sprite == nullptr) {
+            CRUSH("no sprite in searchItem. id of search item: " + id + " on screen with id: " + GetName());
         }
+        auto item = std::make_shared<SearchItem>(id, sprite);
+        item->SetPrice(price);
+        item->SetInteractiveItemId(twinId);
+        const std::string piecesContext = lua_field_context(L, "pieces");
+        if (!PushSubTable(L, "pieces", itemOwner)) CRUSH("no pieces in searchItem." + piecesContext);
+        // An item of no piece could never be completed.
+        if (lua_objlen(L, -1) == 0) CRUSH("no pieces in searchItem. (pieces is empty; " + itemOwner + ")");
+        ForEachEntry(L, "pieces", itemOwner, [&](int) {
+            const std::string pieceId = lua_get_field_string(L, "id", "");
+            const FieldOwner pieceScope("piece '" + pieceId + "' of search item '" + id + "' on " + location);
+            items::WarnAboutFields(L, {&kPieceKeys}, lua_field_owner());
+            CheckUnique(pieceIds, pieceId, "pieces", location);
+            hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
+            if (full == nullptr) CRUSH("no full_sprite in piece." + lua_field_context(L, "full_sprite"));
+            // A piece shown by no sprite could never be clicked.
+            hgeSprite* cut = OptionalSprite(L, "cut_sprite");
+            const hgeVector position =
+                lua_get_field_vector(L, "position", hgeVector(0, 0)) + Coin::ms_common.fieldOffset;
+            const float rotation = lua_get_field_float(L, "rotation", 0.0f) * kDegreesToRadians;
+            const float scale = lua_get_field_float(L, "scale", 1.0f);
+            const int layer = lua_get_field_int(L, "layer", 0);
+            const std::string usableId = lua_get_field_string(L, "usable_item_id", "");
+            CheckPosition(position, pieceId, GetName());
+            CheckNumber(rotation, "rotation", pieceId, GetName());
+            CheckNumber(scale, "scale", pieceId, GetName());
+            auto piece = std::make_shared<Piece>(pieceId, item.get(), full, cut, position.x, position.y, rotation,
+                                                 scale, layer);
+            CheckOnPicture(piece->GetSprite(), piece->GetPosition(), piece->GetScale(), piece->GetRotation(),
+                           "its picture");
+            piece->SetUsableItemId(usableId);
+            piece->LoadProperties(L);
+            item->AddPiece(piece);
+        });
         lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+        const hgeVector at = i == 1 ? cursor : cursor + SearchItem::ms_common.freeSpace;
+        item->SetPosition(at.x, at.y);
+        cursor.x += item->Width();
+        item->SetLocation(this);
+        m_searchItems.push_back(item);
+    };
+    LoadItemList(L, GetName(), location, "search_items_common_data", "search_items", SearchItem::LoadCommonData,
+                 loadItem);
     for (const auto& item : m_searchItems) {
         m_clickableEntities.push_back(item.get());
         for (const auto& piece : item->GetPieces()) m_clickableEntities.push_back(piece.get());
@@ -412,83 +416,59 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
 }
 
 void LocationScreen::LoadInteractiveItems(lua_State* L) {
-    if (!PushTable(L, GetName())) return;
     const std::string location = TextName();
-    if (!ReadCommonData(L, "interactive_items_comon_data", "interactive_items", location,
-                        InteractiveItemOnLocation::LoadCommonData)) {
-        lua_pop(L, 1);
-        return;
-    }
-    const hgeVector offset = Coin::ms_common.fieldOffset;
-    if (PushSubTable(L, "interactive_items", location)) {
-        std::set<std::string> ids;
-        const int count = static_cast<int>(lua_objlen(L, -1));
-        for (int i = 1; i <= count; ++i) {
-            PushEntry(L, i, "interactive_items", location);
-            const std::string id = lua_get_field_string(L, "id", "");
-            const FieldOwner scope("interactive item '" + id + "' on " + location);
-            items::WarnAboutFields(L, {&kTwinKeys}, lua_field_owner());
-            CheckUnique(ids, id, "interactive items", location);
-            const std::string panelId = lua_get_field_string(L, "id_for_episode", "");
-            hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
-            hgeSprite* cut = lua_get_field_sprite(L, "cut_sprite");
-            const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0)) + offset;
-            const float startScale = lua_get_field_float(L, "start_scale", 1.0f);
-            const float endScale = lua_get_field_float(L, "end_scale", 1.0f);
-            const float rotation = lua_get_field_float(L, "rotation", 0.0f) * kDegreesToRadians;
-            const int layer = lua_get_field_int(L, "layer", 0);
-            CheckPosition(position, id, GetName());
-            CheckNumber(startScale, "start_scale", id, GetName());
-            CheckNumber(endScale, "end_scale", id, GetName());
-            CheckNumber(rotation, "rotation", id, GetName());
-            auto item = std::make_shared<InteractiveItemOnLocation>(id, panelId, position, full, cut, startScale,
-                                                                    endScale, rotation, layer);
-            item->LoadProperties(L);
-            lua_pop(L, 1);
-            m_interactiveItems.push_back(item);
-            m_clickableEntities.push_back(item.get());
-        }
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    std::set<std::string> ids;
+    const auto loadItem = [&](int) {
+        const std::string id = lua_get_field_string(L, "id", "");
+        const FieldOwner scope("interactive item '" + id + "' on " + location);
+        items::WarnAboutFields(L, {&kTwinKeys}, lua_field_owner());
+        CheckUnique(ids, id, "interactive items", location);
+        const std::string panelId = lua_get_field_string(L, "id_for_episode", "");
+        hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
+        hgeSprite* cut = lua_get_field_sprite(L, "cut_sprite");
+        const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0)) + Coin::ms_common.fieldOffset;
+        const float startScale = lua_get_field_float(L, "start_scale", 1.0f);
+        const float endScale = lua_get_field_float(L, "end_scale", 1.0f);
+        const float rotation = lua_get_field_float(L, "rotation", 0.0f) * kDegreesToRadians;
+        const int layer = lua_get_field_int(L, "layer", 0);
+        CheckPosition(position, id, GetName());
+        CheckNumber(startScale, "start_scale", id, GetName());
+        CheckNumber(endScale, "end_scale", id, GetName());
+        CheckNumber(rotation, "rotation", id, GetName());
+        auto item = std::make_shared<InteractiveItemOnLocation>(id, panelId, position, full, cut, startScale, endScale,
+                                                                rotation, layer);
+        item->LoadProperties(L);
+        m_interactiveItems.push_back(item);
+        m_clickableEntities.push_back(item.get());
+    };
+    LoadItemList(L, GetName(), location, "interactive_items_comon_data", "interactive_items",
+                 InteractiveItemOnLocation::LoadCommonData, loadItem);
 }
 
 void LocationScreen::LoadUsableItems(lua_State* L) {
-    if (!PushTable(L, GetName())) return;
     const std::string location = TextName();
-    if (!ReadCommonData(L, "usable_items_common_data", "usable_items", location, UsableItem::LoadCommonData)) {
-        lua_pop(L, 1);
-        return;
-    }
-    const hgeVector offset = Coin::ms_common.fieldOffset;
-    if (PushSubTable(L, "usable_items", location)) {
-        std::set<std::string> ids;
-        const int count = static_cast<int>(lua_objlen(L, -1));
-        for (int i = 1; i <= count; ++i) {
-            PushEntry(L, i, "usable_items", location);
-            const std::string id = lua_get_field_string(L, "id", "no id");
-            const FieldOwner scope("usable item '" + id + "' on " + location);
-            CheckUnique(ids, id, "usable items", location);
-            auto item = std::make_shared<UsableItem>();
-            item->Load(L, GetName());
-            lua_pop(L, 1);
-            const hgeVector position = item->GetPosition() + offset;
-            item->SetPosition(position.x, position.y);
-            // It takes a click only on its highlight.
-            CheckOnPicture(item->GetHighlight(), position + item->GetHighlightOffset(), 1.0f, 0.0f, "its highlight");
-            if (const std::shared_ptr<Entity>& back = item->GetBackEntity()) {
-                back->SetPosition(position.x, position.y);
-            }
-            item->SetBlinkDelay(item->GetBlinkDelay() + static_cast<float>(i) * UsableItem::ms_common.timeForBlink,
-                                false);
-            if (item->GetBackEntity()) m_clickableEntities.push_back(item->GetBackEntity().get());
-            m_clickableEntities.push_back(item.get());
-            item->SetLocation(this);
-            m_usableItems.push_back(item);
+    std::set<std::string> ids;
+    const auto loadItem = [&](int i) {
+        const std::string id = lua_get_field_string(L, "id", "no id");
+        const FieldOwner scope("usable item '" + id + "' on " + location);
+        CheckUnique(ids, id, "usable items", location);
+        auto item = std::make_shared<UsableItem>();
+        item->Load(L, GetName());
+        const hgeVector position = item->GetPosition() + Coin::ms_common.fieldOffset;
+        item->SetPosition(position.x, position.y);
+        // It takes a click only on its highlight.
+        CheckOnPicture(item->GetHighlight(), position + item->GetHighlightOffset(), 1.0f, 0.0f, "its highlight");
+        if (const std::shared_ptr<Entity>& back = item->GetBackEntity()) {
+            back->SetPosition(position.x, position.y);
         }
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+        item->SetBlinkDelay(item->GetBlinkDelay() + static_cast<float>(i) * UsableItem::ms_common.timeForBlink, false);
+        if (item->GetBackEntity()) m_clickableEntities.push_back(item->GetBackEntity().get());
+        m_clickableEntities.push_back(item.get());
+        item->SetLocation(this);
+        m_usableItems.push_back(item);
+    };
+    LoadItemList(L, GetName(), location, "usable_items_common_data", "usable_items", UsableItem::LoadCommonData,
+                 loadItem);
 }
 
 void LocationScreen::SortClickableEntities() {

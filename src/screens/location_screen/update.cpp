@@ -38,26 +38,44 @@ bool LocationScreen::LoadResources(float dt) {
 
 namespace {
 
-// Whether the item of a copy of the list is still on the list. An item's
-// report may reach the scripts, and a script may sync the location, which
-// takes found items off the list while a copy of it is walked: such an item
-// does nothing more in that walk. `removals` counts the syncs' removals, and
-// the list is searched only once it has changed since `before`.
+// A copy of one of the location's lists, to walk while its items run. An
+// item's report may reach the scripts, and a script may sync the location,
+// which takes found items off the list while the copy is walked: such an
+// item does nothing more in that walk. `removals` counts the syncs'
+// removals, and the list is searched only once it has changed since the copy
+// was made.
 template <typename Item>
-bool StillListed(const std::vector<std::shared_ptr<Item>>& list, const std::shared_ptr<Item>& item,
-                 unsigned removals, unsigned before) {
-    return removals == before || std::find(list.begin(), list.end(), item) != list.end();
-}
+class ListCopy {
+public:
+    ListCopy(const std::vector<std::shared_ptr<Item>>& list, const unsigned& removals)
+        : m_list(list), m_items(list), m_removals(removals), m_before(removals) {}
 
-// Updates each item of a copy of the list, last to first, but those that a
-// sync took off the list meanwhile.
+    // The items as the list held them, first to last.
+    const std::vector<std::shared_ptr<Item>>& Items() const { return m_items; }
+    // Whether an item of the copy is still on the list.
+    bool Listed(const std::shared_ptr<Item>& item) const {
+        return m_removals == m_before || std::find(m_list.begin(), m_list.end(), item) != m_list.end();
+    }
+    // Calls `each` with each item of the copy still on the list, last to first.
+    template <typename Each>
+    void EachBackward(Each each) const {
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            if (Listed(*it)) each(*it);
+        }
+    }
+
+private:
+    const std::vector<std::shared_ptr<Item>>& m_list;
+    const std::vector<std::shared_ptr<Item>> m_items;
+    const unsigned& m_removals;
+    const unsigned m_before;
+};
+
+// Updates each item of the list, last to first, but those that a sync took
+// off the list meanwhile.
 template <typename Item>
 void UpdateEach(const std::vector<std::shared_ptr<Item>>& list, float dt, const unsigned& removals) {
-    const std::vector<std::shared_ptr<Item>> held = list;
-    const unsigned before = removals;
-    for (auto it = held.rbegin(); it != held.rend(); ++it) {
-        if (StillListed(list, *it, removals, before)) (*it)->Update(dt);
-    }
+    ListCopy<Item>(list, removals).EachBackward([dt](const std::shared_ptr<Item>& item) { item->Update(dt); });
 }
 
 }  // namespace
@@ -188,27 +206,20 @@ bool LocationScreen::FreeResources(float dt) {
     }
     // Whatever was held is in the panel now.
     items::ClearHeldItem();
-    // Copies: a report may reach the scripts, which may sync the location;
-    // what a sync takes off a list meanwhile is left alone.
-    const unsigned before = m_syncRemovals;
-    const auto listed = [&](const auto& list, const auto& item) {
-        return StillListed(list, item, m_syncRemovals, before);
+    // A coin or a twin flies, then lands: each is run through both, while
+    // still on its list.
+    const auto settleFlight = [&](const auto& list, const auto& item, int flying, int landed) {
+        for (const int state : {flying, landed}) {
+            for (long n = 0; item->GetState() == state && n < run.steps && list.Listed(item); ++n) item->Update(step);
+        }
     };
-    const std::vector<std::shared_ptr<Coin>> coins = m_coins;
-    for (auto it = coins.rbegin(); it != coins.rend(); ++it) {
-        Coin& coin = **it;
-        for (long n = 0; coin.GetState() == Coin::kFlying && n < run.steps && listed(m_coins, *it); ++n) {
-            coin.Update(step);
-        }
-        for (long n = 0; coin.GetState() == Coin::kLanded && n < run.steps && listed(m_coins, *it); ++n) {
-            coin.Update(step);
-        }
-    }
+    const ListCopy<Coin> coins(m_coins, m_syncRemovals);
+    coins.EachBackward([&](const auto& coin) { settleFlight(coins, coin, Coin::kFlying, Coin::kLanded); });
     for (long n = 0; n < run.steps; ++n) {
         bool complete = false;
-        const std::vector<std::shared_ptr<SearchItem>> searchItems = m_searchItems;
-        for (const auto& item : searchItems) {
-            if (!listed(m_searchItems, item)) continue;
+        const ListCopy<SearchItem> searchItems(m_searchItems, m_syncRemovals);
+        for (const auto& item : searchItems.Items()) {
+            if (!searchItems.Listed(item)) continue;
             for (const auto& piece : item->GetPieces()) piece->Settle(step, limit);
             if (item->GetState() == SearchItem::kComplete) {
                 complete = true;
@@ -218,22 +229,13 @@ bool LocationScreen::FreeResources(float dt) {
         }
         if (!complete) break;
     }
-    const std::vector<std::shared_ptr<UsableItem>> usableItems = m_usableItems;
-    for (auto it = usableItems.rbegin(); it != usableItems.rend(); ++it) (*it)->Settle(step, limit);
-    const std::vector<std::shared_ptr<InteractiveItemOnLocation>> twins = m_interactiveItems;
-    for (auto it = twins.rbegin(); it != twins.rend(); ++it) {
-        InteractiveItemOnLocation& item = **it;
-        for (long n = 0; item.GetState() == InteractiveItemOnLocation::kFlying && n < run.steps &&
-                         listed(m_interactiveItems, *it);
-             ++n) {
-            item.Update(step);
-        }
-        for (long n = 0; item.GetState() == InteractiveItemOnLocation::kLanded && n < run.steps &&
-                         listed(m_interactiveItems, *it);
-             ++n) {
-            item.Update(step);
-        }
-    }
+    ListCopy<UsableItem>(m_usableItems, m_syncRemovals).EachBackward([&](const auto& item) {
+        item->Settle(step, limit);
+    });
+    const ListCopy<InteractiveItemOnLocation> twins(m_interactiveItems, m_syncRemovals);
+    twins.EachBackward([&](const auto& twin) {
+        settleFlight(twins, twin, InteractiveItemOnLocation::kFlying, InteractiveItemOnLocation::kLanded);
+    });
     for (long n = 0; m_hintParticles && m_hintParticles->AliveCount() > 0 && n < run.steps; ++n) {
         UpdateHintParticles(step);
     }

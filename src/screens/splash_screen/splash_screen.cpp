@@ -82,18 +82,18 @@ SplashScreen::SplashScreen(HGE* hge, const std::string& scriptFile, const std::s
         lua_rawgeti(L, -1, i);
         if (lua_istable(L, -1)) {
             const FieldOwner owner(ItemOwner(L, i, tableName));
-            m_specs.push_back(ReadItem(L, lua_get_field_string(L, "kind", "")));
+            m_descs.push_back(ReadItem(L, lua_get_field_string(L, "kind", "")));
             // Only the first item is drawn by the first frame.
-            m_items.push_back(m_items.empty() ? MakeItem(m_specs.back()) : nullptr);
+            m_items.push_back(m_items.empty() ? MakeItem(m_descs.back()) : nullptr);
         }
         lua_pop(L, 1);
     }
     hge->System_Log("Splash screen %s: %d items", tableName.c_str(), static_cast<int>(m_items.size()));
 }
 
-SplashItemSpec SplashScreen::ReadItem(lua_State* L, const std::string& kind) {
-    SplashItemSpec spec;
-    spec.kind = kind;
+SplashItemDesc SplashScreen::ReadItem(lua_State* L, const std::string& kind) {
+    SplashItemDesc desc;
+    desc.kind = kind;
     if (kind == "image") {
         lua_getfield(L, -1, "back");
         const bool named = lua_isstring(L, -1) != 0;
@@ -101,63 +101,63 @@ SplashItemSpec SplashScreen::ReadItem(lua_State* L, const std::string& kind) {
         if (!named) {
             CRUSH("invalid component in splash screen lua table. in 'back' field" + lua_field_context(L, "back"));
         }
-        spec.back = lua_get_field_string(L, "back", "");
-        spec.wait = PhaseTime(L, "wait");
-        spec.fadeIn = PhaseTime(L, "fadein");
-        spec.fadeOut = PhaseTime(L, "fadeout");
-        SplashItemPicture::CheckTimes(spec.wait, spec.fadeIn, spec.fadeOut);
-        return spec;
+        desc.back = lua_get_field_string(L, "back", "");
+        desc.wait = PhaseTime(L, "wait");
+        desc.fadeIn = PhaseTime(L, "fadein");
+        desc.fadeOut = PhaseTime(L, "fadeout");
+        SplashItemPicture::CheckTimes(desc.wait, desc.fadeIn, desc.fadeOut);
+        return desc;
     }
     if (kind == "video") {
-        spec.videoPath = lua_get_field_string(L, "video_path", "");
-        spec.audioPath = lua_get_field_string(L, "audio_path", "");
-        spec.flipX = lua_get_field_bool(L, "invert_video_x", false);
-        spec.flipY = lua_get_field_bool(L, "invert_video_y", false);
-        return spec;
+        desc.videoPath = lua_get_field_string(L, "video_path", "");
+        desc.audioPath = lua_get_field_string(L, "audio_path", "");
+        desc.flipX = lua_get_field_bool(L, "invert_video_x", false);
+        desc.flipY = lua_get_field_bool(L, "invert_video_y", false);
+        return desc;
     }
     if (kind == "loading") {
-        spec.imagePath = lua_get_field_string(L, "image_path", "");
-        spec.imageRect = lua_get_field_rect(L, "image_rect", hgeBoundingRect(0, 0, 128, 128));
-        spec.imagePosition = lua_get_field_vector(L, "image_position", hgeVector(0, 0));
-        spec.fontPath = lua_get_field_string(L, "font_path", kDefaultFont);
-        spec.text.position = lua_get_field_vector(L, "text_position", hgeVector(0, 0));
-        spec.text.label = lua_get_field_string(L, "text_label", "Please wait. Loading...");
-        spec.text.align = lua_get_field_int(L, "text_mode", 2);
-        spec.fontScale = lua_get_field_float(L, "font_scale", 1.0f);
-        spec.text.color = lua_get_field_color(L, "font_color", 0xFFFFFFFF).ToARGB();
-        spec.progressRect = lua_get_field_rect(L, "progress_image_rect", hgeBoundingRect(326, 633, 735, 679));
-        spec.progressImage = lua_get_field_string(L, "progress_image", "");
-        spec.music = lua_get_field_string(L, "music", "");
-        return spec;
+        desc.imagePath = lua_get_field_string(L, "image_path", "");
+        desc.imageRect = lua_get_field_rect(L, "image_rect", hgeBoundingRect(0, 0, 128, 128));
+        desc.imagePosition = lua_get_field_vector(L, "image_position", hgeVector(0, 0));
+        desc.fontPath = lua_get_field_string(L, "font_path", kDefaultFont);
+        desc.text.position = lua_get_field_vector(L, "text_position", hgeVector(0, 0));
+        desc.text.label = lua_get_field_string(L, "text_label", "Please wait. Loading...");
+        desc.text.align = lua_get_field_int(L, "text_mode", 2);
+        desc.fontScale = lua_get_field_float(L, "font_scale", 1.0f);
+        desc.text.color = lua_get_field_color(L, "font_color", 0xFFFFFFFF).ToARGB();
+        desc.progressRect = lua_get_field_rect(L, "progress_image_rect", hgeBoundingRect(326, 633, 735, 679));
+        desc.progressImage = lua_get_field_string(L, "progress_image", "");
+        desc.music = lua_get_field_string(L, "music", "");
+        return desc;
     }
     CRUSH("incorrect kind of splash: " + kind + lua_field_context(L, "kind"));
 }
 
-std::shared_ptr<ISplashItem> SplashScreen::MakeItem(const SplashItemSpec& spec) {
-    if (spec.kind == "image") {
-        return std::make_shared<SplashItemPicture>(spec.back, spec.wait, spec.fadeIn, spec.fadeOut);
+std::shared_ptr<ISplashItem> SplashScreen::MakeItem(const SplashItemDesc& desc) {
+    if (desc.kind == "image") {
+        return std::make_shared<SplashItemPicture>(desc.back, desc.wait, desc.fadeIn, desc.fadeOut);
     }
-    if (spec.kind == "video") {
-        return std::make_shared<SplashItemVideo>(spec.videoPath, spec.audioPath, spec.flipX, spec.flipY);
+    if (desc.kind == "video") {
+        return std::make_shared<SplashItemVideo>(desc.videoPath, desc.audioPath, desc.flipX, desc.flipY);
     }
     // The loading item. Each part is owned as soon as it exists, so a later
     // failure frees it.
-    const hgeBoundingRect& image = spec.imageRect;
+    const hgeBoundingRect& image = desc.imageRect;
     std::unique_ptr<hgeSprite> picture(
-        LoadingSprite(g_hge, spec.imagePath, image.x1, image.y1, image.x2 - image.x1, image.y2 - image.y1));
-    std::unique_ptr<hgeFont> font(new hgeFont(spec.fontPath.c_str()));
-    font->SetTint(spec.text.color);
-    font->SetGlyphScale(spec.fontScale);
-    const hgeBoundingRect& bar = spec.progressRect;
+        LoadingSprite(g_hge, desc.imagePath, image.x1, image.y1, image.x2 - image.x1, image.y2 - image.y1));
+    std::unique_ptr<hgeFont> font(new hgeFont(desc.fontPath.c_str()));
+    font->SetTint(desc.text.color);
+    font->SetGlyphScale(desc.fontScale);
+    const hgeBoundingRect& bar = desc.progressRect;
     std::unique_ptr<hgeSprite> progress(
-        LoadingSprite(g_hge, spec.progressImage, 0, 0, bar.x2 - bar.x1, bar.y2 - bar.y1));
-    return std::make_shared<SplashItemLoading>(std::move(picture), spec.imagePosition, std::move(font), spec.text,
-                                               std::move(progress), bar, spec.music, m_resources);
+        LoadingSprite(g_hge, desc.progressImage, 0, 0, bar.x2 - bar.x1, bar.y2 - bar.y1));
+    return std::make_shared<SplashItemLoading>(std::move(picture), desc.imagePosition, std::move(font), desc.text,
+                                               std::move(progress), bar, desc.music, m_resources);
 }
 
 void SplashScreen::MakeWaitingItems() {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i] == nullptr) m_items[i] = MakeItem(m_specs[i]);
+        if (m_items[i] == nullptr) m_items[i] = MakeItem(m_descs[i]);
     }
 }
 
@@ -180,7 +180,7 @@ bool SplashScreen::Update(float dt) {
     if (m_frontFinished && !m_items.empty()) {
         if (m_items.size() == 1) m_lastItem = m_items.front();
         m_items.erase(m_items.begin());
-        m_specs.erase(m_specs.begin());
+        m_descs.erase(m_descs.begin());
         m_frontStarted = false;
         m_frontShown = false;
         step = 0.0f;
@@ -189,7 +189,7 @@ bool SplashScreen::Update(float dt) {
     if (!m_items.empty()) {
         if (!m_frontStarted) {
             m_frontStarted = true;
-            m_hge->System_Log("Splash item: %s", m_specs.front().kind.c_str());
+            m_hge->System_Log("Splash item: %s", m_descs.front().kind.c_str());
         }
         m_frontFinished = m_items.front()->Update(step);
         return false;

@@ -21,7 +21,7 @@ class hgeSprite;
 class ResourseManager;
 class Video;
 
-struct SplashItemSpec;
+struct SplashItemDesc;
 
 class ISplashItem {
 public:
@@ -45,8 +45,8 @@ public:
     std::size_t ItemCount() const { return m_items.size(); }
 
 private:
-    static SplashItemSpec ReadItem(lua_State* L, const std::string& kind);
-    std::shared_ptr<ISplashItem> MakeItem(const SplashItemSpec& spec);
+    static SplashItemDesc ReadItem(lua_State* L, const std::string& kind);
+    std::shared_ptr<ISplashItem> MakeItem(const SplashItemDesc& desc);
     void MakeWaitingItems();
 
     HGE* m_hge;
@@ -60,7 +60,7 @@ private:
     std::vector<std::shared_ptr<ISplashItem>> m_items;
     // What each item's table holds, read with the screen, so that a faulty
     // table fails at the start.
-    std::vector<SplashItemSpec> m_specs;
+    std::vector<SplashItemDesc> m_descs;
     int m_updates = 0;   // counted up to the second, the update after the first frame
     // The last item, still drawn after it has finished, so that the fade to
     // the first screen darkens it instead of a black screen.
@@ -156,7 +156,7 @@ private:
 };
 
 // What a splash item's table holds: its kind and the fields of that kind.
-struct SplashItemSpec {
+struct SplashItemDesc {
     std::string kind;
     // A picture.
     std::string back;

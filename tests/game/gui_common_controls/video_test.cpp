@@ -20,7 +20,7 @@
 namespace {
 
 using test_videos::Planes;
-using test_videos::Spec;
+using test_videos::VideoDesc;
 
 // Fills the picture with one colour per quadrant (Y, U, V), each quadrant a
 // whole number of chroma samples.
@@ -91,8 +91,8 @@ protected:
         }
         return nullptr;
     }
-    std::vector<unsigned char> Write(const std::string& name, const Spec& spec) {
-        const std::vector<unsigned char> bytes = test_videos::Theora(spec);
+    std::vector<unsigned char> Write(const std::string& name, const VideoDesc& desc) {
+        const std::vector<unsigned char> bytes = test_videos::Theora(desc);
         testing_support::WriteFile(dir_ / name, std::string(bytes.begin(), bytes.end()));
         return bytes;
     }
@@ -116,24 +116,24 @@ protected:
 TEST_F(VideoControl, ShowsEveryFrameOfTheFileOverItsDuration) {
     // 34 x 22, padded to 48 x 32, smaller than one read and yet over several
     // pages: an unchanging picture is coded as empty packets.
-    Spec shortClip;
+    VideoDesc shortClip;
     shortClip.frames = 300;
     shortClip.paint = [](int, const Planes& p) {
         std::fill_n(p.y, p.yStride * p.height, 100);
         std::fill_n(p.u, p.uvStride * p.uvHeight, 128);
         std::fill_n(p.v, p.uvStride * p.uvHeight, 128);
     };
-    Spec longClip;
+    VideoDesc longClip;
     longClip.width = 150;
     longClip.height = 90;
     longClip.frames = 250;
     longClip.sound = true;
-    Spec stillClip;  // frames 4 to 15 repeat frame 3
+    VideoDesc stillClip;  // frames 4 to 15 repeat frame 3
     stillClip.frames = 24;
     stillClip.stillFrom = 3;
     stillClip.stillCount = 12;
     stillClip.sound = true;
-    Spec gapClip = stillClip;  // the same with no packets at all for the repeats
+    VideoDesc gapClip = stillClip;  // the same with no packets at all for the repeats
     gapClip.stillAsGaps = true;
     gapClip.paint = [](int frame, const Planes& p) {   // every other frame differs all over
         std::fill_n(p.y, p.yStride * p.height, 20 + (frame * 37) % 200);
@@ -142,7 +142,7 @@ TEST_F(VideoControl, ShowsEveryFrameOfTheFileOverItsDuration) {
     };
     const struct {
         const char* name;
-        Spec spec;
+        VideoDesc desc;
         int packets;
     } cases[] = {{"short.ogv", shortClip, 300},
                  {"long.ogv", longClip, 250},
@@ -153,11 +153,11 @@ TEST_F(VideoControl, ShowsEveryFrameOfTheFileOverItsDuration) {
     ASSERT_NE(video, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<unsigned char> bytes = Write(c.name, c.spec);
+        const std::vector<unsigned char> bytes = Write(c.name, c.desc);
         const std::pair<int, int> packets = CountPackets(bytes);
         ASSERT_EQ(packets.first, c.packets);
-        if (c.spec.stillCount > 0 && !c.spec.stillAsGaps) {
-            ASSERT_GE(packets.second, c.spec.stillCount) << "the repeated frames are empty packets";
+        if (c.desc.stillCount > 0 && !c.desc.stillAsGaps) {
+            ASSERT_GE(packets.second, c.desc.stillCount) << "the repeated frames are empty packets";
         }
         if (&c == &cases[0]) {
             ASSERT_LT(bytes.size(), 8192u);
@@ -172,7 +172,7 @@ TEST_F(VideoControl, ShowsEveryFrameOfTheFileOverItsDuration) {
         ASSERT_TRUE(video->IsPlaying());
         const auto [time, ticks] = RunToEnd(video, 1.0f / 60.0f);
         EXPECT_EQ(video->GetFrameCount(), c.packets);
-        EXPECT_NEAR(time, c.spec.frames / 25.0f, 1.5f / 60.0f);
+        EXPECT_NEAR(time, c.desc.frames / 25.0f, 1.5f / 60.0f);
         EXPECT_EQ(Global("finished"), "clip:finish ");
         EXPECT_EQ(video->GetTexture(), 0u);
 
@@ -181,7 +181,7 @@ TEST_F(VideoControl, ShowsEveryFrameOfTheFileOverItsDuration) {
         video->Play(c.name);
         const int slowTicks = RunToEnd(video, 0.1f).second;
         EXPECT_EQ(video->GetFrameCount(), c.packets);
-        if (c.spec.stillAsGaps) {
+        if (c.desc.stillAsGaps) {
             EXPECT_EQ(slowTicks, 15) << "frames 0-3 a tick each, 16 at 0.7 s, 23 at 1.4 s, the end at 1.5 s";
         } else {
             EXPECT_EQ(slowTicks, c.packets + 1);
@@ -272,16 +272,16 @@ TEST_F(VideoControl, DrawsThePictureUprightAndFlipped) {
         th_pixel_fmt format;
     } formats[] = {{"quads420.ogv", TH_PF_420}, {"quads422.ogv", TH_PF_422}, {"quads444.ogv", TH_PF_444}};
     for (const auto& f : formats) {
-        Spec spec;
-        spec.width = 32;
-        spec.height = 24;
-        spec.offsetX = 8;
-        spec.offsetY = 4;
-        spec.frames = 2;
-        spec.quality = 63;
-        spec.format = f.format;
-        spec.paint = Quadrants(colours);
-        Write(f.file, spec);
+        VideoDesc desc;
+        desc.width = 32;
+        desc.height = 24;
+        desc.offsetX = 8;
+        desc.offsetY = 4;
+        desc.frames = 2;
+        desc.quality = 63;
+        desc.format = f.format;
+        desc.paint = Quadrants(colours);
+        Write(f.file, desc);
     }
 
     const struct {
@@ -336,12 +336,12 @@ TEST_F(VideoControl, DrawsThePictureUprightAndFlipped) {
 }
 
 TEST_F(VideoControl, FilesItCannotPlayFailAndLeaveNothingPending) {
-    Spec spec;
-    spec.width = 150;
-    spec.height = 90;
-    spec.frames = 600;  // the picture over several pages
-    spec.sound = true;
-    const std::vector<unsigned char> good = Write("good.ogv", spec);
+    VideoDesc desc;
+    desc.width = 150;
+    desc.height = 90;
+    desc.frames = 600;  // the picture over several pages
+    desc.sound = true;
+    const std::vector<unsigned char> good = Write("good.ogv", desc);
     const auto part = [&](const char* name, std::size_t size) {
         testing_support::WriteFile(dir_ / name, std::string(good.begin(), good.begin() + static_cast<long>(size)));
     };
@@ -384,14 +384,14 @@ TEST_F(VideoControl, FilesItCannotPlayFailAndLeaveNothingPending) {
     // A file cut short plays up to where it ends, then finishes.
     Run("finished = ''");
     video->Play("half.ogv");
-    EXPECT_LT(RunToEnd(video, 1.0f / 25.0f).second, spec.frames + 2);
+    EXPECT_LT(RunToEnd(video, 1.0f / 25.0f).second, desc.frames + 2);
     EXPECT_EQ(Global("finished"), "clip:finish ");
     EXPECT_GT(video->GetFrameCount(), 100);
-    EXPECT_LT(video->GetFrameCount(), spec.frames);
+    EXPECT_LT(video->GetFrameCount(), desc.frames);
 }
 
 TEST_F(VideoControl, ScriptsPlayAndStopIt) {
-    Write("clip.ogv", Spec());
+    Write("clip.ogv", VideoDesc());
     g_currentScreen = Load("g_room", R"(
         g_room = { controls = {
             { kind = 'video', id = 'intro', rect = {0, 0, 64, 48}, on_finish = 'OnFinish' },
@@ -423,7 +423,7 @@ TEST_F(VideoControl, ScriptsPlayAndStopIt) {
 }
 
 TEST_F(VideoControl, AFinishFunctionThatIsNoFunctionFailsNamingTheControl) {
-    Write("clip.ogv", Spec());
+    Write("clip.ogv", VideoDesc());
     Video* video = Build("{ kind = 'video', id = 'clip', on_finish = 'Nope' }");
     ASSERT_NE(video, nullptr);
     video->Play("clip.ogv");

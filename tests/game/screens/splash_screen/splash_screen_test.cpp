@@ -122,9 +122,9 @@ TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
 // picture is black on its first shown frame and then runs its whole fade-in,
 // hold and fade-out; the video's sound starts once its first frame is shown.
 TEST_F(SplashScreenTest, EachItemRunsWholeFromItsFirstShownFrame) {
-    test_videos::Spec spec;
-    spec.frames = 5;
-    const std::vector<unsigned char> bytes = test_videos::Theora(spec);
+    test_videos::VideoDesc desc;
+    desc.frames = 5;
+    const std::vector<unsigned char> bytes = test_videos::Theora(desc);
     testing_support::WriteFile(dir_ / "clip.ogv", std::string(bytes.begin(), bytes.end()));
     engine().files["sound.ogg"] = "sound";
     const auto splash = Splash("{ kind = 'image', back = 'logo.png', fadein = 0.5, wait = 0.125, fadeout = 0.125 }, "
@@ -221,9 +221,9 @@ TEST_F(SplashScreenTest, LoadingFillsTheBarOverTheStaticGroupsWithMusicTriedOnce
 }
 
 TEST_F(SplashScreenTest, VideoPlaysWithItsSoundTriedOnceAndEnds) {
-    test_videos::Spec spec;
-    spec.frames = 5;
-    const std::vector<unsigned char> bytes = test_videos::Theora(spec);
+    test_videos::VideoDesc desc;
+    desc.frames = 5;
+    const std::vector<unsigned char> bytes = test_videos::Theora(desc);
     testing_support::WriteFile(dir_ / "clip.ogv", std::string(bytes.begin(), bytes.end()));
     engine().files["sound.ogg"] = "sound";
     for (const char* sound : {"sound.ogg", "missing.ogg"}) {
