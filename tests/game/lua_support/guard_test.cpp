@@ -2,8 +2,8 @@
 // each kind reaches the catcher it belongs to, and the stack stays balanced.
 #include "lua_fixture.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/hge_table.h"
 #include "managers/schedule_event_manager.h"
+#include "script_api/lua_support/hge_table.h"
 #include "user_data_lua_table_wrapper.h"
 
 #include <gtest/gtest.h>

@@ -21,12 +21,12 @@
 #include "helpers/values/hgevector.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/control_lookup.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/text.h"
 #include "managers/entity_manager/entity_manager.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
+#include "script_api/lua_support/control_lookup.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 #include <algorithm>

@@ -10,10 +10,10 @@
 #include "engine/platform/platform.h"
 #include "lua_support/args.h"
 #include "lua_support/event_listener.h"
-#include "lua_support/hge/hge_table.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
 #include "screens/developer_mode.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 #include <algorithm>

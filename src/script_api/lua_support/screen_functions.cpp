@@ -5,7 +5,6 @@
 // registry (or make another one current), and the screen must outlive the
 // call all the same.
 #include "back_ground.h"
-#include "common/screen/ascreen.h"
 #include "common/common.h"
 #include "crush.h"
 #include "dialog_queue.h"
@@ -13,14 +12,15 @@
 #include "gui_common_controls/dialogs/dialog.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/control_lookup.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
 #include "scene_work.h"
+#include "screens/common/ascreen.h"
 #include "screens/location_screen/location_screen.h"
 #include "screens/menu_screens.h"
+#include "script_api/lua_support/control_lookup.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 #include <memory>

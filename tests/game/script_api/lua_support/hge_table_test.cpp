@@ -1,6 +1,6 @@
 // The table "hge" against the golden order of its functions.
 #include "expect_failure.h"
-#include "lua_support/hge/hge_table.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST(HgeTable, MergeFollowsTheOrderAndFailsOnANameNotProvidedOnce) {
         {{"a", "b", "a", "c"}, {{kFirst, 2}, {kSecond, 1}}, "hge table: 'a' comes twice in the order."},
     };
     for (const Case& c : cases) {
-        ExpectFailure([&] { hge_merge_areas(c.order, c.areas); }, c.message, "lua_support");
+        ExpectFailure([&] { hge_merge_areas(c.order, c.areas); }, c.message, "script_api/lua_support");
     }
 }
 

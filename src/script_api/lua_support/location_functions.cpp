@@ -4,11 +4,11 @@
 #include "crush.h"
 #include "items/interactive_item/interactive_item.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "screens/location_screen/location_screen.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 // The table "hge": the hall-of-fame record and its send to the server.
 #include "lua_support/args.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/trophy_objects.h"
+#include "script_api/lua_support/hge_table.h"
 #include "trophies/password_digest.h"
 #include "trophies/server_reply.h"
 

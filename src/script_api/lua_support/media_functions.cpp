@@ -7,8 +7,6 @@
 #include "helpers/particles/hgeparticle.h"
 #include "helpers/gfx/hgesprite.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/control_lookup.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
@@ -17,6 +15,8 @@
 #include "managers/entity_manager/entity_manager.h"
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
+#include "script_api/lua_support/control_lookup.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 #include <memory>

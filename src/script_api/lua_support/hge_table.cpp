@@ -1,4 +1,4 @@
-#include "lua_support/hge/hge_table.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include "crush.h"
 
