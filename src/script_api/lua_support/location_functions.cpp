@@ -35,11 +35,11 @@ int load_interactive_items(lua_State* L) {
     return 0;
 }
 
-// This area's functions of the table "hge"; the table places them in its order.
+// This area's functions of the table "hge", each with its index in the table's order.
 constexpr HgeFunction kLocationEntries[] = {
-    HGE_FUNCTION(test_if_user_can_found_any_item_on_current_location),
-    HGE_FUNCTION(load_interactive_items_common),
-    HGE_FUNCTION(load_interactive_items),
+    HGE_FUNCTION(0, test_if_user_can_found_any_item_on_current_location),
+    HGE_FUNCTION(106, load_interactive_items_common),
+    HGE_FUNCTION(107, load_interactive_items),
 };
 
 }  // namespace hge_api

@@ -214,29 +214,29 @@ int delete_current_episode_screens(lua_State*) {
     return 0;
 }
 
-// This area's functions of the table "hge"; the table places them in its order.
+// This area's functions of the table "hge", each with its index in the table's order.
 constexpr HgeFunction kEntries[] = {
-    HGE_FUNCTION(fade),
-    HGE_FUNCTION(pop_prev_screen_id),
-    HGE_FUNCTION(get_prev_screen_id),
-    HGE_FUNCTION(push_prev_screen_id),
-    HGE_FUNCTION(get_current_screen_id),
-    HGE_FUNCTION(get_screen_data_by_id),
-    HGE_FUNCTION(dialog_queue_state),
-    HGE_FUNCTION(delete_screen_by_id),
-    HGE_FUNCTION(set_screen_by_id),
-    HGE_FUNCTION(leave_current_screen),
-    HGE_FUNCTION(save_gui),
-    HGE_FUNCTION(set_screen_back),
-    HGE_FUNCTION(set_screen_inter_index),
-    HGE_FUNCTION(screen_call_on_user_click),
-    HGE_FUNCTION(dialog_get_state),
-    HGE_FUNCTION(is_any_dialog_on_screen),
-    HGE_FUNCTION(load_screen),
-    HGE_FUNCTION(is_loaded_screen),
-    HGE_FUNCTION(sync_screen),
-    HGE_FUNCTION(delete_current_episode_screens),
-    HGE_FUNCTION(debug_print_visible_dialogs),
+    HGE_FUNCTION(29, fade),
+    HGE_FUNCTION(30, pop_prev_screen_id),
+    HGE_FUNCTION(31, get_prev_screen_id),
+    HGE_FUNCTION(32, push_prev_screen_id),
+    HGE_FUNCTION(33, get_current_screen_id),
+    HGE_FUNCTION(34, get_screen_data_by_id),
+    HGE_FUNCTION(35, dialog_queue_state),
+    HGE_FUNCTION(36, delete_screen_by_id),
+    HGE_FUNCTION(37, set_screen_by_id),
+    HGE_FUNCTION(38, leave_current_screen),
+    HGE_FUNCTION(39, save_gui),
+    HGE_FUNCTION(41, set_screen_back),
+    HGE_FUNCTION(42, set_screen_inter_index),
+    HGE_FUNCTION(43, screen_call_on_user_click),
+    HGE_FUNCTION(98, dialog_get_state),
+    HGE_FUNCTION(99, is_any_dialog_on_screen),
+    HGE_FUNCTION(102, load_screen),
+    HGE_FUNCTION(103, is_loaded_screen),
+    HGE_FUNCTION(104, sync_screen),
+    HGE_FUNCTION(105, delete_current_episode_screens),
+    HGE_FUNCTION(119, debug_print_visible_dialogs),
 };
 
 }  // namespace hge_api
