@@ -5,11 +5,11 @@
 #include "common/global_owner.h"
 #include "larkspur_game.h"
 #include "lua_support/lua_call.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/lua_state.h"
 #include "managers/cursor_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "scene_work.h"
+#include "script_api/lua_support/hge_table.h"
 #include "tests/support/temp_files.h"
 
 #include <benchmark/benchmark.h>

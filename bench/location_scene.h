@@ -5,13 +5,13 @@
 #pragma once
 
 #include "common/common.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/lua_state.h"
 #include "managers/resourse_manager.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
 #include "screen_registry.h"
 #include "screens/location_screen/location_screen.h"
+#include "script_api/lua_support/hge_table.h"
 #include "tests/support/temp_files.h"
 
 #include "engine/core/engine.h"

@@ -11,10 +11,10 @@
 #include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "lua_support/lua_call.h"
-#include "lua_support/hge/hge_table.h"
 #include "managers/cursor_manager.h"
 #include "player.h"
 #include "scene_work.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <algorithm>
 

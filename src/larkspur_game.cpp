@@ -12,7 +12,6 @@
 #include "helpers/text/hgefont.h"
 #include "iscreen.h"
 #include "lua_support/fields.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "managers/audio_manager/audio_manager.h"
@@ -24,6 +23,7 @@
 #include "scene_work.h"
 #include "screens/menu_screens.h"
 #include "screens/splash_screen/splash_screen.h"
+#include "script_api/lua_support/hge_table.h"
 
 
 namespace {

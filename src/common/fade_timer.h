@@ -11,9 +11,9 @@ public:
 
     // A fade of that many seconds at its beginning.
     static FadeTimer Started(float length) {
-        FadeTimer fade(length);
-        fade.Start();
-        return fade;
+        FadeTimer timer(length);
+        timer.Start();
+        return timer;
     }
 
     // From its beginning: the whole length left.

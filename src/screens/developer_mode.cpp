@@ -1,9 +1,9 @@
 #include "screens/developer_mode.h"
 
-#include "common/screen/ascreen.h"
 #include "gui_common_controls/acontrol.h"
 #include "helpers/gui/hgegui.h"
 #include "screen_registry.h"
+#include "screens/common/ascreen.h"
 
 void ApplyDeveloperModeToCurrentScreen(bool developerMode) {
     // Held for the walk, so a control's handler cannot drop the screen under it.

@@ -2,7 +2,7 @@
 // tables. They differ only in their kind and refuse every command id.
 #pragma once
 
-#include "common/screen/ascreen.h"
+#include "screens/common/ascreen.h"
 
 // A screen of a fixed kind that handles no command itself.
 class MenuScreen : public AScreen {

@@ -5,9 +5,9 @@
 // and turns the player's clicks (commands 10 to 13) into the items' moves.
 #pragma once
 
-#include "common/screen/ascreen.h"
 #include "helpers/values/hgevector.h"
 #include "items/item_location.h"
+#include "screens/common/ascreen.h"
 
 #include <memory>
 #include <string>

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "common/fade_timer.h"
-#include "common/screen/ascreen.h"
 #include "common/global_owner.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/values/hgevector.h"
 #include "managers/entity_manager/entity_manager.h"
+#include "screens/common/ascreen.h"
 
 #include <memory>
 #include <string>

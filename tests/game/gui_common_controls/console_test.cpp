@@ -6,8 +6,8 @@
 #include "gui_common_controls/console_output.h"
 #include "debug.h"
 #include "helpers/text/hgefont.h"
-#include "lua_support/hge/hge_table.h"
 #include "screen_fixture.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // it cannot play; and the script functions that play and stop it.
 #include "gui_common_controls/control_factory.h"
 #include "gui_common_controls/video.h"
+#include "script_api/lua_support/hge_table.h"
 #include "video/yuv_to_rgb.h"
 #include "helpers/gfx/hgesprite.h"
-#include "lua_support/hge/hge_table.h"
 #include "screen_fixture.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/video_files.h"
@@ -409,7 +409,7 @@ TEST_F(VideoControl, ScriptsPlayAndStopIt) {
     EXPECT_EQ(Global("finished"), "");
 
     ExpectFailure([&] { Call("hge.video_play('pic', 'clip.ogv')"); }, "can't find control with id:'pic'. on screen: 'g_room'.",
-                  "lua_support");
+                  "script_api/lua_support");
 
     // A script tells a file that cannot play from one that played to its end.
     ExpectFailure([&] { Call("hge.video_play('intro', 'missing.ogv')"); }, "cannot open ogg-file", "gui_common_controls");

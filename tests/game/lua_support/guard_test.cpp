@@ -2,8 +2,8 @@
 // each kind reaches the catcher it belongs to, and the stack stays balanced.
 #include "lua_fixture.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/hge_table.h"
 #include "managers/schedule_event_manager.h"
+#include "script_api/lua_support/hge_table.h"
 #include "user_data_lua_table_wrapper.h"
 
 #include <gtest/gtest.h>
@@ -203,10 +203,10 @@ TEST_F(LuaGuard, CaughtPanicLeavesTheStackAsTheCallerLeftIt) {
 }
 
 // The table takes nothing that did not go through the guard.
-static_assert(!std::is_constructible_v<HgeFunction, const char*, lua_CFunction>);
+static_assert(!std::is_constructible_v<HgeFunction, int, const char*, lua_CFunction>);
 static_assert(!std::is_convertible_v<luaL_Reg, HgeFunction>);
 static_assert(!std::is_constructible_v<HgeFunction, luaL_Reg>);
-constexpr HgeFunction kWrapped = HgeFunction::Of<ThrowsGameFailure>("throws");
+constexpr HgeFunction kWrapped = HgeFunction::Of<ThrowsGameFailure>(0, "throws");
 
 TEST_F(LuaGuard, TableEntriesRunUnderTheGuard) {
     EXPECT_STREQ(kWrapped.Name(), "throws");

@@ -77,7 +77,7 @@ TEST(FailureWindow, HeadlessTheFailureGoesToStandardErrorOnly) {
     EXPECT_EQ(run.exit_code, 1) << run.output;
     // Once, as the box gives it, its file named from the source tree's root
     // as in the log, whichever folder the game was built in.
-    const std::string text = "src/common/screen/ascreen.cpp(";
+    const std::string text = "src/screens/common/ascreen.cpp(";
     EXPECT_NE(run.output.find("Exception: " + text), std::string::npos) << run.output;
     const std::size_t first = run.output.find(kFailure);
     ASSERT_NE(first, std::string::npos) << run.output;

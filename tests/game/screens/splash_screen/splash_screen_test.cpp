@@ -107,7 +107,7 @@ TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
     // The splash table is a screen table too: its controls must be a table.
     for (const char* controls : {"controls = 'logo'", "controls = 7"}) {
         ExpectFailure([&] { Splash(controls); }, "'controls' is not a table in screen table: g_splash_screens",
-                      "common");
+                      "screens/common");
         EXPECT_EQ(lua_get_stack(), "");
     }
     // Elements that are not tables are passed over.

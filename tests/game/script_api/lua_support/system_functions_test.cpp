@@ -6,10 +6,10 @@
 #include "larkspur_game.h"
 #include "lua_fixture.h"
 #include "screens/developer_mode.h"
-#include "lua_support/hge/hge_table.h"
 #include "common/user_locale.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
+#include "script_api/lua_support/hge_table.h"
 #include "tests/support/fake_hge.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ struct Case {
     const char* result;              // what the chunk returns, as text
     std::vector<std::string> calls;  // what the engine was asked for
     const char* failure = nullptr;   // the failure's message instead
-    const char* folder = "lua_support";
+    const char* folder = "script_api/lua_support";
 };
 
 TEST_F(SystemFunctions, EachFunctionFromAScript) {
@@ -142,7 +142,8 @@ TEST_F(SystemFunctions, EachFunctionFromAScript) {
          {}},
         {"hge.add_event_listener('E', 'on_f')", "", {}, "Second time add the same event handler. event name: E callback: on_f"},
         {"hge.remove_event_listener('E', 'on_e')", "", {}, "Can't find event handler. event name: E callback: on_e"},
-        {"hge.add_event_listener('E', nil)", "", {}, "Assert error: empty lua callback. m_luaCallback.size() > 0"},
+        {"hge.add_event_listener('E', nil)", "", {}, "Assert error: empty lua callback. m_luaCallback.size() > 0",
+         "lua_support"},
         // the schedule
         {"got = '' local id = hge.schedule(0, 'kinds', true, 3, 'x', '12')"
          " return type(id) .. ' ' .. tostring(hge.schedule(0, 'kinds') == id + 1)",

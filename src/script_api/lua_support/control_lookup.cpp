@@ -1,4 +1,4 @@
-#include "lua_support/hge/control_lookup.h"
+#include "script_api/lua_support/control_lookup.h"
 
 #include "crush.h"
 #include "helpers/gui/hgegui.h"

@@ -7,8 +7,6 @@
 #include "helpers/particles/hgeparticle.h"
 #include "helpers/gfx/hgesprite.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/control_lookup.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
@@ -17,6 +15,8 @@
 #include "managers/entity_manager/entity_manager.h"
 #include "managers/resourse_manager.h"
 #include "particles/magic/magic_particle_manager.h"
+#include "script_api/lua_support/control_lookup.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 #include <memory>
@@ -219,39 +219,39 @@ int switch_resources(lua_State* L) {
     return 0;
 }
 
-// This area's functions of the table "hge"; the table places them in its order.
+// This area's functions of the table "hge", each with its index in the table's order.
 constexpr HgeFunction kEntries[] = {
-    HGE_FUNCTION(set_music_volume),
-    HGE_FUNCTION(get_music_volume),
-    HGE_FUNCTION(set_sound_volume),
-    HGE_FUNCTION(get_sound_volume),
-    HGE_FUNCTION(set_stream_volume),
-    HGE_FUNCTION(get_stream_volume),
-    HGE_FUNCTION(set_charecters_volume),
-    HGE_FUNCTION(cursor_hide),
-    HGE_FUNCTION(cursor_add),
-    HGE_FUNCTION(cursor_select),
-    HGE_FUNCTION(cursor_show_system),
-    HGE_FUNCTION(cursor_disable_buttons),
-    HGE_FUNCTION(load_res_group),
-    HGE_FUNCTION(free_res_group),
-    HGE_FUNCTION(music_play),
-    HGE_FUNCTION(music_get_name),
-    HGE_FUNCTION(music_stop),
-    HGE_FUNCTION(music_fade_out),
-    HGE_FUNCTION(ambient_load),
-    HGE_FUNCTION(ambient_play),
-    HGE_FUNCTION(ambient_unload),
-    HGE_FUNCTION(effect_play),
-    HGE_FUNCTION(effect_play_get_length),
-    HGE_FUNCTION(effect_play_replic),
-    HGE_FUNCTION(effect_fadeout_replic),
-    HGE_FUNCTION(effect_stop_replic),
-    HGE_FUNCTION(sprite_get_rect),
-    HGE_FUNCTION(fire_particles),
-    HGE_FUNCTION(fire_particles_magic),
-    HGE_FUNCTION(fire_particles_for_control),
-    HGE_FUNCTION(switch_resources),
+    HGE_FUNCTION(13, set_music_volume),
+    HGE_FUNCTION(14, get_music_volume),
+    HGE_FUNCTION(15, set_sound_volume),
+    HGE_FUNCTION(16, get_sound_volume),
+    HGE_FUNCTION(17, set_stream_volume),
+    HGE_FUNCTION(18, get_stream_volume),
+    HGE_FUNCTION(19, set_charecters_volume),
+    HGE_FUNCTION(20, cursor_hide),
+    HGE_FUNCTION(21, cursor_add),
+    HGE_FUNCTION(22, cursor_select),
+    HGE_FUNCTION(23, cursor_show_system),
+    HGE_FUNCTION(24, cursor_disable_buttons),
+    HGE_FUNCTION(44, load_res_group),
+    HGE_FUNCTION(45, free_res_group),
+    HGE_FUNCTION(46, music_play),
+    HGE_FUNCTION(47, music_get_name),
+    HGE_FUNCTION(48, music_stop),
+    HGE_FUNCTION(49, music_fade_out),
+    HGE_FUNCTION(50, ambient_load),
+    HGE_FUNCTION(51, ambient_play),
+    HGE_FUNCTION(52, ambient_unload),
+    HGE_FUNCTION(53, effect_play),
+    HGE_FUNCTION(54, effect_play_get_length),
+    HGE_FUNCTION(55, effect_play_replic),
+    HGE_FUNCTION(56, effect_fadeout_replic),
+    HGE_FUNCTION(57, effect_stop_replic),
+    HGE_FUNCTION(61, sprite_get_rect),
+    HGE_FUNCTION(108, fire_particles),
+    HGE_FUNCTION(109, fire_particles_magic),
+    HGE_FUNCTION(110, fire_particles_for_control),
+    HGE_FUNCTION(112, switch_resources),
 };
 
 }  // namespace hge_api

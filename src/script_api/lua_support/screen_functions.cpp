@@ -5,7 +5,6 @@
 // registry (or make another one current), and the screen must outlive the
 // call all the same.
 #include "back_ground.h"
-#include "common/screen/ascreen.h"
 #include "common/common.h"
 #include "crush.h"
 #include "dialog_queue.h"
@@ -13,14 +12,15 @@
 #include "gui_common_controls/dialogs/dialog.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/control_lookup.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/text.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
 #include "scene_work.h"
+#include "screens/common/ascreen.h"
 #include "screens/location_screen/location_screen.h"
 #include "screens/menu_screens.h"
+#include "script_api/lua_support/control_lookup.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 #include <memory>
@@ -214,29 +214,29 @@ int delete_current_episode_screens(lua_State*) {
     return 0;
 }
 
-// This area's functions of the table "hge"; the table places them in its order.
+// This area's functions of the table "hge", each with its index in the table's order.
 constexpr HgeFunction kEntries[] = {
-    HGE_FUNCTION(fade),
-    HGE_FUNCTION(pop_prev_screen_id),
-    HGE_FUNCTION(get_prev_screen_id),
-    HGE_FUNCTION(push_prev_screen_id),
-    HGE_FUNCTION(get_current_screen_id),
-    HGE_FUNCTION(get_screen_data_by_id),
-    HGE_FUNCTION(dialog_queue_state),
-    HGE_FUNCTION(delete_screen_by_id),
-    HGE_FUNCTION(set_screen_by_id),
-    HGE_FUNCTION(leave_current_screen),
-    HGE_FUNCTION(save_gui),
-    HGE_FUNCTION(set_screen_back),
-    HGE_FUNCTION(set_screen_inter_index),
-    HGE_FUNCTION(screen_call_on_user_click),
-    HGE_FUNCTION(dialog_get_state),
-    HGE_FUNCTION(is_any_dialog_on_screen),
-    HGE_FUNCTION(load_screen),
-    HGE_FUNCTION(is_loaded_screen),
-    HGE_FUNCTION(sync_screen),
-    HGE_FUNCTION(delete_current_episode_screens),
-    HGE_FUNCTION(debug_print_visible_dialogs),
+    HGE_FUNCTION(29, fade),
+    HGE_FUNCTION(30, pop_prev_screen_id),
+    HGE_FUNCTION(31, get_prev_screen_id),
+    HGE_FUNCTION(32, push_prev_screen_id),
+    HGE_FUNCTION(33, get_current_screen_id),
+    HGE_FUNCTION(34, get_screen_data_by_id),
+    HGE_FUNCTION(35, dialog_queue_state),
+    HGE_FUNCTION(36, delete_screen_by_id),
+    HGE_FUNCTION(37, set_screen_by_id),
+    HGE_FUNCTION(38, leave_current_screen),
+    HGE_FUNCTION(39, save_gui),
+    HGE_FUNCTION(41, set_screen_back),
+    HGE_FUNCTION(42, set_screen_inter_index),
+    HGE_FUNCTION(43, screen_call_on_user_click),
+    HGE_FUNCTION(98, dialog_get_state),
+    HGE_FUNCTION(99, is_any_dialog_on_screen),
+    HGE_FUNCTION(102, load_screen),
+    HGE_FUNCTION(103, is_loaded_screen),
+    HGE_FUNCTION(104, sync_screen),
+    HGE_FUNCTION(105, delete_current_episode_screens),
+    HGE_FUNCTION(119, debug_print_visible_dialogs),
 };
 
 }  // namespace hge_api

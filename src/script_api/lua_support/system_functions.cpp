@@ -10,10 +10,10 @@
 #include "engine/platform/platform.h"
 #include "lua_support/args.h"
 #include "lua_support/event_listener.h"
-#include "lua_support/hge/hge_table.h"
 #include "managers/schedule_event_manager.h"
 #include "player.h"
 #include "screens/developer_mode.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 #include <algorithm>
@@ -302,34 +302,34 @@ int enum_files(lua_State* L) {
     return 1;
 }
 
-// This area's functions of the table "hge"; the table places them in its order.
+// This area's functions of the table "hge", each with its index in the table's order.
 constexpr HgeFunction kEntries[] = {
-    HGE_FUNCTION(system_launch),
-    HGE_FUNCTION(set_title),
-    HGE_FUNCTION(get_title),
-    HGE_FUNCTION(get_fps),
-    HGE_FUNCTION(set_fullscreen),
-    HGE_FUNCTION(is_fullscreen),
-    HGE_FUNCTION(log),
-    HGE_FUNCTION(fire_event),
-    HGE_FUNCTION(add_event_listener),
-    HGE_FUNCTION(remove_event_listener),
-    HGE_FUNCTION(screenshot),
-    HGE_FUNCTION(ini_get_string),
-    HGE_FUNCTION(ini_set_string),
-    HGE_FUNCTION(get_path_to_user_data),
-    HGE_FUNCTION(close_window),
-    HGE_FUNCTION(set_developer_mode),
-    HGE_FUNCTION(schedule),
-    HGE_FUNCTION(cancel),
-    HGE_FUNCTION(cancel_all),
-    HGE_FUNCTION(crypt_file),
-    HGE_FUNCTION(mouse_is_left_hand),
-    HGE_FUNCTION(get_full_screen_size),
-    HGE_FUNCTION(get_user_local_info),
-    HGE_FUNCTION(get_key_state),
-    HGE_FUNCTION(get_build_settings),
-    HGE_FUNCTION(enum_files),
+    HGE_FUNCTION(7, system_launch),
+    HGE_FUNCTION(8, set_title),
+    HGE_FUNCTION(9, get_title),
+    HGE_FUNCTION(10, get_fps),
+    HGE_FUNCTION(11, set_fullscreen),
+    HGE_FUNCTION(12, is_fullscreen),
+    HGE_FUNCTION(25, log),
+    HGE_FUNCTION(26, fire_event),
+    HGE_FUNCTION(27, add_event_listener),
+    HGE_FUNCTION(28, remove_event_listener),
+    HGE_FUNCTION(40, screenshot),
+    HGE_FUNCTION(58, ini_get_string),
+    HGE_FUNCTION(59, ini_set_string),
+    HGE_FUNCTION(60, get_path_to_user_data),
+    HGE_FUNCTION(111, close_window),
+    HGE_FUNCTION(113, set_developer_mode),
+    HGE_FUNCTION(114, schedule),
+    HGE_FUNCTION(115, cancel),
+    HGE_FUNCTION(116, cancel_all),
+    HGE_FUNCTION(117, crypt_file),
+    HGE_FUNCTION(118, mouse_is_left_hand),
+    HGE_FUNCTION(120, get_full_screen_size),
+    HGE_FUNCTION(121, get_user_local_info),
+    HGE_FUNCTION(122, get_key_state),
+    HGE_FUNCTION(123, get_build_settings),
+    HGE_FUNCTION(124, enum_files),
 };
 
 }  // namespace hge_api

@@ -21,12 +21,12 @@
 #include "helpers/values/hgevector.h"
 #include "iscreen.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/control_lookup.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/text.h"
 #include "managers/entity_manager/entity_manager.h"
 #include "managers/resourse_manager.h"
 #include "screen_registry.h"
+#include "script_api/lua_support/control_lookup.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 #include <algorithm>
@@ -322,46 +322,46 @@ int video_stop(lua_State* L) {
     return 0;
 }
 
-// This area's functions of the table "hge"; the table places them in its order.
+// This area's functions of the table "hge", each with its index in the table's order.
 constexpr HgeFunction kEntries[] = {
-    HGE_FUNCTION(control_set_focus),
-    HGE_FUNCTION(control_set_position),
-    HGE_FUNCTION(control_get_position),
-    HGE_FUNCTION(control_get_rect),
-    HGE_FUNCTION(control_set_rect),
-    HGE_FUNCTION(control_ge_set_scale),
-    HGE_FUNCTION(control_set_visible),
-    HGE_FUNCTION(control_get_visible),
-    HGE_FUNCTION(control_get_color),
-    HGE_FUNCTION(control_set_color),
-    HGE_FUNCTION(control_set_hide),
-    HGE_FUNCTION(control_get_hide),
-    HGE_FUNCTION(control_get_param),
-    HGE_FUNCTION(control_set_param),
-    HGE_FUNCTION(button_set_state),
-    HGE_FUNCTION(button_get_state),
-    HGE_FUNCTION(button_set_text),
-    HGE_FUNCTION(image_get_sprite),
-    HGE_FUNCTION(image_set_sprite),
-    HGE_FUNCTION(image_set_blink),
-    HGE_FUNCTION(image_start_scroll),
-    HGE_FUNCTION(label_get_string),
-    HGE_FUNCTION(label_set_string),
-    HGE_FUNCTION(label_get_state),
-    HGE_FUNCTION(label_start_typing),
-    HGE_FUNCTION(label_set_font),
-    HGE_FUNCTION(label_set_align),
-    HGE_FUNCTION(input_get_string),
-    HGE_FUNCTION(input_set_string),
-    HGE_FUNCTION(check_get_value),
-    HGE_FUNCTION(check_set_value),
-    HGE_FUNCTION(slider_get_value),
-    HGE_FUNCTION(slider_set_value),
-    HGE_FUNCTION(progress_get_value),
-    HGE_FUNCTION(progress_set_value),
-    HGE_FUNCTION(number_set_value),
-    HGE_FUNCTION(video_play),
-    HGE_FUNCTION(video_stop),
+    HGE_FUNCTION(62, control_set_focus),
+    HGE_FUNCTION(63, control_set_position),
+    HGE_FUNCTION(64, control_get_position),
+    HGE_FUNCTION(65, control_get_rect),
+    HGE_FUNCTION(66, control_set_rect),
+    HGE_FUNCTION(67, control_ge_set_scale),
+    HGE_FUNCTION(68, control_set_visible),
+    HGE_FUNCTION(69, control_get_visible),
+    HGE_FUNCTION(70, control_get_color),
+    HGE_FUNCTION(71, control_set_color),
+    HGE_FUNCTION(72, control_set_hide),
+    HGE_FUNCTION(73, control_get_hide),
+    HGE_FUNCTION(74, control_get_param),
+    HGE_FUNCTION(75, control_set_param),
+    HGE_FUNCTION(76, button_set_state),
+    HGE_FUNCTION(77, button_get_state),
+    HGE_FUNCTION(78, button_set_text),
+    HGE_FUNCTION(79, image_get_sprite),
+    HGE_FUNCTION(80, image_set_sprite),
+    HGE_FUNCTION(81, image_set_blink),
+    HGE_FUNCTION(82, image_start_scroll),
+    HGE_FUNCTION(83, label_get_string),
+    HGE_FUNCTION(84, label_set_string),
+    HGE_FUNCTION(85, label_get_state),
+    HGE_FUNCTION(86, label_start_typing),
+    HGE_FUNCTION(87, label_set_font),
+    HGE_FUNCTION(88, label_set_align),
+    HGE_FUNCTION(89, input_get_string),
+    HGE_FUNCTION(90, input_set_string),
+    HGE_FUNCTION(91, check_get_value),
+    HGE_FUNCTION(92, check_set_value),
+    HGE_FUNCTION(93, slider_get_value),
+    HGE_FUNCTION(94, slider_set_value),
+    HGE_FUNCTION(95, progress_get_value),
+    HGE_FUNCTION(96, progress_set_value),
+    HGE_FUNCTION(97, number_set_value),
+    HGE_FUNCTION(100, video_play),
+    HGE_FUNCTION(101, video_stop),
 };
 
 }  // namespace hge_api

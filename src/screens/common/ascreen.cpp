@@ -1,4 +1,4 @@
-#include "common/screen/ascreen.h"
+#include "screens/common/ascreen.h"
 
 #include "back_ground.h"
 #include "common/common.h"

@@ -1,8 +1,8 @@
 // The control functions of the table "hge", run from scripts on a small
 // screen with a button (and an image inside it) and an image.
 #include "gui_common_controls/image.h"
-#include "lua_support/hge/hge_table.h"
 #include "screen_fixture.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <gtest/gtest.h>
 
@@ -118,37 +118,37 @@ TEST_F(ControlFunctions, FailuresStopTheScriptAndNameTheScriptInterface) {
         const char* folder;
     } cases[] = {
         // Exactly five arguments, counted before the control is looked up.
-        {"hge.control_set_color('pic', 1, 1, 1)", "Incorrect parameters count.", "lua_support"},
-        {"hge.control_set_color('nope', 1, 1, 1, 1, 1)", "Incorrect parameters count.", "lua_support"},
+        {"hge.control_set_color('pic', 1, 1, 1)", "Incorrect parameters count.", "script_api/lua_support"},
+        {"hge.control_set_color('nope', 1, 1, 1, 1, 1)", "Incorrect parameters count.", "script_api/lua_support"},
         // The direct lookup.
-        {"hge.control_get_rect('nope')", "can't find control with id:'nope'.", "lua_support"},
-        {"hge.control_get_position('nope')", "can't find control with id:'nope'.", "lua_support"},
-        {"hge.control_set_rect('nope', 1, 2, 3, 4)", "can't find control with id:'nope'.", "lua_support"},
-        {"hge.button_get_state('pic')", "can't find control with id:'pic'.", "lua_support"},
-        {"hge.button_set_text('badge', 'x')", "can't find control with id:'badge'.", "lua_support"},
-        {"hge.image_get_sprite('ok')", "can't find control with id:'ok'.", "lua_support"},
-        {"hge.image_set_sprite('ok', 'up')", "can't find control with id:'ok'.", "lua_support"},
-        {"hge.image_set_blink('ok', 1, 1, 'hide')", "can't find control with id:'ok'.", "lua_support"},
+        {"hge.control_get_rect('nope')", "can't find control with id:'nope'.", "script_api/lua_support"},
+        {"hge.control_get_position('nope')", "can't find control with id:'nope'.", "script_api/lua_support"},
+        {"hge.control_set_rect('nope', 1, 2, 3, 4)", "can't find control with id:'nope'.", "script_api/lua_support"},
+        {"hge.button_get_state('pic')", "can't find control with id:'pic'.", "script_api/lua_support"},
+        {"hge.button_set_text('badge', 'x')", "can't find control with id:'badge'.", "script_api/lua_support"},
+        {"hge.image_get_sprite('ok')", "can't find control with id:'ok'.", "script_api/lua_support"},
+        {"hge.image_set_sprite('ok', 'up')", "can't find control with id:'ok'.", "script_api/lua_support"},
+        {"hge.image_set_blink('ok', 1, 1, 'hide')", "can't find control with id:'ok'.", "script_api/lua_support"},
         // The bridge's lookup names the screen.
-        {"hge.button_set_state('pic', 1)", "can't find control with id:'pic" + panel, "lua_support"},
-        {"hge.image_start_scroll('ok', 1, 1, 1, 1, 0, 0)", "can't find control with id:'ok" + panel, "lua_support"},
-        {"hge.control_get_visible(nil)", "can't find control with id:'" + panel, "lua_support"},
-        {"hge.control_set_position({}, 1, 1)", "can't find control with id:'" + panel, "lua_support"},
-        {"hge.control_set_param('nope', 'x')", "can't find control with id:'nope" + panel, "lua_support"},
+        {"hge.button_set_state('pic', 1)", "can't find control with id:'pic" + panel, "script_api/lua_support"},
+        {"hge.image_start_scroll('ok', 1, 1, 1, 1, 0, 0)", "can't find control with id:'ok" + panel, "script_api/lua_support"},
+        {"hge.control_get_visible(nil)", "can't find control with id:'" + panel, "script_api/lua_support"},
+        {"hge.control_set_position({}, 1, 1)", "can't find control with id:'" + panel, "script_api/lua_support"},
+        {"hge.control_set_param('nope', 'x')", "can't find control with id:'nope" + panel, "script_api/lua_support"},
         {"hge.control_ge_set_scale('ok', 'glow', 2)", "can't find graphic entity with id:'glow' for control with id: ok",
-         "lua_support"},
+         "script_api/lua_support"},
         // A place that no hit test can use.
         {"hge.control_set_rect('ok', 0, 0, -5, 10)",
          "rect {0, 0, -5, 10} has a negative width or height. (hge.control_set_rect; control 'ok' on screen 'g_panel')",
-         "lua_support"},
+         "script_api/lua_support"},
         {"hge.control_set_rect('pic', 0/0, 0, 32, 32)",
          "rect {nan, 0, 32, 32} has a value that is not a finite number. (hge.control_set_rect; control 'pic' on "
          "screen 'g_panel')",
-         "lua_support"},
+         "script_api/lua_support"},
         {"hge.control_set_position('pic', 2e6, 0)",
          "rect {2000000, 0, 128, 64} reaches farther than 1000000 pixels from the origin. (hge.control_set_position; "
          "control 'pic' on screen 'g_panel')",
-         "lua_support"},
+         "script_api/lua_support"},
         // States out of range, huge ones included, fail in the button.
         {"hge.button_set_state('ok', 4.6)", "Invalid buttons state from Lua function: ", "gui_common_controls"},
         {"hge.button_set_state('ok', 1e300)", "Invalid buttons state from Lua function: ", "gui_common_controls"},
@@ -164,9 +164,9 @@ TEST_F(ControlFunctions, FailuresStopTheScriptAndNameTheScriptInterface) {
 TEST_F(ControlFunctions, WithoutACurrentScreenTheLookupsFail) {
     g_currentScreen.reset();
     Call("hge.control_set_focus('ok')");
-    ExpectFailure([&] { Call("hge.control_get_rect('ok')"); }, "can't find control with id:'ok'.", "lua_support");
+    ExpectFailure([&] { Call("hge.control_get_rect('ok')"); }, "can't find control with id:'ok'.", "script_api/lua_support");
     ExpectFailure([&] { Call("hge.control_get_visible('ok')"); }, "can't find control with id:'ok'. on screen: ''.",
-                  "lua_support");
+                  "script_api/lua_support");
 }
 
 TEST_F(ControlFunctions, ImagesBlinkAndScrollFromScripts) {

@@ -3,11 +3,11 @@
 // screen registry through IScreen.
 #pragma once
 
-#include "common/screen/screen_controls.h"
 #include "engine/hge.h"
 #include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "object.h"
+#include "screens/common/screen_controls.h"
 
 #include <memory>
 #include <string>

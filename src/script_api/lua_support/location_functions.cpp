@@ -4,11 +4,11 @@
 #include "crush.h"
 #include "items/interactive_item/interactive_item.h"
 #include "lua_support/args.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "screens/location_screen/location_screen.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <iterator>
 
@@ -35,11 +35,11 @@ int load_interactive_items(lua_State* L) {
     return 0;
 }
 
-// This area's functions of the table "hge"; the table places them in its order.
+// This area's functions of the table "hge", each with its index in the table's order.
 constexpr HgeFunction kLocationEntries[] = {
-    HGE_FUNCTION(test_if_user_can_found_any_item_on_current_location),
-    HGE_FUNCTION(load_interactive_items_common),
-    HGE_FUNCTION(load_interactive_items),
+    HGE_FUNCTION(0, test_if_user_can_found_any_item_on_current_location),
+    HGE_FUNCTION(106, load_interactive_items_common),
+    HGE_FUNCTION(107, load_interactive_items),
 };
 
 }  // namespace hge_api

@@ -1,4 +1,4 @@
-#include "common/screen/screen_controls.h"
+#include "screens/common/screen_controls.h"
 
 #include "crush.h"
 #include "iscreen.h"

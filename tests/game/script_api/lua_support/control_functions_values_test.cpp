@@ -5,7 +5,7 @@
 #include "gui_common_controls/label.h"
 #include "gui_common_controls/number.h"
 #include "helpers/text/hgefont.h"
-#include "lua_support/hge/hge_table.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +176,7 @@ TEST_F(ValueFunctions, FailuresStopTheScriptAndNameTheScriptInterface) {
     };
     for (const auto& c : cases) {
         Run("reached = nil");
-        ExpectFailure([&] { Call(std::string(c.chunk) + " reached = 'yes'"); }, c.message, "lua_support");
+        ExpectFailure([&] { Call(std::string(c.chunk) + " reached = 'yes'"); }, c.message, "script_api/lua_support");
         EXPECT_EQ(Global("reached"), "") << c.chunk;
     }
 }

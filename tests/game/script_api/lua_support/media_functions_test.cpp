@@ -8,7 +8,6 @@
 #include "helpers/gfx/hgeanimation.h"
 #include "helpers/particles/hgeparticle.h"
 #include "lua_fixture.h"
-#include "lua_support/hge/hge_table.h"
 #include "managers/audio_manager/audio_manager.h"
 #include "managers/cursor_manager.h"
 #include "managers/resourse_manager.h"
@@ -16,6 +15,7 @@
 #include "screen_fixture.h"
 #include "gui_common_controls/acontrol.h"
 #include "managers/entity_manager/entity_manager.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ struct Case {
     std::function<std::string()> state;      // what it left behind, when asked
     const char* stateResult = "";
     const char* failure = nullptr;           // the failure's message instead
-    const char* folder = "lua_support";
+    const char* folder = "script_api/lua_support";
 };
 
 TEST_F(MediaFunctions, EachFunctionFromAScript) {
@@ -234,7 +234,7 @@ TEST_F(FireParticlesForControl, StartsTheSystemOrTheEffectOfTheNamedPicture) {
     ExpectFailure([&] { Call("hge.fire_particles_for_control('pic', 'frame', true)"); },
                   "can't get GetParticles from Sprite Entity", "managers");
     ExpectFailure([&] { Call("hge.fire_particles_for_control('none', 'smoke', true)"); },
-                  "can't find control with id:'none'. on screen: 'g_room'.", "lua_support");
+                  "can't find control with id:'none'. on screen: 'g_room'.", "script_api/lua_support");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The table "hge" against the golden order of its functions.
 #include "expect_failure.h"
-#include "lua_support/hge/hge_table.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,9 @@
 
 namespace {
 
-// Every function of the table, in table order (index from 0): the table's
-// own list of the order is checked against this copy, as scripts rely on it.
+// Every function of the table, in table order (index from 0): the indexes
+// that the area files give are checked against this list, which the
+// console's completions and the guide's list of the functions follow.
 const char* const kIndex[] = {
     "test_if_user_can_found_any_item_on_current_location", "set_time_out_for_server", "hall_of_fame_data_clear",
     "hall_of_fame_data_init_login", "hall_of_fame_data_add_trophy", "async_send_data_to_server", "is_server_respond",
@@ -43,7 +44,7 @@ const char* const kIndex[] = {
 
 // Only HgeFunction::Of<F> makes an entry, so every registered function runs
 // under the guard: a bare native function is no entry.
-static_assert(!std::is_constructible_v<HgeFunction, const char*, lua_CFunction>);
+static_assert(!std::is_constructible_v<HgeFunction, int, const char*, lua_CFunction>);
 static_assert(!std::is_convertible_v<lua_CFunction, HgeFunction>);
 
 TEST(HgeTable, HoldsEveryFunctionInTheGoldenOrder) {
@@ -74,33 +75,37 @@ TEST(HgeTable, HoldsEveryFunctionInTheGoldenOrder) {
 
 int Nothing(lua_State*) { return 0; }
 
-// The merge places the areas' functions in the order, whichever area lists
-// them, and fails on a name it cannot place once.
-TEST(HgeTable, MergeFollowsTheOrderAndFailsOnANameNotProvidedOnce) {
-    constexpr HgeFunction kFirst[] = {HgeFunction::Of<Nothing>("b"), HgeFunction::Of<Nothing>("a")};
-    constexpr HgeFunction kSecond[] = {HgeFunction::Of<Nothing>("c")};
-    constexpr HgeFunction kOther[] = {HgeFunction::Of<Nothing>("d")};
-    const std::vector<std::string> order = {"a", "b", "c"};
-    const auto merged = hge_merge_areas(order, {{kFirst, 2}, {kSecond, 1}});
+// The merge places the areas' functions at their indexes, whichever area
+// lists them, and fails on an index or a name it cannot place once.
+TEST(HgeTable, MergePlacesEachFunctionAtItsIndexAndFailsOnAnIndexNotGivenOnce) {
+    constexpr HgeFunction kFirst[] = {HgeFunction::Of<Nothing>(1, "b"), HgeFunction::Of<Nothing>(0, "a")};
+    constexpr HgeFunction kSecond[] = {HgeFunction::Of<Nothing>(2, "c")};
+    const auto merged = hge_merge_areas(3, {{kFirst, 2}, {kSecond, 1}});
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_STREQ(merged[0]->Name(), "a");
     EXPECT_STREQ(merged[1]->Name(), "b");
     EXPECT_STREQ(merged[2]->Name(), "c");
 
+    constexpr HgeFunction kNameAgain[] = {HgeFunction::Of<Nothing>(3, "c")};
+    constexpr HgeFunction kIndexAgain[] = {HgeFunction::Of<Nothing>(2, "d")};
+    constexpr HgeFunction kPastTheEnd[] = {HgeFunction::Of<Nothing>(3, "d")};
+    constexpr HgeFunction kNegative[] = {HgeFunction::Of<Nothing>(-1, "d")};
     struct Case {
-        std::vector<std::string> order;
+        std::size_t count;
         std::vector<HgeArea> areas;
         const char* message;
     };
     const Case cases[] = {
-        {order, {{kFirst, 2}, {kSecond, 1}, {kSecond, 1}}, "hge table: 'c' is provided twice."},
-        {order, {{kFirst, 2}}, "hge table: no area provides 'c'."},
-        {{"a", "x", "b", "c", "y"}, {{kFirst, 2}, {kSecond, 1}}, "hge table: no area provides 'x', 'y'."},
-        {order, {{kFirst, 2}, {kSecond, 1}, {kOther, 1}}, "hge table: 'd' is not in the table's order."},
-        {{"a", "b", "a", "c"}, {{kFirst, 2}, {kSecond, 1}}, "hge table: 'a' comes twice in the order."},
+        {3, {{kFirst, 2}, {kSecond, 1}, {kSecond, 1}}, "hge table: 'c' is provided twice."},
+        {4, {{kFirst, 2}, {kSecond, 1}, {kNameAgain, 1}}, "hge table: 'c' is provided twice."},
+        {3, {{kFirst, 2}, {kSecond, 1}, {kIndexAgain, 1}}, "hge table: 'c' and 'd' both have index 2."},
+        {3, {{kFirst, 2}, {kSecond, 1}, {kPastTheEnd, 1}}, "hge table: 'd' has index 3, outside 0 to 2."},
+        {3, {{kFirst, 2}, {kSecond, 1}, {kNegative, 1}}, "hge table: 'd' has index -1, outside 0 to 2."},
+        {3, {{kFirst, 2}}, "hge table: no function has index 2."},
+        {5, {{kFirst, 2}, {kSecond, 1}}, "hge table: no function has indexes 3, 4."},
     };
     for (const Case& c : cases) {
-        ExpectFailure([&] { hge_merge_areas(c.order, c.areas); }, c.message, "lua_support");
+        ExpectFailure([&] { hge_merge_areas(c.count, c.areas); }, c.message, "script_api/lua_support");
     }
 }
 

@@ -1,7 +1,7 @@
 // The table "hge": the hall-of-fame record and its send to the server.
 #include "lua_support/args.h"
-#include "lua_support/hge/hge_table.h"
 #include "lua_support/trophy_objects.h"
+#include "script_api/lua_support/hge_table.h"
 #include "trophies/password_digest.h"
 #include "trophies/server_reply.h"
 
@@ -57,14 +57,14 @@ int is_server_respond(lua_State* L) {
     return 3;
 }
 
-// This area's functions of the table "hge"; the table places them in its order.
+// This area's functions of the table "hge", each with its index in the table's order.
 constexpr HgeFunction kTrophyEntries[] = {
-    HGE_FUNCTION(set_time_out_for_server),
-    HGE_FUNCTION(hall_of_fame_data_clear),
-    HGE_FUNCTION(hall_of_fame_data_init_login),
-    HGE_FUNCTION(hall_of_fame_data_add_trophy),
-    HGE_FUNCTION(async_send_data_to_server),
-    HGE_FUNCTION(is_server_respond),
+    HGE_FUNCTION(1, set_time_out_for_server),
+    HGE_FUNCTION(2, hall_of_fame_data_clear),
+    HGE_FUNCTION(3, hall_of_fame_data_init_login),
+    HGE_FUNCTION(4, hall_of_fame_data_add_trophy),
+    HGE_FUNCTION(5, async_send_data_to_server),
+    HGE_FUNCTION(6, is_server_respond),
 };
 
 }  // namespace hge_api

@@ -3,7 +3,7 @@
 // from the table itself: this test fails while the guide is out of date,
 // and with LARKSPUR_UPDATE_DOCS=1 (tools/dev/update_docs.sh) it writes the
 // list into the guide instead.
-#include "lua_support/hge/hge_table.h"
+#include "script_api/lua_support/hge_table.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The screen and history functions of the table "hge", run from scripts.
 #include "back_ground.h"
 #include "gui_common_controls/image.h"
-#include "lua_support/hge/hge_table.h"
 #include "screen_fixture.h"
+#include "script_api/lua_support/hge_table.h"
 
 #include <gtest/gtest.h>
 
@@ -233,9 +233,9 @@ TEST_F(ScreenFunctions, FailuresStopTheScript) {
     Reset();
     Run("reached = 'no'");
     ExpectFailure([&] { Results("hge.load_screen('second.lua', 'g_third', 'Location')"); },
-                  "type is incorrect: 'Location'.", "lua_support");
+                  "type is incorrect: 'Location'.", "script_api/lua_support");
     ExpectFailure([&] { Results("hge.load_screen('second.lua', 'g_third', 'Selector')"); },
-                  "type is incorrect: 'Selector'.", "lua_support");
+                  "type is incorrect: 'Selector'.", "script_api/lua_support");
     EXPECT_EQ(Results("hge.is_loaded_screen('g_third')"), "false");
     // The objects' own failures pass through unchanged.
     ExpectFailure([&] { Results("hge.set_screen_by_id('g_none')"); },
