@@ -329,6 +329,39 @@ TEST(GuideExamples, EveryBlockOfTheGuidesSaysHowItRuns) {
     for (const guide::Block& block : blocks) EXPECT_EQ(Unrunnable(block), "") << block.where;
 }
 
+// The scripting guide lists the resources that the static scripts define
+// for any screen: every one of them, by its kind, and nothing else.
+TEST(GuideExamples, TheListOfTheSamplesStaticResourcesIsTheSamples) {
+    std::set<std::string> defined;  // "kind name"
+    static const std::regex head(R"((?:^|\n)[ \t]*(\w+)[ \t]+(\w+)\s*(?::\s*\w+\s*)?\{)");
+    for (const char* script : {"static.res", "static_menu.res", "static_audio.res"}) {
+        const std::string text = std::regex_replace(
+            ReadFile(std::string(LARKSPUR_SOURCE_DIR) + "/assets/data/res/" + script), std::regex(";[^\n]*"), "");
+        for (std::sregex_iterator it(text.begin(), text.end(), head), end; it != end; ++it) {
+            if ((*it)[1] != "Texture") defined.insert((*it)[1].str() + " " + (*it)[2].str());
+        }
+    }
+    std::set<std::string> listed;
+    static const std::regex row(
+        R"(^\| (Sprite|Animation|Particle|Distortion|Font|Sound|Stream|Music|StringTable|Resource|Target) \| ([^|]+)\|)");
+    static const std::regex name("`(\\w+)`");
+    std::istringstream guide(ReadFile(std::string(LARKSPUR_SOURCE_DIR) + "/docs/scripting.md"));
+    for (std::string line; std::getline(guide, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row)) continue;
+        const std::string kind = m[1], names = m[2];
+        for (std::sregex_iterator it(names.begin(), names.end(), name), end; it != end; ++it) {
+            listed.insert(kind + " " + (*it)[1].str());
+        }
+    }
+    for (const std::string& resource : listed) {
+        EXPECT_EQ(defined.count(resource), 1u) << "the guide lists " << resource << ", which the sample lacks";
+    }
+    for (const std::string& resource : defined) {
+        EXPECT_EQ(listed.count(resource), 1u) << "the guide does not list " << resource;
+    }
+}
+
 TEST(GuideExamples, TheShopAndTheCellarWorkAsTheGuidesBuildThemAndEveryExampleLoads) {
     const std::vector<guide::Block> blocks = GuideBlocks();
     GuideGame game;
