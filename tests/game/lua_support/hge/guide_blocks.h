@@ -11,6 +11,7 @@
 
 #include "test_support.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -15,6 +15,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace guide {
 
