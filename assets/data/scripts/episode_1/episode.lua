@@ -203,19 +203,27 @@ function EpisodeTipDone()
 	hge.fire_event("EP1_HIDE_TIP", "")
 end
 
+-- Records a location as searched, saved at once, so that the map and the
+-- episode's end count it; true only the first time. A location with an
+-- all-found call of its own calls it too.
+function EpisodeRoomDone(id)
+	if EpisodeLocationDone(id) then return false end
+	Done()[id] = true
+	SaveUserData()
+	return true
+end
+
 -- The all-found call of a location: its dialog, the first time only. A call
 -- after that (a coin left behind and found later, the finds applied again at
 -- a start) keeps the player where they are; an open dialog's words follow
 -- the coins.
 function FoundAllItemsOnCurrentLocation(kind)
 	local id = hge.get_current_screen_id()
-	if EpisodeLocationDone(id) then
+	if not EpisodeRoomDone(id) then
 		hge.log("episode all found before", id, kind, "money", g_user_data.money)
 		if hge.dialog_get_state("ep1_done") ~= "hidden" then EpisodeShowDoneText(id) end
 		return
 	end
-	Done()[id] = true
-	SaveUserData()
 	hge.log("episode all found", id, kind, "money", g_user_data.money)
 	EpisodeShowDoneText(id)
 	EpisodeTipDone()
