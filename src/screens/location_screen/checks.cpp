@@ -2,6 +2,7 @@
 // that could never be finished, and items that could never be clicked.
 #include "common/common.h"
 #include "crush.h"
+#include "gui_common_controls/post_render.h"
 #include "helpers/gfx/hgesprite.h"
 #include "items/coin.h"
 #include "items/interactive_item/interactive_item.h"
@@ -116,6 +117,14 @@ void LocationScreen::CheckItemLinks() {
                   PanelNote() + ")");
         }
     }
+}
+
+void LocationScreen::CheckPostRender() {
+    for (const auto& control : GetControlIds()) {
+        if (dynamic_cast<::PostRender*>(GetGui()->FindControl(control.second)) != nullptr) return;
+    }
+    CRUSH(TextName() + " has items but no post_render control to draw them: its items and the panel would never be "
+          "seen. Add { kind = \"post_render\", id = ..., rect = { 0, 0, 1, 1 } } to its controls.");
 }
 
 void LocationScreen::CheckOnPicture(const hgeSprite* sprite, const hgeVector& position, float scale,

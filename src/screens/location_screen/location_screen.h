@@ -76,6 +76,9 @@ private:
     void CheckOnAllFound(lua_State* L);
     void CheckPieceUsableItems();
     void CheckItemLinks();
+    // Fails when the location has no post_render control: its items and the
+    // panel would never be drawn.
+    void CheckPostRender();
     // Fails when the sprite, drawn at the position (its hot spot there),
     // scaled and turned, lies wholly outside the location's picture, where
     // no click reaches it; the failure names the item being read (its

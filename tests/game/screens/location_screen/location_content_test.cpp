@@ -197,6 +197,12 @@ TEST_F(LocationContent, BadLocationTablesFailWithTheirText) {
          "picture spans x 1e+09 to 1e+09, y 10 to 42. Its position includes field_offset {1e+09, 0} of "
          "coin_common_data, added to every item.",
          "screens/location_screen"},
+        // Items that would never be seen.
+        {"controls = { { kind = 'button', id = 'field', id_in_cpp = 10, rect = {0, 0, 1024, 600} } },\n"
+         "coins = { { id = 'c1', sprite = 's32', position = {10, 10} } },",
+         "location 'loc' has items but no post_render control to draw them: its items and the panel would never be "
+         "seen. Add { kind = \"post_render\", id = ..., rect = { 0, 0, 1, 1 } } to its controls.",
+         "screens/location_screen"},
         {"usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', position = {-100, 0}, "
          "interact_on_id = 'k' } },",
          "usable item 'u' on location 'loc' lies outside the location's picture (1024 x 768) and can never be "

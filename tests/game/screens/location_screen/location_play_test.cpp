@@ -129,7 +129,8 @@ TEST_F(LocationPlay, TheHeldItemGoingHomeLeavesNothingHeld) {
     const std::string body = CommonTables() +
                              "controls = { { kind = 'dialog', id = 'd', rect = {100, 100, 200, 100}, "
                              "  back_sprite = 's64', priority = 1, on_show_event = {'SHOW_D'}, "
-                             "  on_hide_event = {'HIDE_D'}, controls = {} } },\n"
+                             "  on_hide_event = {'HIDE_D'}, controls = {} }, "
+                             "  { kind = 'post_render', id = 'items', rect = {0, 0, 1, 1} } },\n"
                              "coins = { { id = 'c', sprite = 's32', price = 1, position = {300, 300} } },\n"
                              "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', "
                              "  position = {500, 300}, interact_on_id = 'key' } },";
