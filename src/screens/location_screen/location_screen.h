@@ -60,7 +60,7 @@ public:
     const std::string& GetNoItemRestEvent() const { return m_noItemRestEvent; }
     const std::string& GetOnAllFound() const { return m_onAllFound; }
     // How failure texts and warnings name the location: location '<id>'.
-    std::string TextName() const { return "location '" + GetName() + "'"; }
+    std::string TextName() const override { return "location '" + GetName() + "'"; }
 
     // The most simulated seconds a run to the end of a flight may take when
     // the location is left; an item that never ends (a looping animation)
