@@ -127,6 +127,9 @@ void LocationScreen::CollectReleasedItemNow(SearchItem* item) {
 
 void LocationScreen::Sync() {
     const std::string& id = GetName();
+    // Before anything is recorded: a save that could never let the location
+    // end is refused as it was found.
+    CheckUsedUpPanelItems();
     // Each removal is an explicit walk: the user data is asked once per item,
     // and nothing is skipped or removed twice.
     for (size_t i = 0; i < m_coins.size();) {

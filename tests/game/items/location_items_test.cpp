@@ -243,8 +243,8 @@ TEST_F(LocationItems, TwinsFlyToTheirPanelItemOrToTheFirstSlot) {
                      "to the first slot.", ""},
         {"lamp", "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', interact_on_id = 'lamp' } },",
          "", "interactive item 't' on location 'loc' brings panel item 'lamp', which is not in the panel: the save "
-             "records it as used up ('deleted'), though its twin is found only now. Usable item 'u' of the location "
-             "needs it: the location can never end."},
+             "records it as used up ('deleted'), though its twin is found only now. Usable item 'u' on location "
+             "'loc' needs it: that location can never end."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.panelId) + c.usable);
