@@ -374,4 +374,48 @@ TEST_F(LocationPlay, APanelItemUsedUpWhileAUsableItemStillNeedsItIsRefused) {
     EXPECT_EQ(parlourLocation->GetUsableItems()[0]->GetState(), UsableItem::kDone);
 }
 
+// A use recorded in a state the game never writes is named with its item, its
+// location and the state. The item waits to be used while its panel item can
+// still be used, and counts as used once that item is gone: either way the
+// location can end.
+TEST_F(LocationPlay, AUseRecordOfAStateTheGameNeverWritesKeepsTheLocationFinishable) {
+    const std::string body = CommonTables() +
+                             "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
+                             "  position = {300, 300}, usable_item_id = 'box' } } } },\n"
+                             "usable_items = { { id = 'box', front_anim = 'open', highlight = 's32', "
+                             "  position = {500, 300}, interact_on_id = 'key' } },";
+    const std::string prefix =
+        "WARNING: founded_usable_items records usable item 'box' on location 'loc' as 'exploded', a state the game "
+        "never writes ('playing' or empty): panel item 'key' ";
+    struct Case {
+        const char* keyRecord;
+        int state;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"nil", UsableItem::kIdle, "is not used up, so the item waits to be used."},
+        {"'founded'", UsableItem::kIdle, "is not used up, so the item waits to be used."},
+        {"'deleted'", UsableItem::kDone, "is used up, so the use is taken as made."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyRecord);
+        Run(std::string("g_user_data.found = { founded_usable_items = { loc = { box = 'exploded' } }, "
+                        "interactive_items = { episode = { key = ") +
+            c.keyRecord + " } } }");
+        engine().log.clear();
+        auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
+        location->Sync();
+        EXPECT_EQ(location->GetUsableItems()[0]->GetState(), c.state);
+        EXPECT_NE(std::find(engine().log.begin(), engine().log.end(), prefix + c.outcome), engine().log.end());
+        if (c.state == UsableItem::kIdle && InteractiveItem::Find("key")->GetState() == InteractiveItem::kFound) {
+            // The found key opens the box.
+            InteractiveItem::Find("key")->Click(601, 621, true);
+            FieldClick(*location, 501, 301);
+            EXPECT_EQ(location->GetUsableItems()[0]->GetState(), UsableItem::kAnimating);
+        }
+        Drop();
+        InteractiveItem::Panel().clear();
+    }
+}
+
 }  // namespace
