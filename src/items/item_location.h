@@ -23,6 +23,8 @@ public:
     // The index of the first search item of this name; the location fails
     // for a name not in its list.
     virtual int GetSearchItemById(const std::string& id) const = 0;
+    // How texts name the location: location '<id>'.
+    virtual std::string TextName() const = 0;
 
 protected:
     ItemLocation() = default;

@@ -107,14 +107,16 @@ void UsableItem::Load(lua_State* L, const std::string& locationName) {
     m_interactOnId = lua_get_field_string(L, "interact_on_id", "");
     m_frontAnimation = lua_get_field_animation(L, "front_anim");
     if (m_frontAnimation == nullptr) {
-        CRUSH("Can't load front_anim for item with id '" + id + "' on location :" + locationName + ".");
+        CRUSH("Can't load front_anim for item with id '" + id + "' on location :" + locationName + "." +
+              lua_field_context(L, "front_anim"));
     }
     m_backAnimation = lua_get_field_animation(L, "back_anim");
     items::WarnIfNamesNothing(L, "back_anim", "animation", m_backAnimation != nullptr);
     const int backLayer = lua_get_field_int(L, "back_layer", layer + 1);
     hgeSprite* highlight = lua_get_field_sprite(L, "highlight");
     if (highlight == nullptr) {
-        CRUSH("Can't load highlight for Usable Item with id '" + id + "' on location :" + locationName + ".");
+        CRUSH("Can't load highlight for Usable Item with id '" + id + "' on location :" + locationName + "." +
+              lua_field_context(L, "highlight"));
     }
     m_highlight = std::make_shared<hgeSprite>(*highlight);
     m_highlightOffset = lua_get_field_vector(L, "highlight_pos", hgeVector(0, 0));

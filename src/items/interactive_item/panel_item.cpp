@@ -117,7 +117,10 @@ void InteractiveItem::InitStaticResources(lua_State* L) {
               "them. (back_sprite is " + back + "; hilight_sprite is " + hilight + ")");
     }
     if (!items::IsFinite(data.verticalStep)) CRUSH("position_vertical_step must be a number.");
-    if (!items::IsPositive(data.speedMoveToPanel)) CRUSH("speed_move_to_panel must be above 0.");
+    if (!items::IsPositive(data.speedMoveToPanel)) {
+        const FieldOwner owner(kCommonTable);
+        CRUSH("speed_move_to_panel must be above 0." + lua_field_context(L, "speed_move_to_panel"));
+    }
     ms_common = data;
 }
 
@@ -144,6 +147,14 @@ void InteractiveItem::LoadItems(lua_State* L) {
             const std::string value = lua_value_description(L, -1);
             lua_pop(L, 1);
             CRUSH("not table. (item " + std::to_string(i) + " of the panel's items is " + value + ")");
+        }
+        // An id must be a text: a number would stand for its digits.
+        lua_getfield(L, -1, "id");
+        const std::string idValue =
+            lua_isnil(L, -1) || lua_type(L, -1) == LUA_TSTRING ? "" : lua_value_description(L, -1);
+        lua_pop(L, idValue.empty() ? 1 : 2);
+        if (!idValue.empty()) {
+            CRUSH("id is not a text. (id of item " + std::to_string(i) + " of the panel's items is " + idValue + ")");
         }
         const std::string id = lua_get_field_string(L, "id", "");
         const FieldOwner owner("panel item '" + id + "'");

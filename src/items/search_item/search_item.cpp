@@ -1,4 +1,5 @@
 #include "common/common.h"
+#include "common/log_text.h"
 #include "process_state.h"
 
 #include "crush.h"
@@ -174,6 +175,18 @@ int SearchItemIndex(const SearchItem& item) {
     return location != nullptr ? location->GetSearchItemById(item.GetName()) : 0;
 }
 
+// The effect's name has the item's place among the location's search items
+// that are still there, so it changes as earlier items leave.
+void WarnNoPriceEffect(const SearchItem& item, const std::string& name, int index) {
+    if (g_hge == nullptr) return;
+    const ItemLocation* location = item.GetLocation();
+    const std::string where = location != nullptr ? " on " + location->TextName() : std::string();
+    g_hge->System_Log("%s", EscapedForLog("WARNING: can't find emitter by name: " + name + ", the price effect of "
+                                          "search item '" + item.GetName() + "'" + where + " (at place " +
+                                          std::to_string(index) + " of its search items left): nothing is shown.")
+                                .c_str());
+}
+
 }  // namespace
 
 Piece::CommonData& Piece::ms_common = g_itemCommonData.piece;
@@ -246,8 +259,13 @@ void Piece::Arrive() {
             w = sprite->Width();
             h = sprite->Height();
         }
-        particles->Fire("price_" + std::to_string(index) + "_" + std::to_string(price),
-                        position.x + w / 2 + ms_common.priceOffset.x, position.y + h / 2 + ms_common.priceOffset.y);
+        const std::string name = "price_" + std::to_string(index) + "_" + std::to_string(price);
+        if (particles->GetEmitterByName(name.c_str()) != nullptr) {
+            particles->Fire(name, position.x + w / 2 + ms_common.priceOffset.x,
+                            position.y + h / 2 + ms_common.priceOffset.y);
+        } else {
+            WarnNoPriceEffect(*m_item, name, index);
+        }
     }
     if (m_particles) m_particles->info.nEmission = 0;
     m_state = kSettling;

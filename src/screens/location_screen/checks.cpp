@@ -2,7 +2,9 @@
 // that could never be finished, and items that could never be clicked.
 #include "common/common.h"
 #include "crush.h"
+#include "gui_common_controls/post_render.h"
 #include "helpers/gfx/hgesprite.h"
+#include "items/coin.h"
 #include "items/interactive_item/interactive_item.h"
 #include "items/interactive_item/interactive_item_on_location.h"
 #include "items/search_item/piece.h"
@@ -117,6 +119,14 @@ void LocationScreen::CheckItemLinks() {
     }
 }
 
+void LocationScreen::CheckPostRender() {
+    for (const auto& control : GetControlIds()) {
+        if (dynamic_cast<::PostRender*>(GetGui()->FindControl(control.second)) != nullptr) return;
+    }
+    CRUSH(TextName() + " has items but no post_render control to draw them: its items and the panel would never be "
+          "seen. Add { kind = \"post_render\", id = ..., rect = { 0, 0, 1, 1 } } to its controls.");
+}
+
 void LocationScreen::CheckOnPicture(const hgeSprite* sprite, const hgeVector& position, float scale,
                                     float rotation, const char* part) {
     if (sprite == nullptr) return;
@@ -138,7 +148,13 @@ void LocationScreen::CheckOnPicture(const hgeSprite* sprite, const hgeVector& po
         }
     }
     if (right > 0.0f && left < kPictureWidth && bottom > 0.0f && top < kPictureHeight) return;
+    // The common offset moves every item: it may be what puts this one out.
+    const hgeVector& offset = Coin::ms_common.fieldOffset;
+    const std::string offsetText = offset.x == 0.0f && offset.y == 0.0f
+                                       ? std::string()
+                                       : " Its position includes field_offset {" + Number(offset.x) + ", " +
+                                             Number(offset.y) + "} of coin_common_data, added to every item.";
     CRUSH(lua_field_owner() + " lies outside the location's picture (" + Number(kPictureWidth) + " x " +
           Number(kPictureHeight) + ") and can never be clicked: " + part + " spans x " + Number(left) + " to " +
-          Number(right) + ", y " + Number(top) + " to " + Number(bottom) + ".");
+          Number(right) + ", y " + Number(top) + " to " + Number(bottom) + "." + offsetText);
 }

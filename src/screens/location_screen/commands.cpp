@@ -1,5 +1,4 @@
 #include "common/common.h"
-#include "common/log_text.h"
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
 #include "helpers/gfx/hgesprite.h"
@@ -215,32 +214,6 @@ void LocationScreen::OnEntityEvent(Entity* sender, const std::string& kind, cons
         // Released, it flies above the location: its layer has changed.
         if (twin->Click(-1.0f, -1.0f, true)) SortClickableEntities();
         return;
-    }
-}
-
-void LocationScreen::ReportMissingPanelItem(const InteractiveItemOnLocation& twin) {
-    const std::string& panelId = twin.GetPanelId();
-    // The location checked the id against the panel as it loaded: the panel
-    // has been loaded again since, or the save holds the item as used up.
-    std::string state;
-    std::string why;
-    if (!InteractiveItem::IsDeclared(panelId)) {
-        why = "the panel, loaded again since the location, declares no such item";
-    } else if (items::IsRecorded("", "interactive_items", panelId, &state) && state == "deleted") {
-        why = "the save records it as used up ('deleted'), though its twin is found only now";
-    } else {
-        why = "the panel declares it but did not load it";
-    }
-    const std::string twinText = "interactive item '" + twin.GetName() + "' on " + TextName();
-    for (const auto& usable : m_usableItems) {
-        if (usable->GetInteractOnId() != panelId || usable->GetState() != UsableItem::kIdle) continue;
-        CRUSH(twinText + " brings panel item '" + panelId + "', which is not in the panel: " + why +
-              ". Usable item '" + usable->GetName() + "' of the location needs it: the location can never end.");
-    }
-    if (g_hge != nullptr) {
-        g_hge->System_Log("%s", EscapedForLog("WARNING: " + twinText + " brings panel item '" + panelId +
-                                              "', which is not in the panel: " + why + "; it flies to the first slot.")
-                                    .c_str());
     }
 }
 

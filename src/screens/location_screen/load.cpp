@@ -271,6 +271,7 @@ LocationScreen::LocationScreen(HGE* hge, const std::string& scriptFile, const st
     LoadUsableItems(L);
     CheckPieceUsableItems();
     CheckItemLinks();
+    CheckPostRender();
     SetKind("location");
     SortClickableEntities();
 }

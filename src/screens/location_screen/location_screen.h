@@ -60,7 +60,10 @@ public:
     const std::string& GetNoItemRestEvent() const { return m_noItemRestEvent; }
     const std::string& GetOnAllFound() const { return m_onAllFound; }
     // How failure texts and warnings name the location: location '<id>'.
-    std::string TextName() const { return "location '" + GetName() + "'"; }
+    std::string TextName() const override { return "location '" + GetName() + "'"; }
+    // Whether the usable item of this location waits for the panel item
+    // `panelId`: it needs that item, is idle and is not recorded as used.
+    bool WaitsFor(const UsableItem& usable, const std::string& panelId) const;
 
     // The most simulated seconds a run to the end of a flight may take when
     // the location is left; an item that never ends (a looping animation)
@@ -76,6 +79,14 @@ private:
     void CheckOnAllFound(lua_State* L);
     void CheckPieceUsableItems();
     void CheckItemLinks();
+    // Fails when the location has no post_render control: its items and the
+    // panel would never be drawn.
+    void CheckPostRender();
+    // Fails when the save records as used up a panel item that a usable item
+    // of the location still waits for: the location could never end.
+    void CheckUsedUpPanelItems() const;
+    // This location and every other location of the registry.
+    std::vector<const LocationScreen*> LoadedLocations() const;
     // Fails when the sprite, drawn at the position (its hot spot there),
     // scaled and turned, lies wholly outside the location's picture, where
     // no click reaches it; the failure names the item being read (its
@@ -100,8 +111,8 @@ private:
     void Hint();
     void AllFoundStep(const std::string& kind);
     // Says why a released twin's panel item is not in the panel: a warning,
-    // or a failure when a usable item of the location waits for that item,
-    // so that the location could never end.
+    // or a failure when a usable item of a loaded location waits for that
+    // item, so that that location could never end.
     void ReportMissingPanelItem(const InteractiveItemOnLocation& twin);
     // Collects the interactive item that a found search item released, at
     // once, when the game stopped before it landed.

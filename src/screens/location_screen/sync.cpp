@@ -1,3 +1,5 @@
+#include "common/common.h"
+#include "common/log_text.h"
 #include "items/coin.h"
 #include "items/interactive_item/interactive_item.h"
 #include "items/interactive_item/interactive_item_on_location.h"
@@ -46,6 +48,28 @@ void CompletePanelItem(const std::string& screenId, const InteractiveItemOnLocat
     if (!panelItem || items::IsRecorded(screenId, "interactive_items", panelItem->GetName())) return;
     if (panelItem->GetState() <= InteractiveItem::kNotWanted) panelItem->SetState(InteractiveItem::kFound);
     items::RecordFoundOn(screenId, "interactive_items", panelItem->GetName(), "founded");
+}
+
+// Whether the panel item is used up: in the panel in that state, or left out
+// of it as the save records it so.
+bool PanelItemUsedUp(const std::string& panelId) {
+    if (const std::shared_ptr<InteractiveItem> item = InteractiveItem::Find(panelId)) {
+        return item->GetState() == InteractiveItem::kUsedUp;
+    }
+    std::string state;
+    return items::IsRecorded("", "interactive_items", panelId, &state) && state == "deleted";
+}
+
+void WarnAboutUseRecord(const UsableItem& usable, const std::string& location, const std::string& state,
+                        bool usedUp) {
+    if (g_hge == nullptr) return;
+    const std::string panelItem = "panel item '" + usable.GetInteractOnId() + "'";
+    g_hge->System_Log(
+        "%s", EscapedForLog("WARNING: founded_usable_items records usable item '" + usable.GetName() + "' on " +
+                            location + " as '" + state + "', a state the game never writes ('playing' or empty): " +
+                            (usedUp ? panelItem + " is used up, so the use is taken as made."
+                                    : panelItem + " is not used up, so the item waits to be used."))
+            .c_str());
 }
 
 }  // namespace
@@ -127,6 +151,9 @@ void LocationScreen::CollectReleasedItemNow(SearchItem* item) {
 
 void LocationScreen::Sync() {
     const std::string& id = GetName();
+    // Before anything is recorded: a save that could never let the location
+    // end is refused as it was found.
+    CheckUsedUpPanelItems();
     // Each removal is an explicit walk: the user data is asked once per item,
     // and nothing is skipped or removed twice.
     for (size_t i = 0; i < m_coins.size();) {
@@ -179,6 +206,16 @@ void LocationScreen::Sync() {
     for (const auto& usable : usableItems) {
         std::string state;
         if (!items::IsRecorded(id, "founded_usable_items", usable->GetName(), &state)) continue;
+        if (!state.empty() && state != UsableItem::kUsePlaying) {
+            // A state the game never writes. The use is taken as made only
+            // when its panel item is gone: otherwise the item waits to be
+            // used, and either way the location can still end.
+            if (usable->GetState() == UsableItem::kDone) continue;
+            const bool usedUp = PanelItemUsedUp(usable->GetInteractOnId());
+            WarnAboutUseRecord(*usable, TextName(), state, usedUp);
+            if (!usedUp) continue;
+            state.clear();
+        }
         m_syncedFound = true;
         // A use whose animation the game did not see end still ends here.
         if (state == UsableItem::kUsePlaying && usable->GetState() != UsableItem::kDone) {

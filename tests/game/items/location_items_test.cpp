@@ -3,11 +3,15 @@
 #include "expect_failure.h"
 #include "helpers/gfx/hgesprite.h"
 #include "location_fixture.h"
+#include "particles/magic/magic_particle_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -239,8 +243,8 @@ TEST_F(LocationItems, TwinsFlyToTheirPanelItemOrToTheFirstSlot) {
                      "to the first slot.", ""},
         {"lamp", "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', interact_on_id = 'lamp' } },",
          "", "interactive item 't' on location 'loc' brings panel item 'lamp', which is not in the panel: the save "
-             "records it as used up ('deleted'), though its twin is found only now. Usable item 'u' of the location "
-             "needs it: the location can never end."},
+             "records it as used up ('deleted'), though its twin is found only now. Usable item 'u' on location "
+             "'loc' needs it: that location can never end."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.panelId) + c.usable);
@@ -387,6 +391,43 @@ TEST_F(LocationItems, APieceWaitsForItsUsableItem) {
     location->GetUsableItems()[0]->SetState(UsableItem::kDone);
     FieldClick(*location, 301, 301);
     EXPECT_EQ(piece.GetState(), Piece::kFlying);
+}
+
+// A price effect is named from the item's place among the location's search
+// items still there, so the place changes as an item before it leaves. An
+// effect that no emitter has is a warning naming the search item and the
+// location.
+TEST_F(LocationItems, APriceEffectIsNamedFromTheItemsPlaceAmongThoseLeft) {
+    engine().files["fx/price.ptc"] = "emitter price_0_10\nrate 10\n";
+    ParticleManagers particles;
+    particles.magic.Reset(std::make_unique<MagicParticlesManager>(&engine(), "fx/"));
+    auto location = MakeLocation(
+        CommonTables() +
+        "search_items = { { id = 'hourglass', sprite = 's32', price = 10, pieces = {"
+        "  { id = 'h', full_sprite = 's32', position = {200, 300} } } },"
+        "  { id = 'clock', sprite = 's32', price = 7, pieces = {"
+        "  { id = 'c1', full_sprite = 's32', position = {400, 300} },"
+        "  { id = 'c2', full_sprite = 's32', position = {600, 300} } } } },");
+    engine().log.clear();
+    FieldClick(*location, 401, 301);
+    Frames(*location, 300);
+    FieldClick(*location, 201, 301);
+    Frames(*location, 300);
+    ASSERT_EQ(location->GetSearchItems().size(), 1u);
+    FieldClick(*location, 601, 301);
+    Frames(*location, 300);
+    const std::vector<std::string> expected = {
+        "WARNING: can't find emitter by name: price_1_7, the price effect of search item 'clock' on location 'loc' "
+        "(at place 1 of its search items left): nothing is shown.",
+        "WARNING: can't find emitter by name: price_0_7, the price effect of search item 'clock' on location 'loc' "
+        "(at place 0 of its search items left): nothing is shown.",
+    };
+    std::vector<std::string> warnings;
+    for (const std::string& line : engine().log) {
+        if (line.find("emitter") != std::string::npos) warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, expected);
+    EXPECT_NE(g_magicParticlesManager->GetEmitterByName("price_0_10")->GetState(), MAGIC_STATE_STOP);
 }
 
 }  // namespace

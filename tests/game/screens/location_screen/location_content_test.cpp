@@ -85,10 +85,14 @@ TEST_F(LocationContent, BadLocationTablesFailWithTheirText) {
          "search_item_render_count must be above 0. (search_item_render_count is 0; search_items_common_data of "
          "location 'loc')",
          "items/search_item"},
-        {"usable_items = { { id = 'u', highlight = 's32' } },", "Can't load front_anim for item with id 'u' on location :loc.",
+        {"usable_items = { { id = 'u', front_anim = 'nosuch', highlight = 's32' } },",
+         "Can't load front_anim for item with id 'u' on location :loc. (front_anim is 'nosuch'; usable item 'u' on "
+         "location 'loc')",
          "items"},
         {"usable_items = { { id = 'u', front_anim = 'open' } },",
-         "Can't load highlight for Usable Item with id 'u' on location :loc.", "items"},
+         "Can't load highlight for Usable Item with id 'u' on location :loc. (highlight is missing; usable item 'u' "
+         "on location 'loc')",
+         "items"},
         {"usable_items_common_data = { time_for_blink = -1 },",
          "usable_items_common_data holds a negative time or a value that is not a number. (time_for_blink is -1; "
          "usable_items_common_data of location 'loc')",
@@ -187,6 +191,18 @@ TEST_F(LocationContent, BadLocationTablesFailWithTheirText) {
          "coin 'c1' on location 'loc' lies outside the location's picture (1024 x 768) and can never be clicked: its "
          "picture spans x 0 to 32, y 900 to 932.",
          "screens/location_screen"},
+        {"coin_common_data = { particle_system = 'trail', coin_fly_animation = 'fly', field_offset = {1e9, 0}, "
+         "fire_event_on_coin_finish_move = 'E' }, coins = { { id = 'c1', sprite = 's32', position = {10, 10} } },",
+         "coin 'c1' on location 'loc' lies outside the location's picture (1024 x 768) and can never be clicked: its "
+         "picture spans x 1e+09 to 1e+09, y 10 to 42. Its position includes field_offset {1e+09, 0} of "
+         "coin_common_data, added to every item.",
+         "screens/location_screen"},
+        // Items that would never be seen.
+        {"controls = { { kind = 'button', id = 'field', id_in_cpp = 10, rect = {0, 0, 1024, 600} } },\n"
+         "coins = { { id = 'c1', sprite = 's32', position = {10, 10} } },",
+         "location 'loc' has items but no post_render control to draw them: its items and the panel would never be "
+         "seen. Add { kind = \"post_render\", id = ..., rect = { 0, 0, 1, 1 } } to its controls.",
+         "screens/location_screen"},
         {"usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', position = {-100, 0}, "
          "interact_on_id = 'k' } },",
          "usable item 'u' on location 'loc' lies outside the location's picture (1024 x 768) and can never be "
@@ -223,6 +239,12 @@ TEST_F(LocationContent, BadPanelTablesFailWithTheirText) {
          "missing; hilight_sprite is 'nope')"},
         {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32' }", "{ 5 }",
          "not table. (item 1 of the panel's items is 5)"},
+        {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32' }",
+         "{ { id = 'k', contur_sprite = 's32', founded_sprite = 's32', with_mouse_sprite = 's32' }, { id = 7 } }",
+         "id is not a text. (id of item 2 of the panel's items is 7)"},
+        {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32', speed_move_to_panel = 0 }", "{}",
+         "speed_move_to_panel must be above 0. (speed_move_to_panel is 0; the panel's common table "
+         "(g_interactive_items_common))"},
         {"{ position_columns_pairs = { {1, 2} }, back_sprite = 's32' }", "{ { id = 'k', contur_sprite = 's32' } }",
          "item with id 'k' !m_conturSprite || !m_foundedSprite || !m_withMouseSprite is true: panel item 'k' has no "
          "sprite for its founded_sprite, with_mouse_sprite (a missing key, or a name that is no sprite)."},

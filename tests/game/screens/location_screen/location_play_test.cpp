@@ -1,7 +1,8 @@
 // Play on an in-process location where scripts, saves and stops get in the
 // way: a sync from the all-found function, money at its limit, the held item
 // going home, leaving at the smallest time step, a game stopped between two
-// records, and the draw order of a released twin.
+// records, the draw order of a released twin, and saves whose records could
+// leave a location unable to end.
 #include "expect_failure.h"
 #include "location_fixture.h"
 
@@ -129,7 +130,8 @@ TEST_F(LocationPlay, TheHeldItemGoingHomeLeavesNothingHeld) {
     const std::string body = CommonTables() +
                              "controls = { { kind = 'dialog', id = 'd', rect = {100, 100, 200, 100}, "
                              "  back_sprite = 's64', priority = 1, on_show_event = {'SHOW_D'}, "
-                             "  on_hide_event = {'HIDE_D'}, controls = {} } },\n"
+                             "  on_hide_event = {'HIDE_D'}, controls = {} }, "
+                             "  { kind = 'post_render', id = 'items', rect = {0, 0, 1, 1} } },\n"
                              "coins = { { id = 'c', sprite = 's32', price = 1, position = {300, 300} } },\n"
                              "usable_items = { { id = 'u', front_anim = 'open', highlight = 's32', "
                              "  position = {500, 300}, interact_on_id = 'key' } },";
@@ -335,6 +337,85 @@ TEST_F(LocationPlay, AReleasedTwinFliesAboveTheItemsOfLowerLayers) {
     }
     ASSERT_EQ(location->GetInteractiveItems()[0]->GetState(), InteractiveItemOnLocation::kFlying);
     EXPECT_GT(IndexOf(*location, "t"), IndexOf(*location, "c"));
+}
+
+// A panel item gone for good (the save records it as used up) while a usable
+// item of a loaded location still waits for it leaves that location unable
+// to end. Its sync refuses such a save before recording anything, and a twin
+// that brings the item on another location fails, naming both.
+TEST_F(LocationPlay, APanelItemUsedUpWhileAUsableItemStillNeedsItIsRefused) {
+    const std::string attic = CommonTables() +
+                              "search_items = { { id = 's', sprite = 's32', interactive_item_on_location_id = 't', "
+                              "  pieces = { { id = 'p', full_sprite = 's32', position = {300, 300} } } } },\n"
+                              "interactive_items = { { id = 't', id_for_episode = 'key', full_sprite = 's32' } },";
+    const std::string parlour = CommonTables() +
+                                "usable_items = { { id = 'box', front_anim = 'open', highlight = 's32', "
+                                "  position = {500, 300}, interact_on_id = 'key' } },";
+    Run("g_user_data.found = { interactive_items = { episode = { key = 'deleted' } } }");
+    auto atticLocation = MakeLocation(attic, "{ " + PanelItem("key") + " }", "attic");
+    auto parlourLocation = MakeLocation(parlour, "", "parlour");
+    ASSERT_TRUE(InteractiveItem::Panel().empty());
+    const std::string saves = Eval("return g_saves");
+    ExpectFailure([&] { parlourLocation->Sync(); },
+                  "the save records panel item 'key' as used up ('deleted' in interactive_items), but usable item "
+                  "'box' on location 'parlour', which needs it, is not recorded as used (in founded_usable_items): "
+                  "the location can never end. (interactive item 't' on location 'attic' brings it)",
+                  "screens/location_screen");
+    EXPECT_EQ(Eval("return g_saves"), saves);
+    EXPECT_EQ(Record("interactive_items", "episode", "key"), "deleted");
+    ExpectFailure([&] { atticLocation->OnEntityEvent(atticLocation->GetSearchItems()[0].get(), "t", ""); },
+                  "interactive item 't' on location 'attic' brings panel item 'key', which is not in the panel: the "
+                  "save records it as used up ('deleted'), though its twin is found only now. Usable item 'box' on "
+                  "location 'parlour' needs it: that location can never end.",
+                  "screens/location_screen");
+    // A save that holds the use as well is sound.
+    Run("g_user_data.found.founded_usable_items = { parlour = { box = '' } }");
+    parlourLocation->Sync();
+    EXPECT_EQ(parlourLocation->GetUsableItems()[0]->GetState(), UsableItem::kDone);
+}
+
+// A use recorded in a state the game never writes is named with its item, its
+// location and the state. The item waits to be used while its panel item can
+// still be used, and counts as used once that item is gone: either way the
+// location can end.
+TEST_F(LocationPlay, AUseRecordOfAStateTheGameNeverWritesKeepsTheLocationFinishable) {
+    const std::string body = CommonTables() +
+                             "search_items = { { id = 's', sprite = 's32', pieces = { { id = 'p', full_sprite = 's32', "
+                             "  position = {300, 300}, usable_item_id = 'box' } } } },\n"
+                             "usable_items = { { id = 'box', front_anim = 'open', highlight = 's32', "
+                             "  position = {500, 300}, interact_on_id = 'key' } },";
+    const std::string prefix =
+        "WARNING: founded_usable_items records usable item 'box' on location 'loc' as 'exploded', a state the game "
+        "never writes ('playing' or empty): panel item 'key' ";
+    struct Case {
+        const char* keyRecord;
+        int state;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"nil", UsableItem::kIdle, "is not used up, so the item waits to be used."},
+        {"'founded'", UsableItem::kIdle, "is not used up, so the item waits to be used."},
+        {"'deleted'", UsableItem::kDone, "is used up, so the use is taken as made."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyRecord);
+        Run(std::string("g_user_data.found = { founded_usable_items = { loc = { box = 'exploded' } }, "
+                        "interactive_items = { episode = { key = ") +
+            c.keyRecord + " } } }");
+        engine().log.clear();
+        auto location = MakeLocation(body, "{ " + PanelItem("key") + " }");
+        location->Sync();
+        EXPECT_EQ(location->GetUsableItems()[0]->GetState(), c.state);
+        EXPECT_NE(std::find(engine().log.begin(), engine().log.end(), prefix + c.outcome), engine().log.end());
+        if (c.state == UsableItem::kIdle && InteractiveItem::Find("key")->GetState() == InteractiveItem::kFound) {
+            // The found key opens the box.
+            InteractiveItem::Find("key")->Click(601, 621, true);
+            FieldClick(*location, 501, 301);
+            EXPECT_EQ(location->GetUsableItems()[0]->GetState(), UsableItem::kAnimating);
+        }
+        Drop();
+        InteractiveItem::Panel().clear();
+    }
 }
 
 }  // namespace

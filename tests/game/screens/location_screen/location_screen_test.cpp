@@ -237,7 +237,7 @@ TEST_F(LocationScreenTest, TheHintPassesOverAPieceOfAnUnknownUsableItem) {
     // Without hint particles or an emitter the hint does nothing at all.
     g_currentScreen.reset();
     g_screens.clear();
-    auto bare = MakeLocation("coin_common_data = { particle_system = 'trail', coin_fly_animation = 'fly', "
+    auto bare = MakeLocation(PostRenderControls() + "coin_common_data = { particle_system = 'trail', coin_fly_animation = 'fly', "
                              "fire_event_on_coin_finish_move = 'E' },\n" + OneCoin());
     EventRecorder recorder;
     recorder.Listen({"NO_ITEM_REST"});
