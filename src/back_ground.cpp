@@ -6,6 +6,7 @@
 #include "helpers/gfx/hgesprite.h"
 #include "helpers/values/hgevector.h"
 #include "lua_support/fields.h"
+#include "lua_support/table_keys.h"
 #include "lua_support/text.h"
 #include "managers/entity_manager/entity_manager.h"
 #include "managers/resource_fields.h"
@@ -23,6 +24,13 @@ void SetAlpha(hgeSprite* sprite, float alpha) {
     sprite->SetTint(color.ToARGB());
 }
 
+const FieldSpecs kKeys = {
+    {"sprite", FieldKind::kText},
+    {"position", FieldKind::kAny},
+    {"parts", FieldKind::kTable},
+    {"sprites_liner_interpolation", FieldKind::kTable},
+};
+
 }  // namespace
 
 BackGround::BackGround(HGE* hge, lua_State* L, const std::string& fieldName, const std::string& screenName)
@@ -37,6 +45,7 @@ BackGround::BackGround(HGE* hge, lua_State* L, const std::string& fieldName, con
               screenName + "')");
     }
     const FieldOwner owner("the background of screen '" + screenName + "'");
+    lua_warn_about_fields(L, {&kKeys}, lua_field_owner());
     SetSprite(lua_get_field_sprite(L, "sprite"));
     m_position = lua_get_field_vector(L, "position", hgeVector(0, 0));
     LoadParts(L, screenName);
@@ -56,6 +65,10 @@ void BackGround::LoadParts(lua_State* L, const std::string& screenName) {
                 CRUSH("part have error row. (part " + ToString(i) + " is " + lua_value_description(L, -1) + "; " +
                       lua_field_owner() + ")");
             }
+            const std::string id = lua_get_field_string(L, "id", "");
+            const FieldOwner partOwner("part " + (id.empty() ? ToString(i) : "'" + id + "'") +
+                                       " of the background of screen '" + screenName + "'");
+            lua_warn_about_fields(L, {&Entity::TableKeys()}, lua_field_owner());
             const std::shared_ptr<Entity> part = std::make_shared<Entity>();
             part->LoadFromLua(L, screenName);
             m_parts.push_back(part);

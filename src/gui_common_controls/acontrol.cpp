@@ -14,6 +14,8 @@
 #include "lua_support/global_function.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
+#include "lua_support/text.h"
 #include "managers/entity_manager/entity_manager.h"
 #include "player.h"
 #include "process_state.h"
@@ -30,6 +32,24 @@ void MoveEntity(Entity& entity, float dx, float dy) {
 
 // The size of the developer-mode resizing grip at the bottom-right corner.
 const float kGrip = 5.0f;
+
+// The keys every control's table may hold; "rect" is checked on its own.
+const FieldSpecs kCommonKeys = {
+    {"id", FieldKind::kText},      {"id_in_cpp", FieldKind::kNumber}, {"rect", FieldKind::kAny},
+    {"kind", FieldKind::kText},    {"param", FieldKind::kText},       {"is_container", FieldKind::kFlag},
+    {"enter", FieldKind::kTable},  {"graphics_entities", FieldKind::kTable},
+};
+
+const FieldSpecs kEnterKeys = {
+    {"from_vector", FieldKind::kAny},
+    {"time", FieldKind::kNumber},
+};
+
+const FieldSpecs kEventBlockKeys = {
+    {"event_names", FieldKind::kAny},
+    {"handler", FieldKind::kText},
+    {"check_location", FieldKind::kFlag},
+};
 
 // A number of a rectangle as scripts write numbers; NaN without a sign.
 std::string NumberText(double value) {
@@ -75,6 +95,11 @@ std::string ControlRectProblem(double x, double y, double width, double height) 
 }
 
 int AControl::NextAutomaticId() { return g_nextControlId++; }
+
+const FieldSpecs& AControl::KindKeys() const {
+    static const FieldSpecs none;
+    return none;
+}
 
 std::string AControl::Where() const {
     return "control '" + m_name + "'" + (m_screenName.empty() ? std::string() : " on screen '" + m_screenName + "'");
@@ -338,9 +363,12 @@ void AControl::Load(lua_State* L, const std::string& screenName, IControlHost* s
     if (hasId) m_name = lua_tostring(L, -1);
     lua_pop(L, 1);
     if (!hasId) CRUSH("no id element." + lua_owner_context());
+    lua_warn_about_fields(L, {&kCommonKeys, &KindKeys()}, Where());
+    lua_warn_about_subtable_fields(L, "enter", kEnterKeys, Where());
     const int scriptId = lua_get_field_int(L, "id_in_cpp", 0);
     if (scriptId != 0 && scriptId != -1) id = scriptId;
     m_hint = nullptr;
+    WarnAboutRect(L);
     const hgeBoundingRect scriptRect = lua_get_field_rect(L, "rect", hgeBoundingRect(0, 0, 0, 0));
     double written[4];
     ReadScriptRect(L, written);
@@ -362,12 +390,24 @@ void AControl::Load(lua_State* L, const std::string& screenName, IControlHost* s
         m_hasEnter = true;
         const hgeVector place(rect.x1, rect.y1);
         m_enterStart = lua_get_field_vector(L, "from_vector", place);
-        m_enterDuration =
-            lua_get_field_time(L, "time", 1000.0f, "'enter' of control " + GetName() + " on screen " + m_screenName) /
-            1000.0f;
+        m_enterDuration = lua_get_field_time(L, "time", 1000.0f, kLongestEnterMs, "'enter' of " + Where()) / 1000.0f;
         m_enterEnd = place;
         lua_pop(L, 1);
         MoveBy(m_enterStart.x - rect.x1, m_enterStart.y - rect.y1, false);
+    }
+}
+
+void AControl::WarnAboutRect(lua_State* L) const {
+    lua_read_field(L, -1, "rect");
+    const int type = lua_type(L, -1);
+    const std::string value = lua_value_description(L, -1);
+    lua_pop(L, 1);
+    const std::string unusable = TakesClicks() ? " and can never be clicked." : ".";
+    if (type != LUA_TTABLE && type != LUA_TNIL) {
+        lua_log_warning("'rect' of " + Where() + " is " + value +
+                        ", not a table {x, y, width, height}: the control is 0 x 0" + unusable);
+    } else if (type == LUA_TNIL && TakesClicks()) {
+        lua_log_warning(Where() + " has no 'rect': it is 0 x 0" + unusable);
     }
 }
 
@@ -377,6 +417,8 @@ void AControl::LoadGraphicsEntities(lua_State* L, IControlHost* screen) {
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int n = 1; n <= count; ++n) {
             lua_rawgeti(L, -1, n);
+            lua_warn_about_fields(L, {&Entity::TableKeys()},
+                                  "graphics entity '" + lua_get_field_string(L, "id", "") + "' of " + Where());
             const std::shared_ptr<Entity> entity = std::make_shared<Entity>();
             entity->LoadFromLua(L, m_screenName);
             lua_pop(L, 1);
@@ -398,12 +440,20 @@ void AControl::CheckKind(lua_State* L, const std::string& kind) {
     if (word != kind) CRUSH("kind is not '" + kind + "'.");
 }
 
-void AControl::SubscribeEventNames(lua_State* L, std::vector<std::string>& names) {
+void AControl::SubscribeEventNames(lua_State* L, std::vector<std::string>& names, const std::string& list) {
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int n = 1; n <= count; ++n) {
         lua_rawgeti(L, -1, n);
-        const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        std::string name;
+        const bool isName = lua_value_text(L, -1, name);
+        const std::string value = lua_value_description(L, -1);
         lua_pop(L, 1);
+        if (!isName) {
+            // No event is fired under such a name.
+            lua_log_warning("entry " + ToString(n) + " of " + list + " is " + value +
+                            ", not an event name: it is ignored.");
+            continue;
+        }
         if (g_player != nullptr) g_player->AddListener(name, this);
         names.push_back(name);
     }
@@ -415,14 +465,16 @@ void AControl::LoadEventBlock(lua_State* L, std::string& handler) {
         lua_pop(L, 1);
         return;
     }
-    // A value that is not a table subscribes to nothing.
+    // A value that is not a table subscribes to nothing (the kind's keys
+    // warn about it).
     if (lua_istable(L, -1)) {
+        lua_warn_about_fields(L, {&kEventBlockKeys}, "on_event of " + Where());
         lua_getfield(L, -1, "event_names");
         if (!lua_istable(L, -1)) {
             lua_pop(L, 2);
             CRUSH("can't find 'event_names' element. (" + Where() + ")");
         }
-        SubscribeEventNames(L, m_eventNames);
+        SubscribeEventNames(L, m_eventNames, "'event_names' of on_event of " + Where());
         lua_pop(L, 1);
         handler = lua_get_field_string(L, "handler", "");
         m_checkLocation = lua_get_field_bool(L, "check_location", false);
@@ -436,7 +488,7 @@ bool AControl::BeginEvent(Event* event, const std::string& handler, const std::s
                           bool useCheckLocation) {
     bool known = false;
     for (const std::string& name : m_eventNames) known = known || name == event->GetName();
-    if (!known) CRUSH(unknownEvent);
+    if (!known) CRUSH(unknownEvent + " (" + Where() + ")");
     if (handler.empty()) return false;
     return !(useCheckLocation && m_checkLocation && !IsOnCurrentScreen());
 }
@@ -460,7 +512,7 @@ bool AControl::CallTextEventHandler(Event* event, const std::string& handler, st
     const int type = lua_type(L, -1);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) {
         lua_pop(L, 1);
-        CRUSH("lua function '" + handler + "' should return string.");
+        CRUSH("lua function '" + handler + "' should return string. (" + Where() + ")");
     }
     if (number != nullptr) *number = lua_tonumber(L, -1);
     result = lua_tostring(L, -1);

@@ -8,6 +8,7 @@
 #include "helpers/gui/hgegui.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/values/hgevector.h"
+#include "lua_support/table_keys.h"
 #include "object.h"
 
 #include <lua.hpp>
@@ -22,6 +23,9 @@ class IControlHost;
 class Entity;
 class hgeSprite;
 
+// The longest slide of an "enter" table, in milliseconds: a screen takes no
+// input until its controls have slid in.
+constexpr float kLongestEnterMs = 60000.0f;
 // Hidden controls stand this far to the right of their place.
 constexpr float kMoveOutDistance = 10000.0f;
 // Controls stand within this many pixels of the origin: there a float still
@@ -112,6 +116,13 @@ protected:
     // Before a signature call by name: a global of that name that is no
     // function fails as the call would, with the control named.
     void CheckSignatureCallback(const std::string& name) const;
+    // The keys the kind reads from its table beyond those every control
+    // has ("on_event" and "controls" among them where it reads them): the
+    // load warns about every other key and about values of the wrong kind.
+    virtual const FieldSpecs& KindKeys() const;
+    // Whether the player clicks, drags or types into the kind: such a
+    // control without a rectangle is warned about.
+    virtual bool TakesClicks() const { return false; }
     // Kinds that take part in input.
     void SetInteractive() {
         bStatic = false;
@@ -121,8 +132,9 @@ protected:
     // The kind check of the kinds that check after the common keys: "kind"
     // must be present and be this word.
     void CheckKind(lua_State* L, const std::string& kind);
-    // Subscribes to every name of the array on the stack top and keeps it.
-    void SubscribeEventNames(lua_State* L, std::vector<std::string>& names);
+    // Subscribes to every name of the array on the stack top and keeps it;
+    // `list` names the array in the warning for an entry that is no name.
+    void SubscribeEventNames(lua_State* L, std::vector<std::string>& names, const std::string& list);
     // The "on_event" block of the table on the stack top; the handler name is
     // the kind's.
     void LoadEventBlock(lua_State* L, std::string& handler);
@@ -154,6 +166,9 @@ private:
     // shift them).
     void MoveBy(float dx, float dy, bool shiftEnter);
     void LoadGraphicsEntities(lua_State* L, IControlHost* screen);
+    // Warns about a "rect" that is not a table, and about none on a kind
+    // that takes clicks: the control is then 0 x 0.
+    void WarnAboutRect(lua_State* L) const;
     void RenderDeveloperFrame();
 
     std::string m_name;

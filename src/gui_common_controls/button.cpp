@@ -11,6 +11,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "managers/resource_fields.h"
 
 namespace Controls {
@@ -19,11 +20,26 @@ namespace {
 
 const char* const kMissingFunction = "can't find global function by name:";
 
+const FieldSpecs kKeys = {
+    {"sprites", FieldKind::kTable},      {"on_click", FieldKind::kText},       {"on_down", FieldKind::kText},
+    {"on_mouse_over", FieldKind::kText}, {"on_mouse_over_snd", FieldKind::kText}, {"on_mouse_move", FieldKind::kText},
+    {"text_offset", FieldKind::kAny},    {"button_up_only", FieldKind::kFlag}, {"static", FieldKind::kFlag},
+    {"on_event", FieldKind::kTable},     {"font", FieldKind::kText},           {"text", FieldKind::kText},
+    {"controls", FieldKind::kTable},
+};
+
+const FieldSpecs kSpriteKeys = {
+    {"up", FieldKind::kText},      {"over", FieldKind::kText}, {"down", FieldKind::kText},
+    {"disable", FieldKind::kText}, {"hit", FieldKind::kText},
+};
+
 }  // namespace
 
 Button::Button() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
 
 Button::~Button() = default;
+
+const FieldSpecs& Button::KindKeys() const { return kKeys; }
 
 void Button::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     if (!lua_istable(L, -1)) CRUSH("not table on top of stack.");
@@ -34,6 +50,7 @@ void Button::Load(lua_State* L, const std::string& screenName, IControlHost* scr
     if (!hasKind) CRUSH("no 'kind' element in table.");
     if (kind != "button") CRUSH("kind is not 'button'.");
     AControl::Load(L, screenName, screen);
+    lua_warn_about_subtable_fields(L, "sprites", kSpriteKeys, Where());
 
     lua_getfield(L, -1, "sprites");
     if (lua_istable(L, -1)) {
@@ -217,7 +234,9 @@ void Button::OnEvent(Event* event) {
     const double result = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : 0.0;
     lua_pop(L, 1);
     const int state = TruncToInt(result);
-    if (state < kUp || state > kHidden) CRUSH("Invalid buttons state from Lua function: " + m_handler);
+    if (state < kUp || state > kHidden) {
+        CRUSH("Invalid buttons state from Lua function: " + m_handler + " (" + Where() + ")");
+    }
     SetState(state);
 }
 

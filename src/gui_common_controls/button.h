@@ -36,6 +36,8 @@ public:
     void SetText(const std::string& text) { m_text = text; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
+    bool TakesClicks() const override { return true; }
     // The field of a location, whose clicks come on the press.
     bool IsField() const { return id == 10; }
     // Neither hover nor clicks reach a disabled, hidden or invisible button.

@@ -7,11 +7,20 @@
 #include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "managers/resource_fields.h"
 
 Check::Check() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
 
 Check::~Check() = default;
+
+const FieldSpecs& Check::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"back_sprite", FieldKind::kText}, {"pin_sprite", FieldKind::kText}, {"on_click", FieldKind::kText},
+        {"on_event", FieldKind::kTable},   {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
 
 void Check::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
@@ -19,6 +28,9 @@ void Check::Load(lua_State* L, const std::string& screenName, IControlHost* scre
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));
     m_pin = CopySprite(lua_get_field_sprite(L, "pin_sprite"));
     m_onClick = lua_get_field_string(L, "on_click", "");
+    if (m_onClick.empty()) {
+        lua_log_warning(Where() + " has no 'on_click', which a check box requires: a click on it fails.");
+    }
     LoadEventBlock(L, m_handler);
     LoadChildren(L, screen);
 }
@@ -37,7 +49,11 @@ bool Check::OnLeftButton(bool down) {
     if (DeveloperLeftButton(down)) return false;
     if (down) return false;
     m_value = !m_value;
-    // The click function is required: an empty name fails like any other.
+    // The click function is required.
+    if (m_onClick.empty()) {
+        CRUSH("can't find global function by name: ('on_click' is missing, and a check box requires it; " + Where() +
+              ")");
+    }
     if (PushScriptFunction(m_onClick, "can't find global function by name:")) {
         lua_pushboolean(g_luaState, m_value);
         lua_call_direct(g_luaState, 1, 0);
@@ -51,6 +67,8 @@ void Check::OnEvent(Event* event) {
     const bool isBoolean = lua_isboolean(L, -1);
     const bool value = lua_toboolean(L, -1) != 0;
     lua_pop(L, 1);
-    if (!isBoolean) CRUSH("lua function '" + m_handler + "' should return boolean {true or false}.");
+    if (!isBoolean) {
+        CRUSH("lua function '" + m_handler + "' should return boolean {true or false}. (" + Where() + ")");
+    }
     m_value = value;
 }

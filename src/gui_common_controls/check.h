@@ -22,6 +22,8 @@ public:
     bool GetValue() const { return m_value; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
+    bool TakesClicks() const override { return true; }
     std::unique_ptr<hgeSprite> m_back;
     std::unique_ptr<hgeSprite> m_pin;
     bool m_value = false;

@@ -27,7 +27,8 @@
 
 namespace {
 
-AControl* MakeControl(const std::string& kind, const std::string& screenName) {
+// A new control of that kind; null for a kind that names none.
+AControl* MakeControl(const std::string& kind) {
     if (kind == "button") return new Controls::Button();
     if (kind == "slider") return new Slider();
     if (kind == "check") return new Check();
@@ -41,7 +42,7 @@ AControl* MakeControl(const std::string& kind, const std::string& screenName) {
     if (kind == "post_render") return new PostRender("", 0, hgeBoundingRect(0, 0, 1, 1));
     if (kind == "number") return new Number("", 0, hgeBoundingRect(0, 0, 1, 1));
     if (kind == "video") return new Video("no id", -1, hgeBoundingRect(0, 0, 256, 256));
-    CRUSH("unknown kind of control - '" + kind + "' on screen: " + screenName + ".");
+    return nullptr;
 }
 
 // Controls nest at most this deep; deeper is a script gone wrong, and each
@@ -115,7 +116,11 @@ void CreateControls(lua_State* L, hgeGUIContainer* gui, AControl* parent, const 
         // A dialog's blocker goes just before it, above every control
         // added earlier.
         if (kind == "dialog") gui->AddControl(new Dialog::SpecialButton());
-        AControl* control = MakeControl(kind, screenName);
+        AControl* control = MakeControl(kind);
+        if (control == nullptr) {
+            CRUSH("unknown kind of control - '" + kind + "' on screen: " + screenName + ". (" +
+                  DescribeElement(n, hasId, id, kind, parent, screenName) + ")");
+        }
         gui->AddControl(control);
         control->SetControlsBuilder(&CreateControls);
         {

@@ -35,6 +35,15 @@ Image::Image(const std::string& name, int controlId, const hgeBoundingRect& area
 
 Image::~Image() = default;
 
+const FieldSpecs& Image::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"sprite", FieldKind::kText},
+        {"on_event", FieldKind::kTable},
+        {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
+
 void Image::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "image");

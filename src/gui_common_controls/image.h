@@ -37,6 +37,7 @@ public:
     bool IsScrolling() const { return m_scrolling; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
     void UpdateBlink(float dt);
     void UpdateScroll(float dt);
 

@@ -6,9 +6,12 @@
 #include "helpers/text/hgefont.h"
 #include "helpers/values/hgerect.h"
 #include "helpers/gfx/hgesprite.h"
+#include "helpers/values/trunc_int.h"
 #include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
+#include "lua_support/text.h"
 #include "managers/resource_fields.h"
 
 Input::Input(const std::string& name, int controlId, const hgeBoundingRect& area, const hgeSprite* back,
@@ -25,6 +28,16 @@ Input::Input(const std::string& name, int controlId, const hgeBoundingRect& area
 
 Input::~Input() = default;
 
+const FieldSpecs& Input::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"back_sprite", FieldKind::kText},    {"focus_sprite", FieldKind::kText}, {"font", FieldKind::kText},
+        {"value", FieldKind::kText},          {"is_password", FieldKind::kFlag},  {"size_max", FieldKind::kNumber},
+        {"on_key_click", FieldKind::kText},   {"on_key_click_snd", FieldKind::kText},
+        {"on_event", FieldKind::kTable},      {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
+
 void Input::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "input");
@@ -34,7 +47,16 @@ void Input::Load(lua_State* L, const std::string& screenName, IControlHost* scre
     if (m_font == nullptr) m_font = g_systemFont;
     m_text = lua_get_field_string(L, "value", "");
     m_password = lua_get_field_bool(L, "is_password", false);
-    m_sizeLimit = lua_get_field_int(L, "size_max", m_sizeLimit);
+    // A limit below 0 would take no letter at all (NaN neither); a limit past
+    // the largest int takes any text.
+    const float sizeMax = lua_get_field_float(L, "size_max", static_cast<float>(m_sizeLimit));
+    if (!(sizeMax >= 0.0f)) {
+        lua_read_field(L, -1, "size_max");
+        const std::string value = lua_value_description(L, -1);
+        lua_pop(L, 1);
+        CRUSH("'size_max' of " + Where() + " is " + value + ": it must be a number of bytes of at least 0.");
+    }
+    m_sizeLimit = TruncToInt(sizeMax);
     m_onKey = lua_get_field_string(L, "on_key_click", "");
     m_keySound = lua_get_field_effect(L, "on_key_click_snd", 0);
     LoadEventBlock(L, m_handler);
@@ -77,7 +99,7 @@ void Input::CallKeyCallback(int key) {
     const int type = lua_type(L, -1);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) {
         lua_pop(L, 1);
-        CRUSH("lua function '" + m_onKey + "' should return string.");
+        CRUSH("lua function '" + m_onKey + "' should return string. (on_key_click of " + Where() + ")");
     }
     std::size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);

@@ -34,6 +34,8 @@ public:
     std::string ShownText() const;
 
 private:
+    const FieldSpecs& KindKeys() const override;
+    bool TakesClicks() const override { return true; }
     void PlayKeySound();
     void CallKeyCallback(int key);
 

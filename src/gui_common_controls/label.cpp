@@ -8,9 +8,23 @@
 #include "helpers/values/trunc_int.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
+#include "lua_support/table_keys.h"
 #include "managers/resource_fields.h"
 
 Label::Label() : AControl(0, 0, 0, 0, 0) {}
+
+const FieldSpecs& Label::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"font", FieldKind::kText},           {"text", FieldKind::kText},     {"alignment", FieldKind::kText},
+        {"alignment_vert", FieldKind::kText}, {"on_event", FieldKind::kTable}, {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
+
+void Label::WarnAboutAlignment(const char* field, const std::string& word, const char* words) const {
+    lua_log_warning(std::string("'") + field + "' of " + Where() + " is '" + word + "', not " + words +
+                    ": it is ignored.");
+}
 
 void Label::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
@@ -20,13 +34,24 @@ void Label::Load(lua_State* L, const std::string& screenName, IControlHost* scre
     m_text = lua_get_field_string(L, "text", "");
     std::string horizontal = lua_get_field_string(L, "alignment", "");
     ToLower(horizontal);
-    if (horizontal == "left") m_alignment = HGETEXT_LEFT;
-    if (horizontal == "center") m_alignment = HGETEXT_CENTER;
-    if (horizontal == "right") m_alignment = HGETEXT_RIGHT;
+    if (horizontal == "left") {
+        m_alignment = HGETEXT_LEFT;
+    } else if (horizontal == "center") {
+        m_alignment = HGETEXT_CENTER;
+    } else if (horizontal == "right") {
+        m_alignment = HGETEXT_RIGHT;
+    } else if (!horizontal.empty()) {
+        WarnAboutAlignment("alignment", lua_get_field_string(L, "alignment", ""), "left, center or right");
+    }
     std::string vertical = lua_get_field_string(L, "alignment_vert", "");
     ToLower(vertical);
-    if (vertical == "middle") m_alignment |= HGETEXT_MIDDLE;
-    if (vertical == "bottom") m_alignment |= HGETEXT_BOTTOM;
+    if (vertical == "middle") {
+        m_alignment |= HGETEXT_MIDDLE;
+    } else if (vertical == "bottom") {
+        m_alignment |= HGETEXT_BOTTOM;
+    } else if (!vertical.empty() && vertical != "up") {
+        WarnAboutAlignment("alignment_vert", lua_get_field_string(L, "alignment_vert", ""), "up, middle or bottom");
+    }
     LoadEventBlock(L, m_handler);
     LoadChildren(L, screen);
 }

@@ -33,6 +33,9 @@ public:
     int GetShownCount() const { return m_shown; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
+    // Warns about a word of an alignment field that is none of `words`.
+    void WarnAboutAlignment(const char* field, const std::string& word, const char* words) const;
     hgeFont* m_font = nullptr;
     std::string m_text;
     std::string m_handler;

@@ -16,10 +16,25 @@ Number::Number(const std::string& name, int controlId, const hgeBoundingRect& ar
     (void)name;  // the name comes from the script table
 }
 
+namespace {
+
+// The longest count, in seconds: ten minutes.
+const float kLongestCount = 600.0f;
+
+}  // namespace
+
+const FieldSpecs& Number::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"value", FieldKind::kNumber}, {"max_time", FieldKind::kNumber}, {"base_speed", FieldKind::kNumber},
+        {"font", FieldKind::kText},    {"on_event", FieldKind::kTable},  {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
+
 void Number::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     m_current = m_start = m_target = lua_get_field_float(L, "value", 0.0f);
-    m_maxTime = lua_get_field_time(L, "max_time", 3.0f, "control " + GetName() + " on screen " + screenName);
+    m_maxTime = lua_get_field_time(L, "max_time", 3.0f, kLongestCount, Where());
     m_baseSpeed = m_speed = lua_get_field_float(L, "base_speed", 10.0f);
     m_font = lua_get_field_font(L, "font");
     if (m_font == nullptr) m_font = g_systemFont;

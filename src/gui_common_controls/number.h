@@ -24,6 +24,7 @@ public:
     float GetDuration() const { return m_duration; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
     int m_state = 0;
     float m_current = 0.0f;
     float m_start = 0.0f;

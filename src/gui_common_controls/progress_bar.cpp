@@ -16,6 +16,9 @@ namespace {
 
 float Clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
+// The longest fill time, in milliseconds: ten minutes.
+const float kLongestFillMs = 600000.0f;
+
 // Replaces the owned copy when the table names a known particle system.
 void LoadParticles(lua_State* L, const char* field, std::unique_ptr<hgeParticleSystem>& owned) {
     if (hgeParticleSystem* found = lua_get_field_particles(L, field, nullptr)) {
@@ -41,14 +44,25 @@ ProgressBar::ProgressBar(const std::string& name, const hgeBoundingRect& area, c
 
 ProgressBar::~ProgressBar() = default;
 
+const FieldSpecs& ProgressBar::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"back_sprite", FieldKind::kText},       {"middle_sprite", FieldKind::kText},
+        {"front_sprite", FieldKind::kText},      {"time_to_fill", FieldKind::kNumber},
+        {"got_max_call_back", FieldKind::kText}, {"on_change_value_snd", FieldKind::kText},
+        {"particles", FieldKind::kText},         {"particles_anim", FieldKind::kText},
+        {"on_event", FieldKind::kTable},         {"value", FieldKind::kNumber},
+        {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
+
 void ProgressBar::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "progress");
     LoadSprite(L, "back_sprite", m_back);
     LoadSprite(L, "middle_sprite", m_middle);
     LoadSprite(L, "front_sprite", m_front);
-    m_fillTime = TruncToInt(
-        lua_get_field_time(L, "time_to_fill", 1000.0f, "control " + GetName() + " on screen " + screenName));
+    m_fillTime = TruncToInt(lua_get_field_time(L, "time_to_fill", 1000.0f, kLongestFillMs, Where()));
     m_onGotMax = lua_get_field_string(L, "got_max_call_back", "");
     m_sound = lua_get_field_effect(L, "on_change_value_snd", 0);
     LoadParticles(L, "particles", m_particles);

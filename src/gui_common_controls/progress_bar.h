@@ -32,6 +32,7 @@ public:
     bool IsAnimating() const { return m_state == 1; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
     // Value units per second, a full sweep taking the fill time.
     float FillSpeed() const;
     float FillEdgeX() const { return rect.x1 + (rect.x2 - rect.x1) * m_value; }

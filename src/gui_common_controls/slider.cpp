@@ -21,6 +21,14 @@ Slider::Slider() : AControl(0, 0, 0, 0, 0) { SetInteractive(); }
 
 Slider::~Slider() = default;
 
+const FieldSpecs& Slider::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"back_sprite", FieldKind::kText}, {"curret_sprite", FieldKind::kText}, {"on_move", FieldKind::kText},
+        {"on_release", FieldKind::kText},  {"on_event", FieldKind::kTable},     {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
+
 void Slider::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     CheckKind(L, "slider");
@@ -78,6 +86,8 @@ void Slider::OnEvent(Event* event) {
     const bool isNumber = lua_isnumber(L, -1) != 0;
     const float value = isNumber ? static_cast<float>(lua_tonumber(L, -1)) : 0.0f;
     lua_pop(L, 1);
-    if (!isNumber) CRUSH("lua function '" + m_handler + "' should return number in range {0..1}.");
+    if (!isNumber) {
+        CRUSH("lua function '" + m_handler + "' should return number in range {0..1}. (" + Where() + ")");
+    }
     SetValue(value);
 }

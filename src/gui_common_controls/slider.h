@@ -24,6 +24,8 @@ public:
     float GetValue() const { return m_value; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
+    bool TakesClicks() const override { return true; }
     void CallScript(const std::string& name);
 
     std::unique_ptr<hgeSprite> m_back;

@@ -17,6 +17,16 @@ Video::Video(const std::string& name, int controlId, const hgeBoundingRect& area
 
 Video::~Video() { Stop(); }
 
+const FieldSpecs& Video::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"flip_x", FieldKind::kFlag},
+        {"flip_y", FieldKind::kFlag},
+        {"on_finish", FieldKind::kText},
+        {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
+
 void Video::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     SetFlipX(lua_get_field_bool(L, "flip_x", false));

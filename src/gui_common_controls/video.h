@@ -36,6 +36,7 @@ public:
     HTEXTURE GetTexture() const { return m_texture; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
     void ShowFrame();
     // Logs why the video cannot go on, stops it and fails with the reason.
     [[noreturn]] void Fail(const std::string& reason);

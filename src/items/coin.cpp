@@ -5,11 +5,11 @@
 #include "crush.h"
 #include "helpers/particles/hgeparticle.h"
 #include "items/item_support.h"
-#include "items/table_keys.h"
 #include "items/trail.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "managers/resource_fields.h"
 #include "user_data_lua_table_wrapper.h"
 
@@ -17,9 +17,7 @@ Coin::CommonData& Coin::ms_common = g_itemCommonData.coin;
 
 namespace {
 
-using items::FieldKind;
-
-const items::FieldSpecs kCommonKeys = {
+const FieldSpecs kCommonKeys = {
     {"particle_system", FieldKind::kText},
     {"click_effect", FieldKind::kText},
     {"finish_moving_effect", FieldKind::kText},
@@ -34,7 +32,7 @@ const items::FieldSpecs kCommonKeys = {
 }  // namespace
 
 void Coin::LoadCommonData(lua_State* L) {
-    items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
+    lua_warn_about_fields(L, {&kCommonKeys}, lua_field_owner());
     CommonData data;
     data.particles = lua_get_field_particles(L, "particle_system", nullptr);
     if (data.particles == nullptr) {

@@ -14,10 +14,10 @@
 #include "items/interactive_item/interactive_item.h"
 #include "items/item_location.h"
 #include "items/item_support.h"
-#include "items/table_keys.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "lua_support/text.h"
 #include "user_data_lua_table_wrapper.h"
 
@@ -30,9 +30,7 @@ namespace {
 
 const float kTwoPi = 6.2831854820251465f;
 
-using items::FieldKind;
-
-const items::FieldSpecs kCommonKeys = {
+const FieldSpecs kCommonKeys = {
     {"particles", FieldKind::kText},
     {"time_before_next_blink", FieldKind::kNumber},
     {"time_before_next_blink_base", FieldKind::kNumber},
@@ -43,7 +41,7 @@ const items::FieldSpecs kCommonKeys = {
     {"usable_item_clicked_event_name", FieldKind::kText},
 };
 
-const items::FieldSpecs kItemKeys = {
+const FieldSpecs kItemKeys = {
     {"id", FieldKind::kText},
     {"position", FieldKind::kAny},
     {"layer", FieldKind::kNumber},
@@ -62,16 +60,16 @@ const items::FieldSpecs kItemKeys = {
 }  // namespace
 
 void UsableItem::LoadCommonData(lua_State* L) {
-    items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
+    lua_warn_about_fields(L, {&kCommonKeys}, lua_field_owner());
     CommonData data;
     data.particles = lua_get_field_particles(L, "particles", nullptr);
-    items::WarnIfNamesNothing(L, "particles", "particle system", data.particles != nullptr);
+    lua_warn_if_names_nothing(L, "particles", "particle system", data.particles != nullptr);
     data.timeBeforeNextBlink = lua_get_field_float(L, "time_before_next_blink", 5.0f);
     data.timeBeforeNextBlinkBase = lua_get_field_float(L, "time_before_next_blink_base", 15.0f);
     data.timeForBlink = lua_get_field_float(L, "time_for_blink", 1.0f);
     data.blinkFactor = lua_get_field_float(L, "blink_factor", 2.0f);
     data.gearsAnimation = lua_get_field_animation(L, "gears_for_cursor_anim");
-    items::WarnIfNamesNothing(L, "gears_for_cursor_anim", "animation", data.gearsAnimation != nullptr);
+    lua_warn_if_names_nothing(L, "gears_for_cursor_anim", "animation", data.gearsAnimation != nullptr);
     if (data.gearsAnimation != nullptr) data.gearsAnimation->Start();
     data.gearsOffset = lua_get_field_vector(L, "gears_for_cursor_offset", hgeVector(32, 32));
     data.clickedEvent = lua_get_field_string(L, "usable_item_clicked_event_name", "");
@@ -100,7 +98,7 @@ UsableItem::~UsableItem() = default;
 void UsableItem::Load(lua_State* L, const std::string& locationName) {
     const std::string id = lua_get_field_string(L, "id", "no id");
     const FieldOwner scope("usable item '" + id + "' on location '" + locationName + "'");
-    items::WarnAboutFields(L, {&kItemKeys}, lua_field_owner());
+    lua_warn_about_fields(L, {&kItemKeys}, lua_field_owner());
     SetName(id);
     const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0));
     const int layer = lua_get_field_int(L, "layer", 0);
@@ -111,7 +109,7 @@ void UsableItem::Load(lua_State* L, const std::string& locationName) {
               lua_field_context(L, "front_anim"));
     }
     m_backAnimation = lua_get_field_animation(L, "back_anim");
-    items::WarnIfNamesNothing(L, "back_anim", "animation", m_backAnimation != nullptr);
+    lua_warn_if_names_nothing(L, "back_anim", "animation", m_backAnimation != nullptr);
     const int backLayer = lua_get_field_int(L, "back_layer", layer + 1);
     hgeSprite* highlight = lua_get_field_sprite(L, "highlight");
     if (highlight == nullptr) {

@@ -11,7 +11,7 @@
 #include "lua_support/lua_state.h"
 #include "lua_support/text.h"
 
-#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -79,7 +79,7 @@ float lua_get_field_float(lua_State* L, const char* field, float def) {
     return result;
 }
 
-float lua_get_field_time(lua_State* L, const char* field, float def, const std::string& owner) {
+float lua_get_field_time(lua_State* L, const char* field, float def, float longest, const std::string& owner) {
     lua_read_field(L, -1, field);
     if (!lua_isnumber(L, -1)) {
         lua_pop(L, 1);
@@ -88,8 +88,12 @@ float lua_get_field_time(lua_State* L, const char* field, float def, const std::
     const double value = lua_tonumber(L, -1);
     const std::string text = lua_value_text(L, -1);
     lua_pop(L, 1);
-    if (!std::isfinite(value) || value < 0.0) {
-        CRUSH(std::string("'") + field + "' must be a finite time of at least 0, not " + text + ", in " + owner);
+    // Written so that NaN fails too.
+    if (!(value >= 0.0 && value <= longest)) {
+        char limit[32];
+        std::snprintf(limit, sizeof(limit), "%g", static_cast<double>(longest));
+        CRUSH(std::string("'") + field + "' must be a finite time from 0 to " + limit + ", not " + text + ", in " +
+              owner);
     }
     return static_cast<float>(value);
 }

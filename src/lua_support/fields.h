@@ -17,9 +17,11 @@ hgeVector lua_get_field_vector(lua_State* L, const char* field, const hgeVector&
 hgeBoundingRect lua_get_field_rect(lua_State* L, const char* field, const hgeBoundingRect& def);
 float lua_get_field_float(lua_State* L, const char* field, float def);
 int lua_get_field_int(lua_State* L, const char* field, int def);
-// A time or duration: a number that is finite and at least 0, else a failure
-// that names the field and `owner` (what the table describes).
-float lua_get_field_time(lua_State* L, const char* field, float def, const std::string& owner);
+// A time or duration: a number that is finite, at least 0 and at most
+// `longest`, else a failure that names the field, the limit and `owner`
+// (what the table describes). The default is taken for a value that is not
+// a number.
+float lua_get_field_time(lua_State* L, const char* field, float def, float longest, const std::string& owner);
 std::string lua_get_field_string(lua_State* L, const char* field, const std::string& def);
 bool lua_get_field_bool(lua_State* L, const char* field, bool def);
 hgeFloatColor lua_get_field_color(lua_State* L, const char* field, DWORD def);

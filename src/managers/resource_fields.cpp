@@ -15,6 +15,13 @@ void lua_warn_unknown_resource(const char* kind, const std::string& name) {
     g_hge->System_Log("WARNING: no %s '%s'%s: nothing is drawn with it.", kind, name.c_str(), owner.c_str());
 }
 
+void lua_warn_if_names_nothing(lua_State* L, const char* field, const char* kind, bool found) {
+    // Without a resource manager the readers give the default for any name.
+    if (found || g_resourceManager == nullptr) return;
+    const std::string name = lua_get_field_string(L, field, "");
+    if (!name.empty()) lua_warn_unknown_resource(kind, name);
+}
+
 namespace {
 
 // The resource named by a field, from the resource manager's getter; `none`

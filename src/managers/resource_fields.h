@@ -17,6 +17,10 @@ class hgeParticleSystem;
 // ("sprite", "font"), the name and the current owner (FieldOwner of
 // lua_support/fields.h).
 void lua_warn_unknown_resource(const char* kind, const std::string& name);
+// Logs that warning for a name of an optional resource that names nothing:
+// `field` of the table on the stack top gives a name of `kind` ("animation",
+// "particle system"), and its reader found none (`found` false).
+void lua_warn_if_names_nothing(lua_State* L, const char* field, const char* kind, bool found);
 
 // Resources by name from the resource manager: the empty name gives none
 // (null or 0); a missing field, a value that is not a name, or a name while

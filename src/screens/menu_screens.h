@@ -7,11 +7,15 @@
 // A screen of a fixed kind that handles no command itself.
 class MenuScreen : public AScreen {
 public:
+    // A menu's table holds only the keys of every screen.
     MenuScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName, const std::string& kind)
-        : AScreen(hge, scriptFile, tableName) {
+        : AScreen(hge, scriptFile, tableName, &kNoKindKeys) {
         SetKind(kind);
     }
     bool HandleCommand(int) override { return false; }
+
+private:
+    static inline const FieldSpecs kNoKindKeys{};
 };
 
 class MainScreen : public MenuScreen {

@@ -142,7 +142,7 @@ TEST_F(BackGroundTest, BadTablesFail) {
     ExpectMakeFailure("{ parts = { 'bird' } }",
                       "part have error row. (part 1 is 'bird'; the background of screen 'main')");
     ExpectMakeFailure("{ parts = { { sprite = 'q' } } }",
-                      "no 'id' tag in lua entity table. (the background of screen 'main')");
+                      "no 'id' tag in lua entity table. (part 1 of the background of screen 'main')");
     for (const char* list : {"{ 'p', 'unknown' }", "{ 'p' }", "{ 'p', {} }"}) {
         ExpectMakeFailure(std::string("{ sprites_liner_interpolation = ") + list + " }",
                           "Minimum 2 sprites needed for sprites_liner_interpolation in screen: main");

@@ -8,6 +8,7 @@
 #include "helpers/values/hgerect.h"
 #include "helpers/gfx/hgesprite.h"
 #include "lua_support/fields.h"
+#include "lua_support/text.h"
 #include "managers/cursor_manager.h"
 #include "managers/resource_fields.h"
 #include "player.h"
@@ -100,14 +101,30 @@ Dialog::~Dialog() {
     }
 }
 
+const FieldSpecs& Dialog::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"back_sprite", FieldKind::kText},   {"on_show_snd", FieldKind::kText},   {"on_hide_snd", FieldKind::kText},
+        {"on_shaiking_snd", FieldKind::kText}, {"priority", FieldKind::kNumber},  {"on_show_event", FieldKind::kAny},
+        {"on_hide_event", FieldKind::kAny},  {"controls", FieldKind::kAny},
+    };
+    return keys;
+}
+
 void Dialog::LoadEventNames(lua_State* L, const char* field, std::vector<std::string>& names) {
     lua_getfield(L, -1, field);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        CRUSH(std::string("No '") + field + "' field id dialog with id ='" + AControl::GetName() + "'.");
-    }
-    SubscribeEventNames(L, names);
+    RequireList(L, field, std::string("No '") + field + "' field id dialog with id ='" + AControl::GetName() + "'.",
+                "event names");
+    SubscribeEventNames(L, names, std::string("'") + field + "' of " + Where());
     lua_pop(L, 1);
+}
+
+void Dialog::RequireList(lua_State* L, const char* field, const std::string& missing, const char* what) const {
+    if (lua_istable(L, -1)) return;
+    const bool isNil = lua_isnil(L, -1);
+    const std::string value = lua_value_description(L, -1);
+    lua_pop(L, 1);
+    if (isNil) CRUSH(missing + " It must be a list of " + what + ". (" + Where() + ")");
+    CRUSH(std::string("'") + field + "' of " + Where() + " is " + value + ": it must be a list of " + what + ".");
 }
 
 void Dialog::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
@@ -122,9 +139,8 @@ void Dialog::Load(lua_State* L, const std::string& screenName, IControlHost* scr
     LoadEventNames(L, "on_show_event", m_showNames);
     LoadEventNames(L, "on_hide_event", m_hideNames);
     lua_getfield(L, -1, "controls");
-    const bool hasControls = lua_istable(L, -1);
+    RequireList(L, "controls", "no 'controls' field in dialog with id = '" + AControl::GetName() + "'.", "controls");
     lua_pop(L, 1);
-    if (!hasControls) CRUSH("no 'controls' field in dialog with id = '" + AControl::GetName() + "'.");
     LoadChildren(L, screen);
     SetHidden(true);
 }

@@ -78,9 +78,14 @@ protected:
     FadeTimer m_fade{kFadeTime};
 
 private:
+    const FieldSpecs& KindKeys() const override;
     void StartShake();
     // Reads an array of event names and subscribes to each.
     void LoadEventNames(lua_State* L, const char* field, std::vector<std::string>& names);
+    // Fails unless the value on the stack top, `field` of the table below
+    // it, is a list (of `what`): `missing` for none, else a failure that
+    // names the value. A failure pops the value.
+    void RequireList(lua_State* L, const char* field, const std::string& missing, const char* what) const;
 
     std::unique_ptr<hgeSprite> m_back;
     HEFFECT m_showSound = 0;

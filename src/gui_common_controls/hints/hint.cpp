@@ -14,6 +14,16 @@ Hint::Hint() : AControl(0, 0, 0, 256, 256) { bVisible = false; }
 
 Hint::~Hint() = default;
 
+const FieldSpecs& Hint::KindKeys() const {
+    static const FieldSpecs keys = {
+        {"back_sprite", FieldKind::kText},
+        {"on_show_snd", FieldKind::kText},
+        {"on_hide_snd", FieldKind::kText},
+        {"controls", FieldKind::kTable},
+    };
+    return keys;
+}
+
 void Hint::Load(lua_State* L, const std::string& screenName, IControlHost* screen) {
     AControl::Load(L, screenName, screen);
     m_back = CopySprite(lua_get_field_sprite(L, "back_sprite"));

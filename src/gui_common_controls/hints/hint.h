@@ -31,6 +31,7 @@ public:
     int GetState() const { return m_state; }
 
 private:
+    const FieldSpecs& KindKeys() const override;
     int m_state = kHidden;
     // Each fade lasts half a second.
     FadeTimer m_fade{0.5f};

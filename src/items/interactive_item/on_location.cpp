@@ -7,11 +7,11 @@
 #include "items/interactive_item/interactive_item.h"
 #include "items/interactive_item/interactive_item_on_location.h"
 #include "items/item_support.h"
-#include "items/table_keys.h"
 #include "items/trail.h"
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "managers/resource_fields.h"
 
 InteractiveItemOnLocation::CommonData& InteractiveItemOnLocation::ms_common = g_itemCommonData.onLocation;
@@ -21,9 +21,7 @@ namespace {
 // Where every twin's flight time is measured to.
 const hgeVector kPanelPoint(800.0f, 300.0f);
 
-using items::FieldKind;
-
-const items::FieldSpecs kCommonKeys = {
+const FieldSpecs kCommonKeys = {
     {"particle_system", FieldKind::kText},          {"click_effect", FieldKind::kText},
     {"finish_moving_effect", FieldKind::kText},     {"item_moving_speed", FieldKind::kNumber},
     {"finish_moving_event_name", FieldKind::kText},
@@ -32,7 +30,7 @@ const items::FieldSpecs kCommonKeys = {
 }  // namespace
 
 void InteractiveItemOnLocation::LoadCommonData(lua_State* L) {
-    items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
+    lua_warn_about_fields(L, {&kCommonKeys}, lua_field_owner());
     CommonData data;
     data.particles = lua_get_field_particles(L, "particle_system", nullptr);
     if (data.particles == nullptr) {

@@ -7,11 +7,11 @@
 #include "helpers/gfx/hgesprite.h"
 #include "items/interactive_item/interactive_item.h"
 #include "items/item_support.h"
-#include "items/table_keys.h"
 #include "lua_support/fields.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "lua_support/text.h"
 #include "managers/cursor_manager.h"
 #include "user_data_lua_table_wrapper.h"
@@ -30,16 +30,14 @@ void HideCursor(bool hide) {
     if (g_cursorManager != nullptr) g_cursorManager->Hide(hide);
 }
 
-using items::FieldKind;
-
-const items::FieldSpecs kCommonKeys = {
+const FieldSpecs kCommonKeys = {
     {"position_columns_pairs", FieldKind::kAny}, {"position_vertical_step", FieldKind::kNumber},
     {"back_sprite", FieldKind::kText},           {"hilight_sprite", FieldKind::kText},
     {"speed_move_to_panel", FieldKind::kNumber}, {"bad_click_effect", FieldKind::kText},
     {"empty_click_effect", FieldKind::kText},    {"select_click_effect", FieldKind::kText},
 };
 
-const items::FieldSpecs kItemKeys = {
+const FieldSpecs kItemKeys = {
     {"id", FieldKind::kText},
     {"contur_sprite", FieldKind::kText},
     {"founded_sprite", FieldKind::kText},
@@ -70,7 +68,7 @@ std::shared_ptr<InteractiveItem> InteractiveItem::Find(const std::string& id) {
 }
 
 void InteractiveItem::InitStaticResources(lua_State* L) {
-    items::WarnAboutFields(L, {&kCommonKeys}, kCommonTable);
+    lua_warn_about_fields(L, {&kCommonKeys}, kCommonTable);
     CommonData data;
     lua_getfield(L, -1, "position_columns_pairs");
     if (!lua_istable(L, -1)) {
@@ -158,7 +156,7 @@ void InteractiveItem::LoadItems(lua_State* L) {
         }
         const std::string id = lua_get_field_string(L, "id", "");
         const FieldOwner owner("panel item '" + id + "'");
-        items::WarnAboutFields(L, {&kItemKeys}, lua_field_owner());
+        lua_warn_about_fields(L, {&kItemKeys}, lua_field_owner());
         hgeSprite* contour = lua_get_field_sprite(L, "contur_sprite");
         hgeSprite* found = lua_get_field_sprite(L, "founded_sprite");
         hgeSprite* withMouse = lua_get_field_sprite(L, "with_mouse_sprite");

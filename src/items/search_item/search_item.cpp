@@ -7,7 +7,6 @@
 #include "helpers/particles/hgeparticle.h"
 #include "items/item_location.h"
 #include "items/item_support.h"
-#include "items/table_keys.h"
 #include "items/search_item/piece.h"
 #include "items/search_item/search_item.h"
 #include "items/trail.h"
@@ -15,6 +14,7 @@
 #include "lua_support/fields.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "managers/resource_fields.h"
 #include "particles/magic/magic_particle_manager.h"
 #include "user_data_lua_table_wrapper.h"
@@ -100,9 +100,7 @@ void SearchItem::Render() {
 
 namespace {
 
-using items::FieldKind;
-
-const items::FieldSpecs kCommonKeys = {
+const FieldSpecs kCommonKeys = {
     {"peace_particles", FieldKind::kText},
     {"peace_effect_start", FieldKind::kText},
     {"peace_effect_finish", FieldKind::kText},
@@ -120,7 +118,7 @@ const items::FieldSpecs kCommonKeys = {
 }  // namespace
 
 void SearchItem::LoadCommonData(lua_State* L) {
-    items::WarnAboutFields(L, {&kCommonKeys}, lua_field_owner());
+    lua_warn_about_fields(L, {&kCommonKeys}, lua_field_owner());
     Piece::CommonData piece;
     piece.particles = lua_get_field_particles(L, "peace_particles", nullptr);
     piece.effectStart = lua_get_field_string(L, "peace_effect_start", "");

@@ -8,10 +8,33 @@
 #include "lua_support/global_function.h"
 #include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "lua_support/text.h"
 #include "managers/resource_fields.h"
 #include "player.h"
 #include "screen_registry.h"
+
+namespace {
+
+const FieldSpecs kKeys = {
+    {"name", FieldKind::kText},
+    {"on_finish_sequence", FieldKind::kText},
+    {"on_event", FieldKind::kAny},
+    {"sequences", FieldKind::kTable},
+};
+
+const FieldSpecs kEventKeys = {
+    {"event_names", FieldKind::kAny},
+    {"handler", FieldKind::kText},
+    {"check_location", FieldKind::kFlag},
+};
+
+const FieldSpecs kSequenceKeys = {
+    {"name", FieldKind::kText},
+    {"hge_anim", FieldKind::kText},
+};
+
+}  // namespace
 
 AnimationEx::AnimationEx() : Object("no id") {}
 
@@ -23,15 +46,21 @@ AnimationEx::~AnimationEx() {
 void AnimationEx::Load(lua_State* L, const std::string& screenName) {
     m_screenName = screenName;
     const std::string name = lua_get_field_string(L, "name", "");
-    if (name.empty()) CRUSH("anim_ex don't have 'name' tag");
+    if (name.empty()) CRUSH("anim_ex don't have 'name' tag" + lua_owner_context());
     SetName(name);
+    // What the animation belongs to: the entity (or item) being loaded, or
+    // else the screen.
+    const std::string outer = lua_field_owner();
+    const std::string owner = "anim_ex '" + name + "' of " + (outer.empty() ? "screen '" + screenName + "'" : outer);
+    lua_warn_about_fields(L, {&kKeys}, owner);
+    lua_warn_about_subtable_fields(L, "on_event", kEventKeys, owner);
     m_finishHandler = lua_get_field_string(L, "on_finish_sequence", "");
 
     lua_getfield(L, -1, "on_event");
     if (lua_istable(L, -1)) {
         Subscribe(L);
     } else if (!lua_isnil(L, -1)) {
-        CRUSH("'on_event' of anim_ex name: '" + name + "' is not a table.");
+        CRUSH("'on_event' of anim_ex name: '" + name + "' is not a table. (" + owner + ")");
     }
     lua_pop(L, 1);
 
@@ -40,12 +69,22 @@ void AnimationEx::Load(lua_State* L, const std::string& screenName) {
         const int count = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= count; ++i) {
             lua_rawgeti(L, -1, i);
-            if (!lua_istable(L, -1)) CRUSH("error in sequence in anim_ex name: '" + name + "'.");
+            if (!lua_istable(L, -1)) CRUSH("error in sequence in anim_ex name: '" + name + "'. (" + owner + ")");
             Sequence sequence;
             sequence.name = lua_get_field_string(L, "name", "");
-            if (sequence.name.empty()) CRUSH("no 'name' tag in anim_ex sequence.");
+            if (sequence.name.empty()) {
+                CRUSH("no 'name' tag in anim_ex sequence. (sequence " + std::to_string(i) + " of " + owner + ")");
+            }
+            const std::string sequenceOwner = "sequence '" + sequence.name + "' of " + owner;
+            lua_warn_about_fields(L, {&kSequenceKeys}, sequenceOwner);
             hgeAnimation* animation = lua_get_field_animation(L, "hge_anim");
-            if (animation == nullptr) CRUSH("anim_ex with name: '" + name + "' don't have 'hge_anim'");
+            if (animation == nullptr) {
+                const std::string animationName = lua_get_field_string(L, "hge_anim", "");
+                if (animationName.empty()) {
+                    CRUSH("anim_ex with name: '" + name + "' don't have 'hge_anim' (" + sequenceOwner + ")");
+                }
+                CRUSH("'hge_anim' of " + sequenceOwner + " names no animation: '" + animationName + "'.");
+            }
             sequence.animation = std::make_shared<hgeAnimation>(*animation);
             m_sequences.push_back(sequence);
             lua_pop(L, 1);
@@ -53,7 +92,7 @@ void AnimationEx::Load(lua_State* L, const std::string& screenName) {
     }
     lua_pop(L, 1);
     // Nothing could ever be played or drawn without a sequence.
-    if (m_sequences.empty()) CRUSH("anim_ex with name: '" + name + "' has no sequences.");
+    if (m_sequences.empty()) CRUSH("anim_ex with name: '" + name + "' has no sequences. (" + owner + ")");
     Stop();
 }
 

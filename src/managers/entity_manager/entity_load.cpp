@@ -14,6 +14,17 @@ const double kRadiansPerDegree = 0.01745329238474369;
 
 }  // namespace
 
+const FieldSpecs& Entity::TableKeys() {
+    static const FieldSpecs keys = {
+        {"id", FieldKind::kText},          {"sprite", FieldKind::kText},          {"animation", FieldKind::kText},
+        {"particles", FieldKind::kText},   {"magic_particles", FieldKind::kText}, {"animation_ex", FieldKind::kAny},
+        {"font", FieldKind::kText},        {"text", FieldKind::kText},            {"position", FieldKind::kAny},
+        {"scale", FieldKind::kNumber},     {"rotation", FieldKind::kNumber},      {"layer", FieldKind::kNumber},
+        {"stop_on_load", FieldKind::kFlag}, {"properties", FieldKind::kTable},
+    };
+    return keys;
+}
+
 void Entity::LoadFromLua(lua_State* L, const std::string& screenName) {
     const std::string id = lua_get_field_string(L, "id", "");
     if (id.empty()) CRUSH("no 'id' tag in lua entity table." + lua_owner_context());
@@ -38,7 +49,9 @@ void Entity::LoadFromLua(lua_State* L, const std::string& screenName) {
         if (isSprite && sprite == nullptr) {
             CRUSH("can't find sprite from lua entity: '" + id + "'." + lua_field_context(L, "sprite"));
         }
-        if (!isSprite && animation == nullptr) CRUSH("can't find animation from lua entity: '" + id + where);
+        if (!isSprite && animation == nullptr) {
+            CRUSH("can't find animation from lua entity: '" + id + where + lua_field_context(L, "animation"));
+        }
         const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0));
         const float scale = lua_get_field_float(L, "scale", 1.0f);
         const float rotation =
@@ -55,7 +68,9 @@ void Entity::LoadFromLua(lua_State* L, const std::string& screenName) {
         SetLayer(layer);
     } else if (!particlesName.empty()) {
         hgeParticleSystem* particles = lua_get_field_particles(L, "particles", nullptr);
-        if (particles == nullptr) CRUSH("can't find particles from lua entity: '" + id + where);
+        if (particles == nullptr) {
+            CRUSH("can't find particles from lua entity: '" + id + where + lua_field_context(L, "particles"));
+        }
         const hgeVector position = lua_get_field_vector(L, "position", hgeVector(0, 0));
         SetParticles(particles);
         SetPosition(position.x, position.y);

@@ -7,6 +7,7 @@
 #include "engine/hge.h"
 #include "event_system.h"
 #include "helpers/values/hgevector.h"
+#include "lua_support/table_keys.h"
 #include "object.h"
 
 #include <lua.hpp>
@@ -82,6 +83,9 @@ public:
 
     // Fills the entity from the entity table on the stack top, which stays there.
     void LoadFromLua(lua_State* L, const std::string& screenName);
+    // The keys LoadFromLua reads: owners whose tables hold only an entity
+    // warn about the others.
+    static const FieldSpecs& TableKeys();
     // Stores the pairs of the table's "properties", when it is a table.
     void LoadProperties(lua_State* L);
     const std::map<std::string, std::string>& GetProperties() const { return m_properties; }

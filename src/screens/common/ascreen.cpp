@@ -18,6 +18,7 @@
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/stack_guard.h"
+#include "lua_support/table_keys.h"
 #include "lua_support/text.h"
 #include "managers/audio_manager/audio_manager.h"
 #include "managers/schedule_event_manager.h"
@@ -32,7 +33,18 @@ DWORD BlackWithAlpha(float alpha) { return hgeFloatColor(0.0f, 0.0f, 0.0f, alpha
 
 }  // namespace
 
-AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName)
+const FieldSpecs& AScreen::TableKeys() {
+    // The background and the controls fail on a value of the wrong kind.
+    static const FieldSpecs keys = {
+        {"background", FieldKind::kAny},
+        {"controls", FieldKind::kAny},
+        {"on_fade_in", FieldKind::kText},
+        {"on_fade_out", FieldKind::kText},
+    };
+    return keys;
+}
+
+AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName, const FieldSpecs* kindKeys)
     : Object(tableName), IScreen(tableName), m_hge(hge), m_controls(tableName), m_scriptFile(scriptFile) {
     lua_State* L = g_luaState;
     CRUSH_ASSERT(L != NULL, "Lua is not started.");
@@ -52,6 +64,7 @@ AScreen::AScreen(HGE* hge, const std::string& scriptFile, const std::string& tab
     // The table stays on the stack while the parts are built; a failure
     // leaves it there for the caller's stack check to notice nothing else.
     const LuaStackGuard popTable(L, lua_gettop(L) - 1);
+    if (kindKeys != nullptr) lua_warn_about_fields(L, {&TableKeys(), kindKeys}, "screen '" + tableName + "'");
 
     m_fadeOutHandler = lua_get_field_string(L, "on_fade_out", "");
     m_fadeInHandler = lua_get_field_string(L, "on_fade_in", "");

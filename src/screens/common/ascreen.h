@@ -6,6 +6,7 @@
 #include "engine/hge.h"
 #include "helpers/gui/hgegui.h"
 #include "iscreen.h"
+#include "lua_support/table_keys.h"
 #include "object.h"
 #include "screens/common/screen_controls.h"
 
@@ -19,7 +20,15 @@ class Dialog;
 
 class AScreen : public Object, public IScreen {
 public:
-    AScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName);
+    // `kindKeys`: the keys that the screen's kind reads from its table
+    // beyond those of every screen (TableKeys); given them, the screen warns
+    // about every other key of the table and about values of the wrong kind
+    // before it builds its parts. Null for a kind that checks its table
+    // itself.
+    AScreen(HGE* hge, const std::string& scriptFile, const std::string& tableName,
+            const FieldSpecs* kindKeys = nullptr);
+    // The keys that every screen's table may hold.
+    static const FieldSpecs& TableKeys();
     ~AScreen() override;
 
     bool LoadResources(float dt) override;

@@ -8,7 +8,6 @@
 #include "items/interactive_item/interactive_item.h"
 #include "items/interactive_item/interactive_item_on_location.h"
 #include "items/item_support.h"
-#include "items/table_keys.h"
 #include "items/search_item/piece.h"
 #include "items/search_item/search_item.h"
 #include "items/usable_item.h"
@@ -16,6 +15,7 @@
 #include "lua_support/guard.h"
 #include "lua_support/lua_call.h"
 #include "lua_support/lua_state.h"
+#include "lua_support/table_keys.h"
 #include "screens/location_screen/location_screen.h"
 
 #include "lua_support/text.h"
@@ -30,17 +30,15 @@ namespace {
 
 const float kDegreesToRadians = 0.017453292f;
 
-using items::FieldKind;
-
 // The keys that the screen base reads from every screen's table.
-const items::FieldSpecs kScreenKeys = {
+const FieldSpecs kScreenKeys = {
     {"background", FieldKind::kAny},
     {"controls", FieldKind::kAny},
     {"on_fade_in", FieldKind::kText},
     {"on_fade_out", FieldKind::kText},
 };
 
-const items::FieldSpecs kLocationKeys = {
+const FieldSpecs kLocationKeys = {
     {"hint_particles", FieldKind::kAny},
     {"on_all_found", FieldKind::kText},
     {"coin_common_data", FieldKind::kAny},
@@ -53,7 +51,7 @@ const items::FieldSpecs kLocationKeys = {
     {"usable_items", FieldKind::kAny},
 };
 
-const items::FieldSpecs kHintKeys = {
+const FieldSpecs kHintKeys = {
     {"particles", FieldKind::kText},
     {"particles_magic", FieldKind::kText},
     {"time_emission", FieldKind::kNumber},
@@ -63,7 +61,7 @@ const items::FieldSpecs kHintKeys = {
 };
 
 // A coin is an entity table with a price.
-const items::FieldSpecs kCoinKeys = {
+const FieldSpecs kCoinKeys = {
     {"id", FieldKind::kText},
     {"sprite", FieldKind::kText},
     {"animation", FieldKind::kText},
@@ -81,19 +79,19 @@ const items::FieldSpecs kCoinKeys = {
     {"price", FieldKind::kAny},
 };
 
-const items::FieldSpecs kSearchItemKeys = {
+const FieldSpecs kSearchItemKeys = {
     {"id", FieldKind::kText},    {"sprite", FieldKind::kText},
     {"price", FieldKind::kAny},  {"interactive_item_on_location_id", FieldKind::kText},
     {"pieces", FieldKind::kAny},
 };
 
-const items::FieldSpecs kPieceKeys = {
+const FieldSpecs kPieceKeys = {
     {"id", FieldKind::kText},      {"full_sprite", FieldKind::kText},    {"cut_sprite", FieldKind::kText},
     {"position", FieldKind::kAny}, {"rotation", FieldKind::kNumber},     {"scale", FieldKind::kNumber},
     {"layer", FieldKind::kNumber}, {"usable_item_id", FieldKind::kText}, {"properties", FieldKind::kTable},
 };
 
-const items::FieldSpecs kTwinKeys = {
+const FieldSpecs kTwinKeys = {
     {"id", FieldKind::kText},          {"id_for_episode", FieldKind::kText}, {"full_sprite", FieldKind::kText},
     {"cut_sprite", FieldKind::kText},  {"position", FieldKind::kAny},        {"start_scale", FieldKind::kNumber},
     {"end_scale", FieldKind::kNumber}, {"rotation", FieldKind::kNumber},     {"layer", FieldKind::kNumber},
@@ -259,7 +257,7 @@ LocationScreen::LocationScreen(HGE* hge, const std::string& scriptFile, const st
     : AScreen(hge, scriptFile, tableName) {
     lua_State* L = g_luaState;
     if (PushTable(L, tableName)) {
-        items::WarnAboutFields(L, {&kScreenKeys, &kLocationKeys}, TextName());
+        lua_warn_about_fields(L, {&kScreenKeys, &kLocationKeys}, TextName());
         LoadHintSettings(L);
         m_onAllFound = lua_get_field_string(L, "on_all_found", "FoundAllItemsOnCurrentLocation");
         lua_pop(L, 1);
@@ -291,9 +289,9 @@ void LocationScreen::LoadHintSettings(lua_State* L) {
     const std::string owner = "hint_particles of " + TextName();
     if (!PushSubTable(L, "hint_particles", TextName())) return;
     const FieldOwner scope(owner);
-    items::WarnAboutFields(L, {&kHintKeys}, owner);
+    lua_warn_about_fields(L, {&kHintKeys}, owner);
     hgeParticleSystem* particles = lua_get_field_particles(L, "particles", nullptr);
-    items::WarnIfNamesNothing(L, "particles", "particle system", particles != nullptr);
+    lua_warn_if_names_nothing(L, "particles", "particle system", particles != nullptr);
     if (particles != nullptr) {
         m_hintParticles = std::make_shared<hgeParticleSystem>(*particles);
         m_hintEmissionRate = particles->info.nEmission;
@@ -315,7 +313,7 @@ void LocationScreen::LoadCoins(lua_State* L) {
     const auto loadCoin = [&](int) {
         const std::string id = lua_get_field_string(L, "id", "");
         const FieldOwner scope("coin '" + id + "' on " + location);
-        items::WarnAboutFields(L, {&kCoinKeys}, lua_field_owner());
+        lua_warn_about_fields(L, {&kCoinKeys}, lua_field_owner());
         CheckUnique(ids, id, "coins", location);
         const int price = ReadPrice(L, id, GetName());
         if (Coin::ms_common.finishMoveEvent.empty()) {
@@ -358,7 +356,7 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
         const std::string id = lua_get_field_string(L, "id", "");
         const std::string itemOwner = "search item '" + id + "' on " + location;
         const FieldOwner scope(itemOwner);
-        items::WarnAboutFields(L, {&kSearchItemKeys}, itemOwner);
+        lua_warn_about_fields(L, {&kSearchItemKeys}, itemOwner);
         CheckUnique(ids, id, "search items", location);
         const int price = ReadPrice(L, id, GetName());
         const std::string twinId = lua_get_field_string(L, "interactive_item_on_location_id", "");
@@ -376,7 +374,7 @@ void LocationScreen::LoadSearchItems(lua_State* L) {
         ForEachEntry(L, "pieces", itemOwner, [&](int) {
             const std::string pieceId = lua_get_field_string(L, "id", "");
             const FieldOwner pieceScope("piece '" + pieceId + "' of search item '" + id + "' on " + location);
-            items::WarnAboutFields(L, {&kPieceKeys}, lua_field_owner());
+            lua_warn_about_fields(L, {&kPieceKeys}, lua_field_owner());
             CheckUnique(pieceIds, pieceId, "pieces", location);
             hgeSprite* full = lua_get_field_sprite(L, "full_sprite");
             if (full == nullptr) CRUSH("no full_sprite in piece." + lua_field_context(L, "full_sprite"));
@@ -422,7 +420,7 @@ void LocationScreen::LoadInteractiveItems(lua_State* L) {
     const auto loadItem = [&](int) {
         const std::string id = lua_get_field_string(L, "id", "");
         const FieldOwner scope("interactive item '" + id + "' on " + location);
-        items::WarnAboutFields(L, {&kTwinKeys}, lua_field_owner());
+        lua_warn_about_fields(L, {&kTwinKeys}, lua_field_owner());
         CheckUnique(ids, id, "interactive items", location);
         const std::string panelId = lua_get_field_string(L, "id_for_episode", "");
         hgeSprite* full = lua_get_field_sprite(L, "full_sprite");

@@ -9,6 +9,7 @@
 #include "gui_common_controls/image.h"
 #include "gui_common_controls/label.h"
 #include "gui_common_controls/progress_bar.h"
+#include "managers/entity_manager/entity_manager.h"
 #include "controls_fixture.h"
 #include "expect_failure.h"
 
@@ -25,13 +26,16 @@ TEST_F(Controls_, UnknownSpriteAndFontNamesAreLoggedWithTheControlAndTheScreen) 
         const char* control;
         const char* logged;
     } cases[] = {
-        {"{ kind = 'button', id = 'b', sprites = { up = 'nope' } }", "sprite 'nope' for control 'b'"},
-        {"{ kind = 'button', id = 'b', font = 'nofont' }", "font 'nofont' for control 'b'"},
+        {"{ kind = 'button', id = 'b', rect = {0, 0, 8, 8}, sprites = { up = 'nope' } }",
+         "sprite 'nope' for control 'b'"},
+        {"{ kind = 'button', id = 'b', rect = {0, 0, 8, 8}, font = 'nofont' }", "font 'nofont' for control 'b'"},
         {"{ kind = 'image', id = 'i', sprite = 'nope' }", "sprite 'nope' for control 'i'"},
-        {"{ kind = 'slider', id = 's', back_sprite = 'nope' }", "sprite 'nope' for control 's'"},
-        {"{ kind = 'check', id = 'c', pin_sprite = 'nope' }", "sprite 'nope' for control 'c'"},
+        {"{ kind = 'slider', id = 's', rect = {0, 0, 8, 8}, back_sprite = 'nope' }", "sprite 'nope' for control 's'"},
+        {"{ kind = 'check', id = 'c', rect = {0, 0, 8, 8}, on_click = 'Tick', pin_sprite = 'nope' }",
+         "sprite 'nope' for control 'c'"},
         {"{ kind = 'label', id = 'l', font = 'nofont' }", "font 'nofont' for control 'l'"},
-        {"{ kind = 'input', id = 'n', focus_sprite = 'nope' }", "sprite 'nope' for control 'n'"},
+        {"{ kind = 'input', id = 'n', rect = {0, 0, 8, 8}, focus_sprite = 'nope' }",
+         "sprite 'nope' for control 'n'"},
         {"{ kind = 'number', id = 'c', font = 'nofont' }", "font 'nofont' for control 'c'"},
         {"{ kind = 'progress', id = 'p', middle_sprite = 'nope' }", "sprite 'nope' for control 'p'"},
         {"{ kind = 'dialog', id = 'd', back_sprite = 'nope', on_show_event = {}, on_hide_event = {}, controls = {} }",
@@ -72,6 +76,73 @@ TEST_F(Controls_, UnknownSpriteAndFontNamesAreLoggedWithTheControlAndTheScreen) 
     OnScreen("g_fine", "g_fine = { background = { sprite = 'wide' }, controls = { "
                        "{ kind = 'image', id = 'i', sprite = 'up' }, { kind = 'image', id = 'j', sprite = '' } } }");
     EXPECT_TRUE(engine().log.empty());
+}
+
+// A key that no reader of a screen, its background or its controls knows,
+// a value of a kind its reader passes over, and a control that can never be
+// clicked are each named in a warning with the control and the screen; the
+// rest loads.
+TEST_F(Controls_, KeysAndValuesThatAreReadAsNothingAreWarnedAbout) {
+    engine().log.clear();
+    OnScreen("g_warn", R"(g_warn = {
+        contols = {},
+        on_fade_in = {},
+        background = { sprit = 'wide', parts = { { id = 'sun', sprite = 'up', scal = 2 } } },
+        controls = {
+            { kind = 'button', id = 'play', rect = {0, 0, 32, 32}, on_clik = 'Play', colour = 'red', sprites = 'up',
+              enter = { time = 100, form_vector = {0, 0} } },
+            { kind = 'button', id = 'more', sprites = { upp = 'up' }, controls = 'x' },
+            { kind = 'slider', id = 'volume', rect = 'abc', current_sprite = 'up' },
+            { kind = 'label', id = 'title', rect = {0, 0, 9, 9}, alignment = 'diagonal', alignment_vert = 'sideways',
+              on_event = { event_names = { 'SET', {} }, handle = 'Set' } },
+            { kind = 'check', id = 'tick', rect = {0, 0, 8, 8} },
+            { kind = 'image', id = 'pic', graphics_entities = { { id = 'glow', sprite = 'up', positon = {1, 2} } } },
+        },
+    })");
+    const std::vector<std::string> expected = {
+        "WARNING: unknown key 'contols' in screen 'g_warn': it is ignored.",
+        "WARNING: 'on_fade_in' of screen 'g_warn' is a table, not a text: it is ignored.",
+        "WARNING: unknown key 'sprit' in the background of screen 'g_warn': it is ignored.",
+        "WARNING: unknown key 'scal' in part 'sun' of the background of screen 'g_warn': it is ignored.",
+        "WARNING: unknown key 'colour' in control 'play' on screen 'g_warn': it is ignored.",
+        "WARNING: unknown key 'on_clik' in control 'play' on screen 'g_warn': it is ignored.",
+        "WARNING: 'sprites' of control 'play' on screen 'g_warn' is 'up', not a table: it is ignored.",
+        "WARNING: unknown key 'form_vector' in enter of control 'play' on screen 'g_warn': it is ignored.",
+        "WARNING: 'controls' of control 'more' on screen 'g_warn' is 'x', not a table: it is ignored.",
+        "WARNING: control 'more' on screen 'g_warn' has no 'rect': it is 0 x 0 and can never be clicked.",
+        "WARNING: unknown key 'upp' in sprites of control 'more' on screen 'g_warn': it is ignored.",
+        "WARNING: unknown key 'current_sprite' in control 'volume' on screen 'g_warn': it is ignored.",
+        "WARNING: 'rect' of control 'volume' on screen 'g_warn' is 'abc', not a table {x, y, width, height}: the "
+        "control is 0 x 0 and can never be clicked.",
+        "WARNING: 'alignment' of control 'title' on screen 'g_warn' is 'diagonal', not left, center or right: it is "
+        "ignored.",
+        "WARNING: 'alignment_vert' of control 'title' on screen 'g_warn' is 'sideways', not up, middle or bottom: it "
+        "is ignored.",
+        "WARNING: unknown key 'handle' in on_event of control 'title' on screen 'g_warn': it is ignored.",
+        "WARNING: entry 2 of 'event_names' of on_event of control 'title' on screen 'g_warn' is a table, not an "
+        "event name: it is ignored.",
+        "WARNING: control 'tick' on screen 'g_warn' has no 'on_click', which a check box requires: a click on it "
+        "fails.",
+        "WARNING: unknown key 'positon' in graphics entity 'glow' of control 'pic' on screen 'g_warn': it is "
+        "ignored.",
+    };
+    EXPECT_EQ(engine().log, expected);
+    // What was passed over took its default.
+    EXPECT_EQ(Find<Label>("title")->GetAlign(), HGETEXT_CENTER);
+    EXPECT_EQ(Find("volume")->rect.x2, 0.0f);
+    EXPECT_EQ(Find("pic")->GetGraphicsEntities().at(0)->GetPosition().x, 0.0f);
+
+    // Every key known, of its kind, and a control that takes no clicks
+    // without a rectangle: nothing to say.
+    engine().log.clear();
+    OnScreen("g_fine", R"(g_fine = { on_fade_out = 'Left', background = { sprite = 'wide' }, controls = {
+        { kind = 'button', id = 'b', rect = {0, 0, 8, 8}, sprites = { up = 'up', hit = 'up' }, text = 7,
+          enter = { from_vector = {0, 0}, time = 200 }, on_event = { event_names = { 'A' }, check_location = true } },
+        { kind = 'label', id = 'l', alignment = 'RIGHT', alignment_vert = 'Up' },
+        { kind = 'dialog', id = 'd', on_show_event = {}, on_hide_event = {}, priority = '2', controls = {
+            { kind = 'post_render', id = 'p' } } },
+    } })");
+    EXPECT_TRUE(engine().log.empty()) << engine().log.at(0);
 }
 
 TEST_F(Controls_, AChildSlidesToItsPlaceRelativeToItsParent) {
@@ -141,7 +212,8 @@ TEST_F(Controls_, ButtonCallbacksAndStates) {
     FireEvent("SET", "3");
     EXPECT_EQ(button->GetState(), Controls::Button::kDisabled);
     EXPECT_TRUE(button->bVisible);
-    ExpectFailure([] { FireEvent("SET", "5"); }, "Invalid buttons state from Lua function: State");
+    ExpectFailure([] { FireEvent("SET", "5"); },
+                  "Invalid buttons state from Lua function: State (control 'b' on screen 'g_none')");
     ExpectFailure([&] { button->SetState(-1); }, "Invalid buttons state from Lua function: State");
 
     button->SetState(0);
@@ -373,14 +445,33 @@ TEST_F(Controls_, LoadFailuresOfTheKinds) {
     } const cases[] = {
         {"{ kind = 'check', id = 'c', on_event = {} }",
          "can't find 'event_names' element. (control 'c' on screen 'g_none')"},
-        {"{ kind = 'dialog', id = 'd', controls = {} }", "No 'on_show_event' field id dialog with id ='d'."},
+        {"{ kind = 'dialog', id = 'd', controls = {} }",
+         "No 'on_show_event' field id dialog with id ='d'. It must be a list of event names. (control 'd' on screen "
+         "'g_none')"},
         {"{ kind = 'dialog', id = 'd', on_show_event = {}, controls = {} }",
-         "No 'on_hide_event' field id dialog with id ='d'."},
+         "No 'on_hide_event' field id dialog with id ='d'. It must be a list of event names. (control 'd' on screen "
+         "'g_none')"},
         {"{ kind = 'dialog', id = 'd', on_show_event = {}, on_hide_event = {} }",
-         "no 'controls' field in dialog with id = 'd'."},
+         "no 'controls' field in dialog with id = 'd'. It must be a list of controls. (control 'd' on screen "
+         "'g_none')"},
         {"{ kind = 'hint_ex', id = 'h', on_show_event = {}, on_hide_event = {} }",
-         "no 'controls' field in dialog with id = 'h'."},
-        {"{ kind = 'meter', id = 'm' }", "unknown kind of control - 'meter' on screen: g_none."},
+         "no 'controls' field in dialog with id = 'h'. It must be a list of controls. (control 'h' on screen "
+         "'g_none')"},
+        // A list given as a text is there, of the wrong kind.
+        {"{ kind = 'dialog', id = 'd', on_show_event = 'OPEN', on_hide_event = {}, controls = {} }",
+         "'on_show_event' of control 'd' on screen 'g_none' is 'OPEN': it must be a list of event names."},
+        {"{ kind = 'hint_ex', id = 'h', on_show_event = {}, on_hide_event = 7, controls = {} }",
+         "'on_hide_event' of control 'h' on screen 'g_none' is 7: it must be a list of event names."},
+        {"{ kind = 'dialog', id = 'd', on_show_event = {}, on_hide_event = {}, controls = 'x' }",
+         "'controls' of control 'd' on screen 'g_none' is 'x': it must be a list of controls."},
+        // A field whose limit lies below 0 takes no letter.
+        {"{ kind = 'input', id = 'n', size_max = -5 }",
+         "'size_max' of control 'n' on screen 'g_none' is -5: it must be a number of bytes of at least 0."},
+        {"{ kind = 'meter', id = 'm' }",
+         "unknown kind of control - 'meter' on screen: g_none. (control 'm' on screen 'g_none')"},
+        {"{ kind = 'buton' }",
+         "unknown kind of control - 'buton' on screen: g_none. (control 1, of kind 'buton', in the controls of "
+         "screen 'g_none')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);

@@ -81,7 +81,8 @@ TEST_F(TextControls, TypingGoesThroughTheScriptCallback) {
     EXPECT_EQ(pass->ShownText().substr(0, 9), "*********");
 
     Run("function Key() return {} end");
-    ExpectFailure([&] { Type(HGEK_A, 'a'); }, "lua function 'Key' should return string.");
+    ExpectFailure([&] { Type(HGEK_A, 'a'); },
+                  "lua function 'Key' should return string. (on_key_click of control 'pass' on screen 'g_user')");
 }
 
 TEST_F(TextControls, CaretBlinksAtTheEndOfAFocusedField) {

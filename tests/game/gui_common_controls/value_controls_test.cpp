@@ -67,7 +67,8 @@ TEST_F(Controls_, SliderDragsAndReportsItsValues) {
         EXPECT_EQ(slider->GetValue(), c.value) << c.text;
     }
     ExpectFailure([] { FireEvent("SET_MUSIC", "word"); },
-                  "lua function 'SetMusic' should return number in range {0..1}.");
+                  "lua function 'SetMusic' should return number in range {0..1}. (control 'music' on screen "
+                  "'g_settings')");
     slider->SetValue(1.5f);
     EXPECT_EQ(slider->GetValue(), 1.0f);
 }
@@ -93,10 +94,12 @@ TEST_F(Controls_, CheckBoxTogglesOnReleaseAndDrawsItsPinWhenSet) {
     box->Draw();
     EXPECT_EQ(engine().TakeQuads().size(), 2u);
     ExpectFailure([] { FireEvent("SET_SOUND", "no"); },
-                  "lua function 'SetSound' should return boolean {true or false}.");
-    // A box without a click function fails on its first click.
+                  "lua function 'SetSound' should return boolean {true or false}. (control 'sound' on screen "
+                  "'g_settings')");
+    // A box without a click function fails on its first click, saying so.
     ExpectFailure([&] { Find<Check>("mute")->OnLeftButton(false); },
-                  "can't find global function by name: (control 'mute' on screen 'g_settings')");
+                  "can't find global function by name: ('on_click' is missing, and a check box requires it; control "
+                  "'mute' on screen 'g_settings')");
 }
 
 const char* const kMeterScreen = R"(

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,14 +147,19 @@ TEST_F(AnimationExTest, BadTablesFail) {
     const std::pair<std::string, std::string> cases[] = {
         {"{ sequences = {} }", "anim_ex don't have 'name' tag"},
         {"{ name = 'h', on_event = { handler = 'record' } }", "can't find 'event_names' element."},
-        {"{ name = 'h', on_event = 'OPEN' }", "'on_event' of anim_ex name: 'h' is not a table."},
+        {"{ name = 'h', on_event = 'OPEN' }",
+         "'on_event' of anim_ex name: 'h' is not a table. (anim_ex 'h' of screen 'main')"},
         {"{ name = 'h', on_event = { event_names = { {} } } }", "event name 1 of anim_ex name: 'h' is not a text."},
-        {"{ name = 'h', sequences = { 'walk' } }", "error in sequence in anim_ex name: 'h'."},
-        {"{ name = 'h', sequences = { { hge_anim = 'walk' } } }", "no 'name' tag in anim_ex sequence."},
-        {"{ name = 'h', sequences = { { name = 's' } } }", "anim_ex with name: 'h' don't have 'hge_anim'"},
-        {"{ name = 'h', sequences = { { name = 's', hge_anim = 'none' } } }",
-         "anim_ex with name: 'h' don't have 'hge_anim'"},
-        {"{ name = 'h' }", "anim_ex with name: 'h' has no sequences."},
+        {"{ name = 'h', sequences = { 'walk' } }",
+         "error in sequence in anim_ex name: 'h'. (anim_ex 'h' of screen 'main')"},
+        {"{ name = 'h', sequences = { { hge_anim = 'walk' } } }",
+         "no 'name' tag in anim_ex sequence. (sequence 1 of anim_ex 'h' of screen 'main')"},
+        {"{ name = 'h', sequences = { { name = 's' } } }",
+         "anim_ex with name: 'h' don't have 'hge_anim' (sequence 's' of anim_ex 'h' of screen 'main')"},
+        // A name that no animation resource has is there, naming nothing.
+        {"{ name = 'h', sequences = { { name = 'walk', hge_anim = 'walk' }, { name = 'glow', hge_anim = 'none' } } }",
+         "'hge_anim' of sequence 'glow' of anim_ex 'h' of screen 'main' names no animation: 'none'."},
+        {"{ name = 'h' }", "anim_ex with name: 'h' has no sequences. (anim_ex 'h' of screen 'main')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -162,6 +168,26 @@ TEST_F(AnimationExTest, BadTablesFail) {
         ExpectFailure([&] { animation.Load(g_luaState, "main"); }, c.second);
         lua_settop(g_luaState, 0);
     }
+}
+
+// Keys an animation does not read, in its table, its "on_event" and its
+// sequences, are named with the animation and what it belongs to.
+TEST_F(AnimationExTest, UnknownKeysAreWarnedAbout) {
+    engine().log.clear();
+    Push("t = { id = 'lamp', animation_ex = { name = 'lamp', loop = true, "
+         "on_event = { event_names = {}, hadler = 'x' }, "
+         "sequences = { { name = 'glow', hge_anim = 'walk', speed = 2 } } } }");
+    Entity entity;
+    entity.LoadFromLua(g_luaState, "main");
+    lua_pop(g_luaState, 1);
+    const std::vector<std::string> expected = {
+        "WARNING: unknown key 'loop' in anim_ex 'lamp' of entity 'lamp' on screen 'main': it is ignored.",
+        "WARNING: unknown key 'hadler' in on_event of anim_ex 'lamp' of entity 'lamp' on screen 'main': it is "
+        "ignored.",
+        "WARNING: unknown key 'speed' in sequence 'glow' of anim_ex 'lamp' of entity 'lamp' on screen 'main': it is "
+        "ignored.",
+    };
+    EXPECT_EQ(engine().log, expected);
 }
 
 // A handler that switches its own entity to another drawing must not pull

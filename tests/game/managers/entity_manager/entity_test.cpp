@@ -106,8 +106,12 @@ TEST_F(EntityTest, BadTablesFailNamingTheEntityAndScreen) {
         {"{ id = '', sprite = 'picture' }", "no 'id' tag in lua entity table."},
         {"{ id = 'a', sprite = 'nothing' }",
          "can't find sprite from lua entity: 'a'. (sprite is 'nothing'; entity 'a' on screen 'main')"},
-        {"{ id = 'a', animation = 'nothing' }", "can't find animation from lua entity: 'a' id: a on screen: main."},
-        {"{ id = 'a', particles = 'nothing' }", "can't find particles from lua entity: 'a' id: a on screen: main."},
+        {"{ id = 'a', animation = 'nothing' }",
+         "can't find animation from lua entity: 'a' id: a on screen: main. (animation is 'nothing'; entity 'a' on "
+         "screen 'main')"},
+        {"{ id = 'a', particles = 'nothing' }",
+         "can't find particles from lua entity: 'a' id: a on screen: main. (particles is 'nothing'; entity 'a' on "
+         "screen 'main')"},
         {"{ id = 'a' }", "animation_ex is incorrect in entity with id:'a' id: a on screen: main."},
         {"{ id = 'a', animation_ex = 'hero' }", "animation_ex is incorrect in entity with id:'a' id: a on screen: main."},
         {"{ id = 'a', magic_particles = 'fire' }", "Assert error: error NULL != g_magicParticlesManager"},

@@ -56,7 +56,8 @@ TEST_F(Screen, BrokenScriptsAndTablesFail) {
         {"g_bad = { controls = { { kind = 'image', id = 'a' }, { kind = 'button', id = 'a' } } }",
          "second id: a in screen: g_bad"},
         {"g_bad = { controls = { 7 } }", "control not table. Index of control: 1 on screen with id:g_bad"},
-        {"g_bad = { controls = { { kind = 'slidr', id = 'a' } } }", "unknown kind of control - 'slidr' on screen: g_bad."},
+        {"g_bad = { controls = { { kind = 'slidr', id = 'a' } } }",
+         "unknown kind of control - 'slidr' on screen: g_bad. (control 'a' on screen 'g_bad')"},
         {"g_bad = { controls = { { kind = 'image', id = 'a' }, { kind = 'button' } } }",
          "no id element. (control 2, of kind 'button', in the controls of screen 'g_bad')"},
         {"g_bad = { controls = { { kind = 'image', id = 'panel', controls = { { kind = 'label', id = {} } } } } }",
@@ -66,15 +67,25 @@ TEST_F(Screen, BrokenScriptsAndTablesFail) {
         {"g_bad = { controls = 'buttons' }", "'controls' is not a table in screen table: g_bad"},
         {"g_bad = { controls = 3 }", "'controls' is not a table in screen table: g_bad"},
         {"g_bad = { controls = true }", "'controls' is not a table in screen table: g_bad"},
-        // A time that never runs out would keep the screen entering for ever.
+        // A time that never runs out, or not for a very long time, would keep
+        // the screen entering (and deaf to the player) or the count running.
         {"g_bad = { controls = { { kind = 'image', id = 'a', enter = { time = -1 } } } }",
-         "'time' must be a finite time of at least 0, not -1, in 'enter' of control a on screen g_bad"},
+         "'time' must be a finite time from 0 to 60000, not -1, in 'enter' of control 'a' on screen 'g_bad'"},
         {"g_bad = { controls = { { kind = 'image', id = 'a', enter = { time = math.huge } } } }",
-         "'time' must be a finite time of at least 0, not inf, in 'enter' of control a on screen g_bad"},
+         "'time' must be a finite time from 0 to 60000, not inf, in 'enter' of control 'a' on screen 'g_bad'"},
+        {"g_bad = { controls = { { kind = 'image', id = 'a', enter = { time = 1e30 } } } }",
+         "'time' must be a finite time from 0 to 60000, not 1e+30, in 'enter' of control 'a' on screen 'g_bad'"},
+        {"g_bad = { controls = { { kind = 'image', id = 'a', enter = { time = 60001 } } } }",
+         "'time' must be a finite time from 0 to 60000, not 60001, in 'enter' of control 'a' on screen 'g_bad'"},
         {"g_bad = { controls = { { kind = 'progress', id = 'p', time_to_fill = -5 } } }",
-         "'time_to_fill' must be a finite time of at least 0, not -5, in control p on screen g_bad"},
+         "'time_to_fill' must be a finite time from 0 to 600000, not -5, in control 'p' on screen 'g_bad'"},
+        {"g_bad = { controls = { { kind = 'progress', id = 'p', time_to_fill = 1e12 } } }",
+         "'time_to_fill' must be a finite time from 0 to 600000, not 1000000000000, in control 'p' on screen "
+         "'g_bad'"},
         {"g_bad = { controls = { { kind = 'number', id = 'n', max_time = -math.huge } } }",
-         "'max_time' must be a finite time of at least 0, not -inf, in control n on screen g_bad"},
+         "'max_time' must be a finite time from 0 to 600, not -inf, in control 'n' on screen 'g_bad'"},
+        {"g_bad = { controls = { { kind = 'number', id = 'n', max_time = 601 } } }",
+         "'max_time' must be a finite time from 0 to 600, not 601, in control 'n' on screen 'g_bad'"},
     };
     for (const auto& c : cases) ExpectFailure([&] { Load("g_bad", c.script); }, c.message);
     ExpectFailure([&] { Load("g_bad", "g_bad = {"); }, "g_bad.lua:1: unexpected symbol near '<eof>'");
@@ -83,7 +94,7 @@ TEST_F(Screen, BrokenScriptsAndTablesFail) {
         Load("g_bad", "g_bad = { controls = { { kind = 'image', id = 'a', enter = { time = 0/0 } } } }");
         ADD_FAILURE() << "an enter time of NaN was taken";
     } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("'time' must be a finite time of at least 0, not "), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("'time' must be a finite time from 0 to 60000, not "), std::string::npos)
             << e.what();
     }
 }

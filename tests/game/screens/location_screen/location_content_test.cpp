@@ -23,7 +23,9 @@ TEST_F(LocationContent, BadLocationTablesFailWithTheirText) {
          "can't find sprite from lua entity: 'c1'. (sprite is 'missing'; coin 'c1' on location 'loc')",
          "managers/entity_manager"},
         {"coins = { { id = 'c1', animation = 'missing' } },",
-         "can't find animation from lua entity: 'c1' id: c1 on screen: loc.", "managers/entity_manager"},
+         "can't find animation from lua entity: 'c1' id: c1 on screen: loc. (animation is 'missing'; coin 'c1' on "
+         "location 'loc')",
+         "managers/entity_manager"},
         {"coin_common_data = { particle_system = 'missing', coin_fly_animation = 'fly' },",
          "can't load particle_system for Coins. look at coin_common_data. (particle_system is 'missing'; "
          "coin_common_data of location 'loc')",

@@ -1,17 +1,13 @@
-#include "items/table_keys.h"
+#include "lua_support/table_keys.h"
 
 #include "common/common.h"
 #include "common/log_text.h"
-#include "lua_support/fields.h"
+#include "lua_support/guard.h"
 #include "lua_support/text.h"
-#include "managers/resource_fields.h"
-#include "managers/resourse_manager.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
-
-namespace items {
 
 namespace {
 
@@ -49,7 +45,11 @@ const FieldSpec* Find(std::initializer_list<const FieldSpecs*> lists, const std:
 
 }  // namespace
 
-void WarnAboutFields(lua_State* L, std::initializer_list<const FieldSpecs*> lists, const std::string& owner) {
+void lua_log_warning(const std::string& text) {
+    if (g_hge != nullptr) g_hge->System_Log("%s", EscapedForLog("WARNING: " + text).c_str());
+}
+
+void lua_warn_about_fields(lua_State* L, std::initializer_list<const FieldSpecs*> lists, const std::string& owner) {
     if (!lua_istable(L, -1)) return;
     // (key's text, warning) pairs, sorted so that the log reads the same on
     // every run whatever the table's inner order.
@@ -60,24 +60,20 @@ void WarnAboutFields(lua_State* L, std::initializer_list<const FieldSpecs*> list
         const std::string key = textKey ? lua_value_text(L, -2) : lua_value_description(L, -2);
         const FieldSpec* spec = textKey ? Find(lists, key) : nullptr;
         if (spec == nullptr) {
-            warnings.emplace_back(key, "WARNING: unknown key " + (textKey ? "'" + key + "'" : key) + " in " + owner +
+            warnings.emplace_back(key, "unknown key " + (textKey ? "'" + key + "'" : key) + " in " + owner +
                                            ": it is ignored.");
         } else if (!IsOfKind(L, -1, spec->kind)) {
-            warnings.emplace_back(key, "WARNING: '" + key + "' of " + owner + " is " + lua_value_description(L, -1) +
+            warnings.emplace_back(key, "'" + key + "' of " + owner + " is " + lua_value_description(L, -1) +
                                            ", " + WrongKind(spec->kind) + ".");
         }
         lua_pop(L, 1);
     }
-    if (g_hge == nullptr) return;
     std::sort(warnings.begin(), warnings.end());
-    for (const auto& warning : warnings) g_hge->System_Log("%s", EscapedForLog(warning.second).c_str());
+    for (const auto& warning : warnings) lua_log_warning(warning.second);
 }
 
-void WarnIfNamesNothing(lua_State* L, const char* field, const char* kind, bool found) {
-    // Without a resource manager the readers give the default for any name.
-    if (found || g_resourceManager == nullptr) return;
-    const std::string name = lua_get_field_string(L, field, "");
-    if (!name.empty()) lua_warn_unknown_resource(kind, name);
+void lua_warn_about_subtable_fields(lua_State* L, const char* field, const FieldSpecs& keys, const std::string& owner) {
+    lua_read_field(L, -1, field);
+    if (lua_istable(L, -1)) lua_warn_about_fields(L, {&keys}, std::string(field) + " of " + owner);
+    lua_pop(L, 1);
 }
-
-}  // namespace items
