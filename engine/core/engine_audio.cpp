@@ -12,7 +12,7 @@ template <typename Load>
 std::uint64_t LoadSound(Engine& engine, const char* operation, const char* filename, Load&& load) {
     if (!filename) return 0;
     std::vector<unsigned char> bytes;
-    if (!engine.Files().Load(filename, &bytes)) {
+    if (!engine.LoadFile(filename, &bytes)) {
         engine.System_Log("%s: can't find %s", operation, filename);
         return 0;
     }
