@@ -134,8 +134,13 @@ private:
     int m_charactersVolume = 100;
 };
 
+// Longest time an effect keeps the music lowered, in seconds.
+constexpr float kLongestDuck = 60.0f;
+
 // The lines of an effects file into the effect table; `file` names it in
-// the failure for a line without its markers.
+// the failure for a line without its markers and in the warning for a
+// number that is not one (read as 0) or out of its range (volumes 0..100,
+// times 0..kLongestDuck: the nearest bound is used).
 std::map<std::string, AudioManager::EffectData> ReadEffectsData(std::istream& in, const std::string& file);
 
 // The keys of an ambient sound, in their order, with their defaults.
