@@ -38,6 +38,14 @@ struct IniEntry {
 std::vector<IniEntry> IniEntries(const std::string& text);
 // Every section name in file order, each once (the first spelling).
 std::vector<std::string> IniSectionNames(const std::string& text);
+// The lines that the settings rules read nothing from though they hold
+// something: neither blank, nor a comment, nor "[section]", nor "key=value"
+// inside a section. Each with its number, counted from 1.
+struct IniStrayLine {
+    int number;
+    std::string text;
+};
+std::vector<IniStrayLine> IniStrayLines(const std::string& text);
 
 // The system clipboard's text as Windows programs read it: single
 // Windows-1252 bytes with every line end as CR LF; false when it holds no

@@ -87,19 +87,21 @@ void Audio::SetVolumes(int effects, int music, int streams) {
     mixer_.SetVolumes(effects, music, streams);
 }
 
-HEFFECT Audio::LoadEffect(std::vector<unsigned char> bytes, std::string* error) {
+HEFFECT Audio::LoadEffect(std::vector<unsigned char> bytes, std::string* error, std::string* warning) {
     auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     auto sound = std::make_shared<SoundData>();
     // Only the header now: the samples are decoded as the effect first plays.
-    if (!OpenSound(shared, sound.get(), error)) return 0;
+    if (!OpenSound(shared, sound.get(), error, warning)) return 0;
     std::lock_guard<std::mutex> lock(mutex_);
     return mixer_.AddEffect(std::move(sound));
 }
 
-HSTREAM Audio::LoadStream(std::vector<unsigned char> bytes, std::string* error) {
+HSTREAM Audio::LoadStream(std::vector<unsigned char> bytes, std::string* error, std::string* warning) {
     auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     // Opened once here so a bad file fails now rather than when played.
-    if (!OpenStream(shared, error)) return 0;
+    const std::unique_ptr<StreamSource> source = OpenStream(shared, error);
+    if (!source) return 0;
+    if (warning) *warning = source->Warning();
     std::lock_guard<std::mutex> lock(mutex_);
     return mixer_.AddStream(std::move(shared));
 }

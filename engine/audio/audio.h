@@ -42,9 +42,10 @@ public:
     // HGE_FXVOLUME, HGE_MUSVOLUME and HGE_STREAMVOLUME, 0 to 100.
     void SetVolumes(int effects, int music, int streams);
 
-    // Loading takes the file's bytes; failures return 0 with the reason.
-    HEFFECT LoadEffect(std::vector<unsigned char> bytes, std::string* error);
-    HSTREAM LoadStream(std::vector<unsigned char> bytes, std::string* error);
+    // Loading takes the file's bytes; failures return 0 with the reason. A
+    // sound that loads though its file is cut short says so in `warning`.
+    HEFFECT LoadEffect(std::vector<unsigned char> bytes, std::string* error, std::string* warning = nullptr);
+    HSTREAM LoadStream(std::vector<unsigned char> bytes, std::string* error, std::string* warning = nullptr);
     HMUSIC LoadMusic(const std::vector<unsigned char>& bytes, std::string* error);
     void FreeMusic(HMUSIC music);
     void SetMusicAmplification(HMUSIC music, int amplification);

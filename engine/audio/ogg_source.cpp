@@ -8,6 +8,27 @@ namespace engine {
 
 namespace {
 
+// Why an Ogg file that opens looks cut short: its last page runs past the
+// end of the file, or its last page does not end its stream. Empty when
+// neither (damage of other kinds is the decoder's to meet).
+std::string CutShort(const std::vector<unsigned char>& b) {
+    constexpr std::size_t kHeader = 27;   // up to the segment count
+    std::size_t at = 0;
+    bool ended = false;
+    while (at < b.size()) {
+        if (b.size() - at < kHeader) return "truncated: its last page is cut short";
+        if (std::memcmp(&b[at], "OggS", 4) != 0) return std::string();
+        const std::size_t segments = b[at + 26];
+        if (b.size() - at - kHeader < segments) return "truncated: its last page is cut short";
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += b[at + kHeader + i];
+        if (b.size() - at - kHeader - segments < body) return "truncated: its last page is cut short";
+        ended = (b[at + 5] & 0x04) != 0;   // the page that ends its stream
+        at += kHeader + segments + body;
+    }
+    return ended ? std::string() : "truncated: its stream stops before its last page";
+}
+
 class OggSource final : public StreamSource {
 public:
     ~OggSource() override {
@@ -32,6 +53,7 @@ public:
         rate_ = static_cast<int>(info->rate);
         const ogg_int64_t total = ov_pcm_total(&file_, -1);
         frames_ = total > 0 ? total : 0;
+        warning_ = CutShort(*bytes_);
         return true;
     }
 

@@ -47,9 +47,10 @@ void SoundData::DecodeThrough(std::int64_t last) {
     }
 }
 
-bool OpenSound(const SoundBytes& bytes, SoundData* out, std::string* error) {
+bool OpenSound(const SoundBytes& bytes, SoundData* out, std::string* error, std::string* warning) {
     std::unique_ptr<StreamSource> source = OpenStream(bytes, error);
     if (!source) return false;
+    if (warning) *warning = source->Warning();
     if (source->Frames() * source->Channels() > kMaxEffectSamples) {
         if (error) *error = "too long for a sound effect";
         return false;

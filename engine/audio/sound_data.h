@@ -16,6 +16,9 @@ public:
     int Channels() const { return channels_; }
     int Rate() const { return rate_; }
     std::int64_t Frames() const { return frames_; }
+    // What is wrong with a file that opens all the same (it is cut short, so
+    // it plays what it holds); empty for a sound file as it should be.
+    const std::string& Warning() const { return warning_; }
     // Decodes up to `frames` interleaved frames; 0 at the end or on damage.
     virtual int Read(float* out, int frames) = 0;
     virtual bool Rewind() = 0;
@@ -24,6 +27,7 @@ protected:
     int channels_ = 0;
     int rate_ = 0;
     std::int64_t frames_ = 0;
+    std::string warning_;
 };
 
 // An effect's sound: interleaved float samples, decoded in order as far as a
@@ -53,7 +57,8 @@ using SoundBytes = std::shared_ptr<const std::vector<unsigned char>>;
 // false or null and say why in `error`.
 // OpenSound reads the header and leaves the decoding for later; DecodeSound
 // decodes the whole sound at once (a file with no sound in it fails).
-bool OpenSound(const SoundBytes& bytes, SoundData* out, std::string* error);
+// `warning`, when given, receives the source's warning (see StreamSource).
+bool OpenSound(const SoundBytes& bytes, SoundData* out, std::string* error, std::string* warning = nullptr);
 bool DecodeSound(const SoundBytes& bytes, SoundData* out, std::string* error);
 std::unique_ptr<StreamSource> OpenStream(const SoundBytes& bytes, std::string* error);
 

@@ -40,6 +40,10 @@ public:
                 if (!have_format) return Fail(error, "data before the format chunk");
                 data_ = body;
                 data_size_ = size < avail ? size : avail;   // a cut file plays what it has
+                if (size > avail) {
+                    warning_ = "truncated: its data chunk declares " + std::to_string(size) + " bytes, " +
+                               std::to_string(avail) + " follow";
+                }
                 break;
             }
             at = body + size + (size & 1);

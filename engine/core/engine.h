@@ -122,6 +122,10 @@ public:
     Input* GetInput() { return input_.get(); }
     Audio* GetAudio() { return audio_.get(); }
     ResourceFiles& Files() { return files_; }
+    // The whole file, from the packs or the disk. A pack entry of the name
+    // that is damaged (or cannot be decrypted) is logged, naming the pack and
+    // the entry, and the disk is tried still.
+    bool LoadFile(const char* name, std::vector<unsigned char>* out);
     bool IsHeadless() const { return options_.headless; }
     bool IsInitiated() const { return initiated_; }
     // Seconds the main loop has waited to keep to its frame rate since

@@ -7,18 +7,22 @@ namespace engine {
 namespace {
 
 // Reads the file through the packs and the disk and hands its bytes to
-// `load`; a missing file and the loader's reason for refusing go to the log.
+// `load`; a missing file, the loader's reason for refusing and its warning
+// about a file that loads all the same go to the log.
 template <typename Load>
 std::uint64_t LoadSound(Engine& engine, const char* operation, const char* filename, Load&& load) {
     if (!filename) return 0;
     std::vector<unsigned char> bytes;
-    if (!engine.Files().Load(filename, &bytes)) {
+    if (!engine.LoadFile(filename, &bytes)) {
         engine.System_Log("%s: can't find %s", operation, filename);
         return 0;
     }
-    std::string error;
-    const std::uint64_t handle = load(std::move(bytes), &error);
+    std::string error, warning;
+    const std::uint64_t handle = load(std::move(bytes), &error, &warning);
     if (!handle) engine.System_Log("%s: can't load %s: %s", operation, filename, error.c_str());
+    if (handle && !warning.empty()) {
+        engine.System_Log("%s: %s is %s; it plays what it holds", operation, filename, warning.c_str());
+    }
     return handle;
 }
 
@@ -26,9 +30,10 @@ std::uint64_t LoadSound(Engine& engine, const char* operation, const char* filen
 
 HEFFECT Engine::Effect_Load(const char* filename, DWORD) {
     if (!audio_) return 0;
-    return LoadSound(*this, "Effect_Load", filename, [&](std::vector<unsigned char> bytes, std::string* error) {
-        return audio_->LoadEffect(std::move(bytes), error);
-    });
+    return LoadSound(*this, "Effect_Load", filename,
+                     [&](std::vector<unsigned char> bytes, std::string* error, std::string* warning) {
+                         return audio_->LoadEffect(std::move(bytes), error, warning);
+                     });
 }
 
 void Engine::Effect_Free(HEFFECT eff) {
@@ -44,9 +49,10 @@ HCHANNEL Engine::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bo
 
 HMUSIC Engine::Music_Load(const char* filename, DWORD) {
     if (!audio_) return 0;
-    return LoadSound(*this, "Music_Load", filename, [&](std::vector<unsigned char> bytes, std::string* error) {
-        return audio_->LoadMusic(bytes, error);
-    });
+    return LoadSound(*this, "Music_Load", filename,
+                     [&](std::vector<unsigned char> bytes, std::string* error, std::string*) {
+                         return audio_->LoadMusic(bytes, error);
+                     });
 }
 
 void Engine::Music_Free(HMUSIC mus) {
@@ -59,9 +65,10 @@ void Engine::Music_SetAmplification(HMUSIC mus, int ampl) {
 
 HSTREAM Engine::Stream_Load(const char* filename, DWORD) {
     if (!audio_) return 0;
-    return LoadSound(*this, "Stream_Load", filename, [&](std::vector<unsigned char> bytes, std::string* error) {
-        return audio_->LoadStream(std::move(bytes), error);
-    });
+    return LoadSound(*this, "Stream_Load", filename,
+                     [&](std::vector<unsigned char> bytes, std::string* error, std::string* warning) {
+                         return audio_->LoadStream(std::move(bytes), error, warning);
+                     });
 }
 
 void Engine::Stream_Free(HSTREAM stream) {

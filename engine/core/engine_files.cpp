@@ -5,14 +5,18 @@
 
 namespace engine {
 
+bool Engine::LoadFile(const char* name, std::vector<unsigned char>* out) {
+    if (!name) return false;
+    std::string pack_error;
+    const bool loaded = files_.Load(name, out, &pack_error);
+    if (!pack_error.empty()) System_Log("%s", pack_error.c_str());
+    return loaded;
+}
+
 void* Engine::Resource_Load(const char* filename, DWORD* size) {
     if (size) *size = 0;
-    if (!filename) return nullptr;
     std::vector<unsigned char> bytes;
-    std::string pack_error;
-    const bool loaded = files_.Load(filename, &bytes, &pack_error);
-    if (!pack_error.empty()) System_Log("%s", pack_error.c_str());
-    if (!loaded || bytes.size() > 0xFFFFFFFEu) return nullptr;
+    if (!LoadFile(filename, &bytes) || bytes.size() > 0xFFFFFFFEu) return nullptr;
     auto* data = static_cast<unsigned char*>(std::malloc(bytes.size() + 1));
     if (!data) return nullptr;
     if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());

@@ -103,7 +103,7 @@ HTEXTURE Engine::Texture_Create(int width, int height) {
 HTEXTURE Engine::Texture_Load(const char* filename, DWORD, bool mipmap) {
     if (!graphics_ || !filename) return 0;
     std::vector<unsigned char> data;
-    if (!files_.Load(filename, &data)) {
+    if (!LoadFile(filename, &data)) {
         System_Log("Texture_Load: can't find %s", filename);
         return 0;
     }

@@ -151,6 +151,25 @@ std::vector<std::string> IniSectionNames(const std::string& text) {
     return names;
 }
 
+std::vector<IniStrayLine> IniStrayLines(const std::string& text) {
+    std::vector<IniStrayLine> stray;
+    bool inSection = false;
+    int number = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        ++number;
+        if (SectionOf(line)) {
+            inSection = true;
+            return true;
+        }
+        const std::string_view t = Trim(line);
+        std::string_view k, v;
+        if (t.empty() || t[0] == ';' || (inSection && KeyValueOf(line, &k, &v))) return true;
+        stray.push_back({number, std::string(line)});
+        return true;
+    });
+    return stray;
+}
+
 std::string IniUpdate(const std::string& text, const std::string& section, const std::string& key,
                       const std::string& value) {
     std::vector<Line> lines = SplitLines(text);

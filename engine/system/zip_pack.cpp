@@ -108,15 +108,18 @@ bool ZipPack::Read(const std::string& name, std::vector<unsigned char>* out, std
     out->resize(static_cast<std::size_t>(st.size));
     zip_uint64_t done = 0;
     std::string why;
+    // Bytes that do not decompress, or whose checksum fails, are damage (or,
+    // in an encrypted pack, as likely a wrong password).
+    const std::string damage = password_.empty() ? "damaged entry" : "wrong password or damaged entry";
     while (done < st.size) {
         zip_int64_t n = zip_fread(file, out->data() + done, st.size - done);
         if (n <= 0) {
-            why = n < 0 ? zip_file_strerror(file) : "entry shorter than its size";
+            why = n < 0 ? damage + " (" + zip_file_strerror(file) + ")" : "entry shorter than its size";
             break;
         }
         done += static_cast<zip_uint64_t>(n);
     }
-    if (zip_fclose(file) != 0 && why.empty()) why = "damaged entry";
+    if (zip_fclose(file) != 0 && why.empty()) why = damage;
     bool ok = why.empty();
     // A wrong password passes the one-byte check of the traditional zip
     // encryption one time in 256 and then decrypts to garbage: the checksum
@@ -128,8 +131,7 @@ bool ZipPack::Read(const std::string& name, std::vector<unsigned char>* out, std
             crc = crc32(crc, out->data() + pos, chunk);
             pos += chunk;
         }
-        if (crc != st.crc) return fail(password_.empty() ? "checksum mismatch (damaged entry)"
-                                                         : "checksum mismatch (wrong password or damaged entry)");
+        if (crc != st.crc) return fail(damage + " (checksum mismatch)");
     }
     if (!ok) return fail(why);
     return true;

@@ -12,12 +12,12 @@ constexpr float kPi = 3.14159265358979f;
 hgeParticleSystem::hgeParticleSystem(const char* filename, std::shared_ptr<hgeSprite> sprite) {
     DWORD size = 0;
     void* data = hge->Resource_Load(filename, &size);
-    const bool read = data && info.Read(data, size);
+    std::string problem = "can't be read";
+    const bool read = data && info.Read(data, size, &problem);
     if (data) hge->Resource_Free(data);
     if (!read) {
         info = hgeParticleSettings();
-        hge->System_Log("Particle system file %s is missing or shorter than %u bytes; it emits nothing.",
-                        filename ? filename : "", static_cast<unsigned>(kParticleSettingsFileSize));
+        hge->System_Log("Particle system file %s %s; it emits nothing.", filename ? filename : "", problem.c_str());
     }
     info.sprite = std::move(sprite);
     Reset();

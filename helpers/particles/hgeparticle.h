@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 // Size of a particle-system file: the settings record as stored.
 constexpr std::size_t kParticleSettingsFileSize = 128;
@@ -58,9 +59,10 @@ struct hgeParticleSettings {
     float fAlphaVar = 0.0f;
 
     // Reads the little-endian file record field by field; the sprite slot
-    // of the record is skipped. False, leaving the settings unchanged, when
-    // fewer than 128 bytes are given.
-    bool Read(const void* data, std::size_t size);
+    // of the record is skipped. False, leaving the settings unchanged and
+    // saying why in `problem`, when fewer than 128 bytes are given or a
+    // float field holds no finite number.
+    bool Read(const void* data, std::size_t size, std::string* problem = nullptr);
 };
 
 struct hgeParticleState {

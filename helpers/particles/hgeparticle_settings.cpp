@@ -1,5 +1,6 @@
 #include "helpers/particles/hgeparticle.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -21,9 +22,19 @@ hgeFloatColor Colour(const unsigned char* p) { return hgeFloatColor(F32(p), F32(
 
 }  // namespace
 
-bool hgeParticleSettings::Read(const void* data, std::size_t size) {
-    if (!data || size < kParticleSettingsFileSize) return false;
+bool hgeParticleSettings::Read(const void* data, std::size_t size, std::string* problem) {
+    if (!data || size < kParticleSettingsFileSize) {
+        if (problem) *problem = "is shorter than " + std::to_string(kParticleSettingsFileSize) + " bytes";
+        return false;
+    }
     const auto* b = static_cast<const unsigned char*>(data);
+    // Every field from byte 8 on is a float but the flag at 28 and its
+    // padding; NaN or infinity there would spread through every particle.
+    for (std::size_t at = 8; at < kParticleSettingsFileSize; at += 4) {
+        if (at == 28 || std::isfinite(F32(b + at))) continue;
+        if (problem) *problem = "holds no finite number at byte " + std::to_string(at);
+        return false;
+    }
     // Offset 0 held a pointer-sized sprite slot where the files were made;
     // the sprite always comes from the owner instead.
     nEmission = static_cast<std::int32_t>(U32(b + 4));

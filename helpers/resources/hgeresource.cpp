@@ -94,6 +94,7 @@ void hgeResourceLibrary::UnloadGroup(int group) {
 }
 
 void hgeResourceLibrary::AddDesc(int kind, ResDesc* desc) {
+    desc->kind = kind;
     desc->next = res[kind];
     res[kind] = desc;
 }

@@ -4,7 +4,9 @@
 #include "helpers/text/hgestrings.h"
 #include "helpers/resources/resdesc_parse.h"
 
+#include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 void CopyResName(char (&dst)[kMaxResName + 1], const char* src) {
     std::size_t n = src ? std::strlen(src) : 0;
@@ -13,7 +15,24 @@ void CopyResName(char (&dst)[kMaxResName + 1], const char* src) {
     dst[n] = 0;
 }
 
-ResDesc::ResDesc() : name(), resgroup(0), handle(0), next(nullptr) {}
+const char* ResKindName(int kind) {
+    static const char* const kNames[RES_KINDS] = {"Include", "Resource",  "Texture",    "Sound",      "Music",
+                                                  "Stream",  "Target",    "Sprite",     "Animation",  "Font",
+                                                  "Particle", "Distortion", "StringTable"};
+    return kind >= 0 && kind < RES_KINDS ? kNames[kind] : "";
+}
+
+ResDesc::ResDesc() : name(), resgroup(0), handle(0), next(nullptr), kind(-1), script(), line(0) {}
+
+std::string ResDesc::Describe() const {
+    std::string text = std::string(ResKindName(kind)) + " '" + name + "'";
+    if (script[0]) text += std::string(" of ") + script + ", line " + std::to_string(line);
+    return text;
+}
+
+void ResDesc::Report(const std::string& message) const {
+    if (hge) hge->System_Log("%s: %s", Describe().c_str(), message.c_str());
+}
 
 ResDesc::~ResDesc() = default;
 
@@ -84,6 +103,10 @@ bool ApplyMode(int kind, int& mode) {
     }
 }
 
+// Tokens that never stand for a value: the block, the script or the next
+// statement goes on there.
+bool EndsValues(int kind) { return kind == TTEND || kind == TTCLOSEBLOCK || IsResourceToken(kind); }
+
 // Values follow as long as each is introduced by "=" or ",".
 void ReadFlagList(ResScriptLexer* lexer, int& value, bool (*apply)(int, int&)) {
     for (;;) {
@@ -92,14 +115,126 @@ void ReadFlagList(ResScriptLexer* lexer, int& value, bool (*apply)(int, int&)) {
             lexer->PutBack();
             return;
         }
-        if (!apply(lexer->NextToken(), value)) lexer->ReportError("Unsupported value ", ".");
+        const int flag = lexer->NextToken();
+        if (EndsValues(flag)) {
+            lexer->PutBack();
+            return;
+        }
+        if (!apply(flag, value)) lexer->ReportError("Unsupported value ", ".");
     }
+}
+
+bool IsHexDigits(const char* text) {
+    for (const char* p = text; *p; ++p) {
+        const char c = *p;
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// Reads one value of kind T from the current token; false, with what it
+// reads as in `shown`, when the token is not written as one.
+bool TakeValue(ResScriptLexer* lexer, int* out, std::string* shown) {
+    *out = lexer->IntValue();
+    *shown = std::to_string(*out);
+    return lexer->TokenKind() == TTNUMBER;
+}
+bool TakeValue(ResScriptLexer* lexer, float* out, std::string* shown) {
+    *out = lexer->FloatValue();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(*out));
+    *shown = text;
+    return lexer->TokenKind() == TTNUMBER;
+}
+bool TakeValue(ResScriptLexer* lexer, bool* out, std::string* shown) {
+    *out = lexer->BoolValue();
+    *shown = *out ? "true" : "false";
+    const char c = lexer->TokenText()[0];
+    return c == 't' || c == 'T' || c == 'f' || c == 'F';
+}
+
+const char* ValueKind(const int*) { return "whole number"; }
+const char* ValueKind(const float*) { return "number"; }
+const char* ValueKind(const bool*) { return "true or false"; }
+
+std::string Plural(std::size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 }  // namespace
 
 void ReadBlendList(ResScriptLexer* lexer, int& blend) { ReadFlagList(lexer, blend, ApplyBlend); }
 void ReadModeList(ResScriptLexer* lexer, int& mode) { ReadFlagList(lexer, mode, ApplyMode); }
+
+bool NextValue(ResScriptLexer* lexer, bool number) {
+    const int separator = lexer->NextToken();
+    if (EndsValues(separator) || IsParameterToken(separator)) {
+        lexer->PutBack();
+        return false;
+    }
+    const int value = lexer->NextToken();
+    if (EndsValues(value) || (number && IsParameterToken(value))) {
+        lexer->PutBack();
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+void ReadValues(ResScriptLexer* lexer, std::initializer_list<T*> out) {
+    const std::string param = lexer->TokenText();
+    const int line = lexer->Line();
+    const bool number = !std::is_same<T, bool>::value;
+    std::size_t read = 0;
+    for (T* value : out) {
+        if (!NextValue(lexer, number)) {
+            const std::string kind = number ? ValueKind(value) : "value";
+            lexer->ReportValue(line, param + " needs " + Plural(out.size(), kind.c_str()) + " but has " +
+                                         std::to_string(read) + " ('" + lexer->ShownToken() +
+                                         "' follows); the missing ones keep their defaults.");
+            return;
+        }
+        std::string shown;
+        if (!TakeValue(lexer, value, &shown)) {
+            lexer->ReportValue(line, param + " value '" + lexer->TokenText() + "' is not " +
+                                         (number ? std::string("a ") : std::string()) + ValueKind(value) +
+                                         "; read as " + shown + ".");
+        }
+        ++read;
+    }
+}
+
+template void ReadValues<int>(ResScriptLexer*, std::initializer_list<int*>);
+template void ReadValues<float>(ResScriptLexer*, std::initializer_list<float*>);
+template void ReadValues<bool>(ResScriptLexer*, std::initializer_list<bool*>);
+
+void ReadHex(ResScriptLexer* lexer, DWORD& out) {
+    const std::string param = lexer->TokenText();
+    const int line = lexer->Line();
+    if (!NextValue(lexer, false)) {
+        lexer->ReportValue(line, param + " needs a colour, '" + std::string(lexer->ShownToken()) +
+                                     "' found; the default stays.");
+        return;
+    }
+    out = lexer->HexValue();
+    const std::size_t digits = std::strlen(lexer->TokenText());
+    if (digits == 0 || digits > 8 || !IsHexDigits(lexer->TokenText())) {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%08X", static_cast<unsigned>(out));
+        lexer->ReportValue(line, param + " value '" + lexer->TokenText() +
+                                     "' is not a colour of 1 to 8 hexadecimal digits; read as " + shown + ".");
+    }
+}
+
+void ReadText(ResScriptLexer* lexer, char (&dst)[kMaxResName + 1]) {
+    const std::string param = lexer->TokenText();
+    const int line = lexer->Line();
+    if (!NextValue(lexer, false)) {
+        lexer->ReportValue(line, param + " needs a name, '" + std::string(lexer->ShownToken()) + "' found.");
+        return;
+    }
+    CopyResName(dst, lexer->TokenText());
+}
 
 }  // namespace resparse
 
@@ -108,7 +243,7 @@ using namespace resparse;
 bool ReadFileParameter(ResScriptLexer* lexer, int& group, FileParams& params) {
     switch (lexer->TokenKind()) {
     case TTPAR_FILENAME: ReadText(lexer, params.filename); return true;
-    case TTPAR_RESGROUP: group = ReadInt(lexer); return true;
+    case TTPAR_RESGROUP: ReadValue(lexer, group); return true;
     default: return false;
     }
 }
@@ -130,7 +265,7 @@ void RResource::Free() {
 
 bool RTexture::ReadParameter(ResScriptLexer* lexer) {
     if (lexer->TokenKind() != TTPAR_MIPMAP) return ReadFileParameter(lexer, resgroup, *this);
-    mipmap = ReadBool(lexer);
+    ReadValue(lexer, mipmap);
     return true;
 }
 
@@ -162,7 +297,7 @@ void REffect::Free() {
 
 bool RMusic::ReadParameter(ResScriptLexer* lexer) {
     if (lexer->TokenKind() != TTPAR_AMPLIFY) return ReadFileParameter(lexer, resgroup, *this);
-    amplify = ReadInt(lexer);
+    ReadValue(lexer, amplify);
     return true;
 }
 
@@ -197,18 +332,20 @@ void RStream::Free() {
 
 bool RTarget::ReadParameter(ResScriptLexer* lexer) {
     switch (lexer->TokenKind()) {
-    case TTPAR_RESGROUP: resgroup = ReadInt(lexer); return true;
-    case TTPAR_SIZE:
-        width = ReadInt(lexer);
-        height = ReadInt(lexer);
-        return true;
-    case TTPAR_ZBUFFER: zbuffer = ReadBool(lexer); return true;
+    case TTPAR_RESGROUP: ReadValue(lexer, resgroup); return true;
+    case TTPAR_SIZE: ReadValues<int>(lexer, {&width, &height}); return true;
+    case TTPAR_ZBUFFER: ReadValue(lexer, zbuffer); return true;
     default: return false;
     }
 }
 
 ResHandle RTarget::Get(hgeResourceLibrary*) {
-    if (!handle) handle = hge->Target_Create(width, height, zbuffer);
+    if (handle) return handle;
+    handle = hge->Target_Create(width, height, zbuffer);
+    if (!handle) {
+        Report("no render target of " + std::to_string(width) + " x " + std::to_string(height) +
+               " could be created.");
+    }
     return handle;
 }
 

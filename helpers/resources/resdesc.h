@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class hgeResourceLibrary;
 class ResScriptLexer;
@@ -45,6 +46,8 @@ enum {
 constexpr int kMaxResName = 127;
 // Copies at most kMaxResName characters of src (null reads as empty).
 void CopyResName(char (&dst)[kMaxResName + 1], const char* src);
+// The keyword of a kind in a script ("Sprite"); "" for a number out of range.
+const char* ResKindName(int kind);
 
 class ResDesc {
 public:
@@ -62,6 +65,18 @@ public:
     int resgroup;
     ResHandle handle;
     ResDesc* next;
+
+    // Where the entry comes from, for messages: its kind, and the script
+    // and line of its definition (script empty for a file registered by
+    // name).
+    int kind;
+    char script[kMaxResName + 1];
+    int line;
+    // "Sprite 'sun' of menu.res, line 28", or "Texture 'a.png'" for an entry
+    // that no script defines.
+    std::string Describe() const;
+    // One log line about the entry: its description, ": " and the message.
+    void Report(const std::string& message) const;
 
 protected:
     helpers::EngineRef hge;
@@ -210,6 +225,9 @@ struct RAnimation : RSprite, AnimationParams {
     bool ReadParameter(ResScriptLexer* lexer);
     ResHandle Get(hgeResourceLibrary* rm) override;
     void CopyFrom(const RAnimation& base);
+
+private:
+    void CheckFrames(HTEXTURE tex) const;
 };
 
 struct RFont : RObjectDesc<FontParams, hgeFont> {

@@ -222,6 +222,10 @@ DWORD ResScriptLexer::HexValue() const {
 
 void ResScriptLexer::ReportError(const char* prefix, const char* suffix) const {
     if (!hge_) return;
-    hge_->System_Log("%s, line %d: %s'%s'%s", script_name_ ? script_name_ : "", line_, prefix,
-                     text_[0] ? text_ : "<EOF>", suffix);
+    hge_->System_Log("%s, line %d: %s'%s'%s", script_name_ ? script_name_ : "", line_, prefix, ShownToken(), suffix);
+}
+
+void ResScriptLexer::ReportValue(int line, const std::string& message) const {
+    if (!hge_) return;
+    hge_->System_Log("%s, line %d: %s: %s", script_name_ ? script_name_ : "", line, block_.c_str(), message.c_str());
 }

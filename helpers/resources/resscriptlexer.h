@@ -6,6 +6,8 @@
 #include "engine/hge.h"
 #include "helpers/engine_ref.h"
 
+#include <string>
+
 // Token kinds. Resource keywords run from TTRES_INCLUDE to TTRES_STRTABLE,
 // parameter keywords from TTPAR_FILENAME to TTPAR_MESH, value keywords from
 // TTCON_COLORMUL to TTCON_ALPHA.
@@ -106,6 +108,15 @@ public:
 
     // One log line: "<script>, line <n>: <prefix>'<token>'<suffix>".
     void ReportError(const char* prefix, const char* suffix) const;
+    // The current token as reports show it: its text, or "<EOF>" when empty.
+    const char* ShownToken() const { return text_[0] ? text_ : "<EOF>"; }
+
+    // What the block being read defines ("Sprite 'sun'"); empty outside a
+    // block.
+    void SetBlock(const std::string& block) { block_ = block; }
+    // One log line about a value of the block, at the line of its parameter:
+    // "<script>, line <n>: <block>: <message>".
+    void ReportValue(int line, const std::string& message) const;
 
 private:
     void SkipBlanksAndComments();
@@ -117,5 +128,6 @@ private:
     const char* token_start_;
     const char* script_name_;
     int line_ = 1;
+    std::string block_;
     helpers::EngineRef hge_;
 };

@@ -4,7 +4,9 @@
 #include "helpers/values/hgecolor.h"
 #include "helpers/values/trunc_int.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -23,31 +25,46 @@ const char* SkipBlanks(const char* p) {
     return p;
 }
 
-// Reads ", <int>" with blanks allowed around the comma; false when absent.
-bool ReadNumber(const char*& p, int* value) {
-    p = SkipBlanks(p);
-    if (*p != ',') return false;
-    p = SkipBlanks(p + 1);
+enum class Number { kRead, kAbsent, kOutOfRange };
+
+// Reads ", <int>" with blanks allowed around the comma.
+Number ReadNumber(const char*& p, int* value) {
+    const char* at = SkipBlanks(p);
+    if (*at != ',') return Number::kAbsent;
+    at = SkipBlanks(at + 1);
     char* end = nullptr;
-    const long v = std::strtol(p, &end, 10);
-    if (end == p) return false;
+    errno = 0;
+    const long long v = std::strtoll(at, &end, 10);
+    if (end == at) return Number::kAbsent;
     p = end;
-    *value = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-    return true;
+    if (errno == ERANGE || v > INT_MAX || v < INT_MIN) return Number::kOutOfRange;
+    *value = static_cast<int>(v);
+    return Number::kRead;
 }
 
-// Lines end at LF or CR; a run of breaks is one break, so empty lines vanish.
-// A zero byte ends a line's text.
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = text.find_first_not_of("\r\n");
-    while (pos != std::string::npos) {
-        const std::size_t end = text.find_first_of("\r\n", pos);
-        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        line.resize(std::strlen(line.c_str()));
-        if (line.size() > kMaxLine) line.resize(kMaxLine);
-        lines.push_back(line);
-        pos = end == std::string::npos ? end : text.find_first_not_of("\r\n", end);
+struct Line {
+    int number;  // counted from 1 in the file, empty lines included
+    std::string text;
+};
+
+// Lines end at LF or CR; a run of breaks is one break, so empty lines vanish
+// (they still count in the line numbers: CR LF is one break). A zero byte
+// ends a line's text.
+std::vector<Line> SplitLines(const std::string& text) {
+    std::vector<Line> lines;
+    int number = 1;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        if (end > pos) {
+            std::string line = text.substr(pos, end - pos);
+            line.resize(std::strlen(line.c_str()));
+            if (line.size() > kMaxLine) line.resize(kMaxLine);
+            lines.push_back({number, line});
+        }
+        if (end == text.size()) break;
+        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        ++number;
     }
     return lines;
 }
@@ -62,7 +79,7 @@ std::string Folder(const std::string& path) {
 
 }  // namespace
 
-hgeFont::hgeFont(const char* filename, bool mipmap)
+hgeFont::hgeFont(const char* filename, bool mipmap, const char* user)
     : texture(0),
       glyphs{},
       pre{},
@@ -77,7 +94,7 @@ hgeFont::hgeFont(const char* filename, bool mipmap)
       z(0.5f),
       blend(BLEND_DEFAULT),
       alphaFactor(1.0f) {
-    Load(filename ? filename : "", mipmap);
+    Load(filename ? filename : "", mipmap, user ? std::string(" (used by ") + user + ")" : std::string());
 }
 
 hgeFont::~hgeFont() {
@@ -89,24 +106,33 @@ hgeFont::~hgeFont() {
     for (HTEXTURE earlier : earlierTextures) ReleaseFontTexture(earlier);
 }
 
-void hgeFont::Load(const char* filename, bool mipmap) {
+// Every log line of the loading ends with `user` (who loads the font).
+void hgeFont::Load(const char* filename, bool mipmap, const std::string& user) {
     DWORD size = 0;
     char* data = static_cast<char*>(hge->Resource_Load(filename, &size));
-    if (!data) return;
-    const std::vector<std::string> lines = SplitLines(std::string(data, size));
+    if (!data) {
+        hge->System_Log("Font %s can't be read; nothing is drawn with it%s.", filename, user.c_str());
+        return;
+    }
+    const std::vector<Line> lines = SplitLines(std::string(data, size));
     hge->Resource_Free(data);
 
-    if (lines.empty() || lines[0] != "[HGEFONT]") {
-        hge->System_Log("Font %s has incorrect format.", filename);
+    if (lines.empty() || lines[0].text != "[HGEFONT]") {
+        hge->System_Log("Font %s has incorrect format%s.", filename, user.c_str());
         return;
     }
     const std::string folder = Folder(filename);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (!ReadLine(lines[i], folder, mipmap)) return;
+        std::string problem;
+        const bool goOn = ReadLine(lines[i].text, folder, mipmap, &problem);
+        if (!problem.empty()) {
+            hge->System_Log("Font %s, line %d: %s%s.", filename, lines[i].number, problem.c_str(), user.c_str());
+        }
+        if (!goOn) return;
     }
 }
 
-bool hgeFont::ReadLine(const std::string& line, const std::string& folder, bool mipmap) {
+bool hgeFont::ReadLine(const std::string& line, const std::string& folder, bool mipmap, std::string* problem) {
     if (line.compare(0, 6, "Bitmap") == 0) {
         char name[kMaxLine + 1];
         if (std::sscanf(line.c_str(), "Bitmap = %255s", name) != 1) return true;
@@ -115,19 +141,26 @@ bool hgeFont::ReadLine(const std::string& line, const std::string& folder, bool 
         // the font goes.
         if (texture) earlierTextures.push_back(texture);
         texture = AcquireFontTexture(folder + name, mipmap);
+        if (!texture) *problem = "its picture " + folder + name + " can't be loaded; reading stops";
         return texture != 0;
     }
-    if (line.compare(0, 4, "Char") == 0) ReadChar(line);
+    if (line.compare(0, 4, "Char") == 0) ReadChar(line, problem);
     return true;
 }
 
-void hgeFont::ReadChar(const std::string& line) {
+void hgeFont::ReadChar(const std::string& line, std::string* problem) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return;
+    if (equals == std::string::npos) {
+        *problem = "Char line without '='; skipped";
+        return;
+    }
     const char* p = SkipBlanks(line.c_str() + equals + 1);
     int code = 0;
     if (*p == '"') {
-        if (p[1] == 0 || p[2] != '"') return;
+        if (p[1] == 0 || p[2] != '"') {
+            *problem = "Char code is neither one character in quotes nor hexadecimal; skipped";
+            return;
+        }
         code = static_cast<unsigned char>(p[1]);
         p += 3;
     } else {
@@ -137,12 +170,46 @@ void hgeFont::ReadChar(const std::string& line) {
             if (code <= 255) code = code * 16 + digit;
             ++p;
         }
-        if (p == digits || code > 255) return;
+        if (p == digits || code > 255) {
+            // The code as written, up to its comma, with what cannot be
+            // printed shown as '?'.
+            std::string written;
+            for (const char* c = digits; *c && *c != ',' && *c != ' ' && *c != '\t' && written.size() < 16; ++c) {
+                written += *c >= ' ' && *c <= '~' ? *c : '?';
+            }
+            *problem = "Char code '" + written +
+                       "' is not a byte (00 to FF in hexadecimal, or one character in quotes); skipped";
+            return;
+        }
     }
+    char glyph[16];
+    std::snprintf(glyph, sizeof glyph, "Char %02X", code);
     // Numbers missing from the end of the line read as 0.
     int values[6] = {0, 0, 0, 0, 0, 0};
-    for (int& v : values) {
-        if (!ReadNumber(p, &v)) break;
+    int count = 0;
+    for (; count < 6; ++count) {
+        const char* at = p;
+        const Number read = ReadNumber(p, &values[count]);
+        if (read == Number::kAbsent) break;
+        if (read == Number::kOutOfRange) {
+            *problem = std::string(glyph) + ": number '" + std::string(SkipBlanks(SkipBlanks(at) + 1), p) +
+                       "' is out of range; the glyph is skipped";
+            return;
+        }
+    }
+    const long long x = values[0], y = values[1], w = values[2], h = values[3];
+    if (texture) {
+        const long long pictureW = hge->Texture_GetWidth(texture, true);
+        const long long pictureH = hge->Texture_GetHeight(texture, true);
+        if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > pictureW || y + h > pictureH) {
+            *problem = std::string(glyph) + ": its rectangle " + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                       std::to_string(w) + " x " + std::to_string(h) + " lies outside its picture (" +
+                       std::to_string(pictureW) + " x " + std::to_string(pictureH) + "); the glyph is skipped";
+            return;
+        }
+    }
+    if (count < 6) {
+        *problem = std::string(glyph) + " has " + std::to_string(count) + " of its 6 numbers; the missing ones read 0";
     }
     delete glyphs[code];
     glyphs[code] = new hgeSprite(texture, static_cast<float>(values[0]), static_cast<float>(values[1]),

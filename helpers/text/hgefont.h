@@ -31,7 +31,9 @@ int FontTextureUsers(const std::string& path, bool mipmap);
 
 class hgeFont {
 public:
-    hgeFont(const char* filename, bool mipmap = false);
+    // `user`, when given, names what the font is loaded for ("Font 'ink' of
+    // menu.res, line 4"); the font's log lines end with it.
+    hgeFont(const char* filename, bool mipmap = false, const char* user = nullptr);
     hgeFont(const hgeFont&) = delete;
     hgeFont& operator=(const hgeFont&) = delete;
     ~hgeFont();
@@ -78,10 +80,12 @@ public:
     const hgeSprite* Glyph(unsigned char c) const { return glyphs[c]; }
 
 private:
-    void Load(const char* filename, bool mipmap);
+    void Load(const char* filename, bool mipmap, const std::string& user);
     // False when reading stops: the bitmap could not be loaded.
-    bool ReadLine(const std::string& line, const std::string& folder, bool mipmap);
-    void ReadChar(const std::string& line);
+    bool ReadLine(const std::string& line, const std::string& folder, bool mipmap, std::string* problem);
+    // Reads a glyph line; what is wrong with it goes to `problem` (a glyph
+    // that cannot be placed is skipped).
+    void ReadChar(const std::string& line, std::string* problem);
     // The glyph drawn for a byte: its own, else that of '?', else null;
     // code receives the byte whose glyph it is.
     hgeSprite* Lookup(unsigned char c, unsigned char* code) const;

@@ -50,8 +50,17 @@ hgeSprite* lua_get_field_sprite(lua_State* L, const char* field) {
 }
 
 HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def) {
-    return FieldResource<HEFFECT>(L, field, def, 0,
-                                  [](const std::string& name) { return g_resourceManager->GetEffect(name, 0); });
+    return FieldResource<HEFFECT>(L, field, def, 0, [field](const std::string& name) {
+        const HEFFECT effect = g_resourceManager->GetEffect(name, 0);
+        if (effect == 0 && g_hge != nullptr) {
+            const std::string fieldOwner = lua_field_owner();
+            const std::string owner = fieldOwner.empty() ? std::string() : " of " + fieldOwner;
+            g_hge->System_Log("WARNING: %s%s names '%s': no sound resource or sound file of that name loads; nothing "
+                              "is played.",
+                              field, owner.c_str(), name.c_str());
+        }
+        return effect;
+    });
 }
 
 hgeAnimation* lua_get_field_animation(lua_State* L, const char* field) {

@@ -25,7 +25,8 @@ void lua_warn_if_names_nothing(lua_State* L, const char* field, const char* kind
 // Resources by name from the resource manager: the empty name gives none
 // (null or 0); a missing field, a value that is not a name, or a name while
 // there is no resource manager yet give the default. A sprite or font name
-// that the manager does not know gives none and a warning in the log.
+// that the manager does not know gives none and a warning in the log; so
+// does a sound name that gives no sound, the warning naming the field.
 hgeSprite* lua_get_field_sprite(lua_State* L, const char* field);
 HEFFECT lua_get_field_effect(lua_State* L, const char* field, HEFFECT def);
 hgeAnimation* lua_get_field_animation(lua_State* L, const char* field);

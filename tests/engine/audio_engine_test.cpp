@@ -71,6 +71,42 @@ TEST_F(AudioEngineTest, LoadsThroughTheResourceLayerAndLogsBadFiles) {
     EXPECT_NE(log.find("Music_Load: can't load " + (tmp_ / "bad.mod")), std::string::npos) << log;
 }
 
+// A sound file cut short loads and plays what it holds; the log says it is
+// truncated, naming the file. A whole file says nothing.
+TEST_F(AudioEngineTest, SoundsCutShortAreLoggedAsTruncated) {
+    std::vector<unsigned char> wav = Wav(22050, 1, 16, 100, Sine);
+    const std::uint32_t declared = 0x7FFFFF00u;   // 2 GB of data declared, 200 bytes follow
+    for (int i = 0; i < 4; ++i) wav[40 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(declared >> (8 * i));
+    Save(tmp_ / "huge.wav", wav);
+    const std::vector<unsigned char> ogg = Ogg(44100, 2, 10 * 44100, Sine);
+    Save(tmp_ / "whole.ogg", ogg);
+    Save(tmp_ / "half.ogg", std::vector<unsigned char>(ogg.begin(), ogg.begin() + static_cast<long>(ogg.size() / 2)));
+    // Cut where the last page begins: every page is whole but the stream has no end.
+    const long lastPage = static_cast<long>(std::string(ogg.begin(), ogg.end()).rfind("OggS"));
+    Save(tmp_ / "pages.ogg", std::vector<unsigned char>(ogg.begin(), ogg.begin() + lastPage));
+
+    const HEFFECT huge = hge_->Effect_Load((tmp_ / "huge.wav").c_str());
+    ASSERT_NE(huge, 0u);
+    EXPECT_NEAR(hge_->Channel_GetLength(hge_->Effect_Play(huge)), 100.0f / 22050, 1e-6);
+    for (const char* name : {"whole.ogg", "half.ogg", "pages.ogg"}) {
+        EXPECT_NE(hge_->Stream_Load((tmp_ / name).c_str()), 0u) << name;
+        EXPECT_NE(hge_->Effect_Load((tmp_ / name).c_str()), 0u) << name;
+    }
+    const std::string log = Log();
+    EXPECT_NE(log.find("Effect_Load: " + (tmp_ / "huge.wav") +
+                       " is truncated: its data chunk declares 2147483392 bytes, 200 follow; it plays what it holds"),
+              std::string::npos)
+        << log;
+    for (const char* load : {"Stream_Load: ", "Effect_Load: "}) {
+        EXPECT_NE(log.find(load + (tmp_ / "half.ogg") + " is truncated: its last page is cut short"), std::string::npos)
+            << log;
+        EXPECT_NE(log.find(load + (tmp_ / "pages.ogg") + " is truncated: its stream stops before its last page"),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(log.find("whole.ogg"), std::string::npos) << log;
+}
+
 TEST_F(AudioEngineTest, StreamVolumeStateReachesAPlayingStream) {
     Save(tmp_ / "dc.wav", Wav(44100, 1, 16, 44100, [](long, int) { return 0.5f; }));
     const HCHANNEL channel = hge_->Stream_Play(hge_->Stream_Load((tmp_ / "dc.wav").c_str()), true, 100);

@@ -42,7 +42,41 @@ TEST_F(FontTest, ReadsGlyphLines) {
     EXPECT_FLOAT_EQ(f.Glyph('A')->Width(), 10);  // the lines without '=' or beyond 255 changed nothing
     EXPECT_FLOAT_EQ(f.LineHeight(), 30);
     EXPECT_FLOAT_EQ(f.TextWidth("AB"), 13 + 20);  // width + pre + post of each glyph
-    EXPECT_TRUE(engine().log.empty());
+    // The lines skipped or read short are reported by their line in the
+    // file, empty lines counted.
+    EXPECT_EQ(engine().log,
+              (std::vector<std::string>{
+                  "Font fonts/f.fnt, line 8: Char code '100' is not a byte (00 to FF in hexadecimal, or one character "
+                  "in quotes); skipped.",
+                  "Font fonts/f.fnt, line 9: Char line without '='; skipped.",
+                  "Font fonts/f.fnt, line 10: Char 43 has 3 of its 6 numbers; the missing ones read 0.",
+              }));
+}
+
+// A glyph that cannot be cut from the picture is skipped and reported with
+// its line and, when given, what the font is loaded for.
+TEST_F(FontTest, BadGlyphsAreSkippedAndReported) {
+    struct Case {
+        const char* line;
+        const char* report;
+    } cases[] = {
+        {"Char=ZZ,0,0,10,10,0,0",
+         "Char code 'ZZ' is not a byte (00 to FF in hexadecimal, or one character in quotes); skipped"},
+        {"Char=41,5000,5000,100,100,0,0",
+         "Char 41: its rectangle 5000, 5000, 100 x 100 lies outside its picture (128 x 64); the glyph is skipped"},
+        {"Char=41,-50,-50,-10,-10,-1000,-1000",
+         "Char 41: its rectangle -50, -50, -10 x -10 lies outside its picture (128 x 64); the glyph is skipped"},
+        {"Char=41,99999999999,99999999999,99999999999,99999999999,99999999999,99999999999",
+         "Char 41: number '99999999999' is out of range; the glyph is skipped"},
+    };
+    for (const Case& c : cases) {
+        engine().log.clear();
+        engine().files["g.fnt"] = std::string("[HGEFONT]\nBitmap=fonts/glyphs.png\n\n") + c.line + "\n";
+        hgeFont f("g.fnt", false, "Font 'ui' of menu.res, line 4");
+        EXPECT_EQ(f.Glyph('A'), nullptr) << c.line;
+        EXPECT_EQ(engine().log, std::vector<std::string>{std::string("Font g.fnt, line 4: ") + c.report +
+                                                         " (used by Font 'ui' of menu.res, line 4)."});
+    }
 }
 
 TEST_F(FontTest, BadFilesLeaveAnEmptyFont) {
@@ -50,14 +84,14 @@ TEST_F(FontTest, BadFilesLeaveAnEmptyFont) {
     engine().files["empty.fnt"] = "";
     {
         hgeFont missing("nowhere.fnt");
-        EXPECT_TRUE(engine().log.empty());  // a missing file is silent
         hgeFont bad("bad.fnt");
         hgeFont empty("empty.fnt");
         EXPECT_EQ(bad.TextureHandle(), 0u);
         missing.Draw(0, 0, HGETEXT_LEFT, "AB");
         EXPECT_TRUE(engine().quads.empty());
     }
-    EXPECT_EQ(engine().log, (std::vector<std::string>{"Font bad.fnt has incorrect format.",
+    EXPECT_EQ(engine().log, (std::vector<std::string>{"Font nowhere.fnt can't be read; nothing is drawn with it.",
+                                                      "Font bad.fnt has incorrect format.",
                                                       "Font empty.fnt has incorrect format."}));
 }
 

@@ -245,6 +245,95 @@ TEST_F(ResourceLibraryTest, ScriptErrorsAreReportedAndParsingGoesOn) {
     EXPECT_NE(nullptr, rm.FindDesc(RES_SPRITE, "f"));
 }
 
+// A value that is missing or not written as its kind is reported on the
+// line of its parameter, naming the block; the block reads on, so nothing
+// else is reported.
+TEST_F(ResourceLibraryTest, ValueErrorsNameTheBlockAndTheLineOfTheParameter) {
+    struct Case {
+        const char* script;
+        const char* report;
+    } cases[] = {
+        {"Sprite sun { texture = t\n  rect = 0, 0\n  resgroup = 3 }\nSprite next { }",
+         "a.res, line 2: Sprite 'sun': rect needs 4 numbers but has 2 ('resgroup' follows); the missing ones keep "
+         "their defaults."},
+        {"Sprite s {\n hotspot = 5\n}",
+         "a.res, line 2: Sprite 's': hotspot needs 2 numbers but has 1 ('}' follows); the missing ones keep their "
+         "defaults."},
+        {"Target t { size = 64 zbuffer = true }",
+         "a.res, line 1: Target 't': size needs 2 whole numbers but has 1 ('zbuffer' follows); the missing ones keep "
+         "their defaults."},
+        {"Sprite s { zorder =\n}",
+         "a.res, line 1: Sprite 's': zorder needs 1 number but has 0 ('}' follows); the missing ones keep their "
+         "defaults."},
+        {"Sprite s { texture = }", "a.res, line 1: Sprite 's': texture needs a name, '}' found."},
+        {"Sprite s { rect = a, 0, 1, 1 }", "a.res, line 1: Sprite 's': rect value 'a' is not a number; read as 0."},
+        {"Texture t { mipmap = 1 }",
+         "a.res, line 1: Texture 't': mipmap value '1' is not true or false; read as false."},
+        {"Font ink {\n color = ZZZZZZZZ }",
+         "a.res, line 2: Font 'ink': color value 'ZZZZZZZZ' is not a colour of 1 to 8 hexadecimal digits; read as "
+         "FFFFFFFF."},
+        {"Sprite s { color = FF0000001 }",
+         "a.res, line 1: Sprite 's': color value 'FF0000001' is not a colour of 1 to 8 hexadecimal digits; read as "
+         "F0000001."},
+        {"Animation bird { frames = 0 }",
+         "a.res, line 1: Animation 'bird': frames = 0 is fewer than 1; it plays 1 frame."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Reports(c.script), std::vector<std::string>{c.report}) << c.script;
+    }
+
+    engine().files["a.res"] = cases[0].script;
+    hgeResourceLibrary rm("a.res");
+    const RSprite* sun = Desc<RSprite>(rm, RES_SPRITE, "sun");
+    EXPECT_EQ(3, sun->resgroup);
+    EXPECT_EQ((std::vector<float>{0, 0, 0, 0}), (std::vector<float>{sun->tx, sun->ty, sun->w, sun->h}));
+    EXPECT_NE(nullptr, rm.FindDesc(RES_SPRITE, "next"));
+
+    // A flag list that meets the end of its block ends there.
+    EXPECT_TRUE(Reports("Sprite s { blendmode = }\nSprite t { }").empty());
+}
+
+// What a definition makes but cannot make well is reported with the
+// definition's name, script and line; the object is made all the same.
+TEST_F(ResourceLibraryTest, ObjectsMadeBadlyNameTheirDefinition) {
+    engine().images["strip.png"] = {96, 32};
+    engine().files["a.res"] =
+        "Texture broken { filename = lost.png }\n"                                               // 1
+        "Sprite back { texture = no_such_texture }\n"                                            // 2
+        "Sprite torn { texture = broken }\n"                                                     // 3
+        "Animation box { texture = strip.png rect = 0, 0, 32, 32 frames = 30 }\n"                // 4
+        "Animation fits { texture = strip.png rect = 0, 0, 32, 32 frames = 3 }\n"                // 5
+        "Animation many { texture = strip.png rect = 32, 0, 32, 32 frames = 1000000000 }\n"      // 6
+        "Distortion pond { texture = no_pond mesh = 4, 4 }\n"                                    // 7
+        "Target huge { size = 100000, 100000 }\n"                                                // 8
+        "Font ink { filename = uix.fnt }\n";                                                      // 9
+    hgeResourceLibrary rm("a.res");
+    ASSERT_TRUE(engine().log.empty()) << engine().log.front();
+
+    EXPECT_NE(nullptr, rm.Sprite("back"));
+    EXPECT_NE(nullptr, rm.Sprite("torn"));
+    EXPECT_NE(nullptr, rm.Animation("box"));
+    EXPECT_NE(nullptr, rm.Animation("fits"));
+    EXPECT_NE(nullptr, rm.Animation("many"));
+    EXPECT_NE(nullptr, rm.DistortionGrid("pond"));
+    EXPECT_EQ(0u, rm.RenderTarget("huge"));
+    EXPECT_NE(nullptr, rm.Font("ink"));
+    EXPECT_EQ((std::vector<std::string>{
+                  "Sprite 'back' of a.res, line 2: its texture 'no_such_texture' is neither a texture resource nor "
+                  "a file that loads; it is drawn without one.",
+                  "Sprite 'torn' of a.res, line 3: its texture 'broken' can't be loaded; it is drawn without one.",
+                  "Animation 'box' of a.res, line 4: frames 4 to 30 of its 30 lie outside its texture 'strip.png' "
+                  "(96 x 32).",
+                  "Animation 'many' of a.res, line 6: frames 3 to 1000000000 of its 1000000000 lie outside its "
+                  "texture 'strip.png' (96 x 32).",
+                  "Distortion 'pond' of a.res, line 7: its texture 'no_pond' is neither a texture resource nor a "
+                  "file that loads; it is drawn without one.",
+                  "Target 'huge' of a.res, line 8: no render target of 100000 x 100000 could be created.",
+                  "Font uix.fnt can't be read; nothing is drawn with it (used by Font 'ink' of a.res, line 9).",
+              }),
+              engine().log);
+}
+
 TEST_F(ResourceLibraryTest, IncludesAreParsedOncePerLoad) {
     engine().files["main.res"] = "Include \"part.res\"\nInclude missing.res\nSprite after { }";
     engine().files["part.res"] = "Include main.res\nTexture t { filename = t.png }";

@@ -200,16 +200,30 @@ TEST_F(ParticleTest, FileRecordIsReadFieldByField) {
     EXPECT_TRUE(engine().log.empty());
 }
 
-TEST_F(ParticleTest, ShortOrMissingFileEmitsNothingAndLogsName) {
+TEST_F(ParticleTest, UnusableFileEmitsNothingAndLogsName) {
     engine().files["short.psi"] = Record().substr(0, 127);
-    for (const char* name : {"short.psi", "missing.psi"}) {
-        hgeParticleSystem ps(name, sprite());
+    std::string nan = Record();
+    nan.replace(12, 4, "\xFF\xFF\xFF\xFF");  // particle life minimum: NaN
+    engine().files["nan.psi"] = nan;
+    std::string infinite = Record();
+    infinite.replace(124, 4, std::string("\0\0\x80\x7F", 4));  // alpha variation: infinity
+    engine().files["inf.psi"] = infinite;
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {{"short.psi", "is shorter than 128 bytes"},
+                 {"missing.psi", "can't be read"},
+                 {"nan.psi", "holds no finite number at byte 12"},
+                 {"inf.psi", "holds no finite number at byte 124"}};
+    for (const Case& c : cases) {
+        hgeParticleSystem ps(c.name, sprite());
         ps.Start();
         ps.Tick(1.0f);
         ps.Tick(1.0f);
-        EXPECT_EQ(ps.AliveCount(), 0) << name;
+        EXPECT_EQ(ps.AliveCount(), 0) << c.name;
         ASSERT_FALSE(engine().log.empty());
-        EXPECT_NE(engine().log.back().find(name), std::string::npos);
+        EXPECT_EQ(engine().log.back(),
+                  std::string("Particle system file ") + c.name + " " + c.why + "; it emits nothing.");
     }
 }
 

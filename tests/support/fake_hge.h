@@ -314,9 +314,11 @@ public:
         return true;
     }
     void Gfx_RenderQuad(const hgeQuad* quad) override { quads.push_back(*quad); }
+    // Targets wider or taller than 16384 fail, as on a real device.
     HTARGET Target_Create(int width, int height, bool zbuffer) override {
         calls.push_back("Target_Create " + std::to_string(width) + " " + std::to_string(height) +
                         (zbuffer ? " z" : ""));
+        if (width > 16384 || height > 16384) return 0;
         handles[nextHandle] = "target";
         return nextHandle++;
     }

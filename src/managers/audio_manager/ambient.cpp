@@ -4,6 +4,7 @@
 #include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
+#include "common/log_text.h"
 #include "crush.h"
 #include "engine/hge_util.h"
 #include "helpers/values/trunc_int.h"
@@ -33,6 +34,36 @@ int Percent(float fraction) {
     return TruncToInt(std::round(static_cast<double>(percent)));
 }
 
+// Lines of a set that say nothing to the settings rules, and keys that no
+// sound has, are written to the log: they are most likely mistyped. A file
+// of garbage gives a few lines, each cut short, and their count.
+void WarnAboutStrayContent(const std::string& file, const std::string& text, const AmbientSetValues& set) {
+    const std::size_t kShownLines = 3;
+    const std::size_t kShownCharacters = 40;
+    const std::vector<engine::IniStrayLine> stray = engine::IniStrayLines(text);
+    for (std::size_t i = 0; i < stray.size() && i < kShownLines; ++i) {
+        const std::string& line = stray[i].text;
+        const std::string shown = line.size() > kShownCharacters ? line.substr(0, kShownCharacters) + "..." : line;
+        g_hge->System_Log("%s", EscapedForLog("WARNING: ambient set " + file + ", line " + ToString(stray[i].number) +
+                                              ": '" + shown + "' is no section, key=value or comment; it is ignored.")
+                                    .c_str());
+    }
+    if (stray.size() > kShownLines) {
+        g_hge->System_Log("WARNING: ambient set %s: %d more lines like these are ignored.", file.c_str(),
+                          static_cast<int>(stray.size() - kShownLines));
+    }
+    for (const auto& section : set) {
+        for (const auto& key : section.second) {
+            bool known = false;
+            for (const AmbientKey& k : kAmbientKeys) known = known || key.first == k.name;
+            if (known) continue;
+            g_hge->System_Log("%s", EscapedForLog("WARNING: ambient set " + file + ", [" + section.first + "] " +
+                                                  key.first + ": no such key; it is ignored.")
+                                        .c_str());
+        }
+    }
+}
+
 }  // namespace
 
 void AudioManager::AmbientLoad(const std::string& name) {
@@ -51,16 +82,19 @@ void AudioManager::AmbientLoad(const std::string& name) {
     if (name == m_ambientName && text == m_ambientText && !m_ambientSounds.empty()) return;
     m_ambientName = name;
     m_ambientText = text;
-    LoadAmbientSounds(ReadAmbientSet(text), engine::IniSectionNames(text));
+    const AmbientSetValues set = ReadAmbientSet(text);
+    WarnAboutStrayContent(path, text, set);
+    LoadAmbientSounds(set, engine::IniSectionNames(text), path);
 }
 
-void AudioManager::LoadAmbientSounds(const AmbientSetValues& set, const std::vector<std::string>& sections) {
+void AudioManager::LoadAmbientSounds(const AmbientSetValues& set, const std::vector<std::string>& sections,
+                                     const std::string& setFile) {
     for (const std::string& section : sections) {
         const std::string file = AmbientSoundFile(m_ambientFolder, section);
         AmbientData sound;
         sound.effect = g_hge->Effect_Load(file.c_str(), 0);
         if (sound.effect == 0) CRUSH("can't load file: " + file);
-        sound.params = ReadAmbientParams(set, section);
+        sound.params = ReadAmbientParams(set, section, setFile);
         // A sound of the same name loaded before would otherwise play on,
         // out of reach.
         const auto old = m_ambientSounds.find(section);

@@ -104,7 +104,8 @@ private:
     // Ends a duck: the stream volume goes back to what it was before the
     // duck, unless it was set to another while ducked.
     void EndDuck();
-    void LoadAmbientSounds(const AmbientSetValues& set, const std::vector<std::string>& sections);
+    void LoadAmbientSounds(const AmbientSetValues& set, const std::vector<std::string>& sections,
+                           const std::string& setFile);
     float GetParamValue(AmbientData& sound, const std::string& key);
     HCHANNEL StartAmbientSound(AmbientData& sound);
     void StopAmbientSound(AmbientData& sound);
@@ -134,22 +135,35 @@ private:
     int m_charactersVolume = 100;
 };
 
+// Longest time an effect keeps the music lowered, in seconds.
+constexpr float kLongestDuck = 60.0f;
+
 // The lines of an effects file into the effect table; `file` names it in
-// the failure for a line without its markers.
+// the failure for a line without its markers and in the warning for a
+// number that is not one (read as 0) or out of its range (volumes 0..100,
+// times 0..kLongestDuck: the nearest bound is used).
 std::map<std::string, AudioManager::EffectData> ReadEffectsData(std::istream& in, const std::string& file);
 
-// The keys of an ambient sound, in their order, with their defaults.
+// The keys of an ambient sound, in their order, with their defaults and the
+// bounds of their numbers.
 struct AmbientKey {
     const char* name;
     const char* def;
+    float low, high;
 };
 extern const AmbientKey kAmbientKeys[7];
 
 // The values of an ambient set's text, read in one pass.
 AmbientSetValues ReadAmbientSet(const std::string& iniText);
 
-// The parameters of one section of an ambient set; a missing key, or one
-// with no values, takes its default.
-std::vector<AudioManager::SoundParam> ReadAmbientParams(const AmbientSetValues& set, const std::string& section);
+// What is wrong with the text of a key: "" when it is a list of numbers and
+// ranges a/b, each number within the key's bounds.
+std::string AmbientValueProblem(const AmbientKey& key, const std::string& text);
+
+// The parameters of one section of an ambient set; a missing key takes its
+// default, and so does a key whose text is wrong, with a warning in the log
+// naming `file`, the section, the key and the text.
+std::vector<AudioManager::SoundParam> ReadAmbientParams(const AmbientSetValues& set, const std::string& section,
+                                                        const std::string& file = std::string());
 
 extern AudioManager* g_audioManager;

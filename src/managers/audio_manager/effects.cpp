@@ -3,9 +3,11 @@
 #include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
+#include "common/log_text.h"
 #include "crush.h"
 #include "managers/resourse_manager.h"
 
+#include <cstdlib>
 #include <fstream>
 
 
@@ -15,6 +17,41 @@ namespace {
 // `from` is npos.
 std::size_t FindMarker(const std::string& line, const char* marker, std::size_t from) {
     return from == std::string::npos ? std::string::npos : line.find(marker, from);
+}
+
+// Whether the text, blanks aside, is one decimal number and nothing more.
+bool IsNumberText(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::string number = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (number.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    char* end = nullptr;
+    std::strtod(number.c_str(), &end);
+    return end == number.c_str() + number.size();
+}
+
+// A number of an effect line, as the string-to-number conversion reads it,
+// limited to low..high; a text that is not a number, or a number out of the
+// range, is written to the log with what is used instead.
+template <typename T>
+T EffectNumber(const std::string& where, const char* marker, const std::string& text, T value, T low, T high) {
+    std::string problem;
+    if (!IsNumberText(text)) {
+        problem = "is not a number";
+        value = 0;
+    } else if (!(value >= low)) {
+        problem = "is below " + ToString(low);
+        value = low;
+    } else if (value > high) {
+        problem = "is above " + ToString(high);
+        value = high;
+    }
+    if (!problem.empty() && g_hge != nullptr) {
+        g_hge->System_Log("%s", EscapedForLog("WARNING: " + where + marker + text + ": the value " + problem + "; " +
+                                              ToString(value) + " is used.")
+                                    .c_str());
+    }
+    return value;
 }
 
 }  // namespace
@@ -32,11 +69,16 @@ std::map<std::string, AudioManager::EffectData> ReadEffectsData(std::istream& in
         const std::size_t t = FindMarker(line, " t", v == std::string::npos ? v : v + 2);
         const std::size_t m = FindMarker(line, " m", t == std::string::npos ? t : t + 2);
         if (m == std::string::npos) CRUSH("can't parse '" + file + "' line: " + ToString(number));
+        const std::string name = line.substr(0, v);
+        const std::string where = "'" + file + "' line " + ToString(number) + ": " + name;
+        const std::string volume = line.substr(v + 2, t - v - 2);
+        const std::string time = line.substr(t + 2, m - t - 2);
+        const std::string musicVolume = line.substr(m + 2);
         AudioManager::EffectData data;
-        data.volume = StrToInt(line.substr(v + 2, t - v - 2));
-        data.time = StrToFloat(line.substr(t + 2, m - t - 2));
-        data.musicVolume = StrToInt(line.substr(m + 2));
-        effects[line.substr(0, v)] = data;
+        data.volume = EffectNumber(where, " v", volume, StrToInt(volume), 0, 100);
+        data.time = EffectNumber(where, " t", time, StrToFloat(time), 0.0f, kLongestDuck);
+        data.musicVolume = EffectNumber(where, " m", musicVolume, StrToInt(musicVolume), 0, 100);
+        effects[name] = data;
     }
     return effects;
 }

@@ -3,11 +3,18 @@
 #include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
+#include "common/log_text.h"
 #include "crush.h"
 #include "engine/hge_util.h"
 
-const AmbientKey kAmbientKeys[7] = {{"volume", "1"},   {"pan", "0"},  {"pause", "0"}, {"loop", "0"},
-                                    {"playtime", "-1"}, {"fade", "0"}, {"delay", "0"}};
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+const AmbientKey kAmbientKeys[7] = {
+    {"volume", "1", 0.0f, 1.0f},       {"pan", "0", -1.0f, 1.0f},     {"pause", "0", 0.0f, FLT_MAX},
+    {"loop", "0", -FLT_MAX, FLT_MAX},  {"playtime", "-1", -FLT_MAX, FLT_MAX},
+    {"fade", "0", 0.0f, FLT_MAX},      {"delay", "0", 0.0f, FLT_MAX}};
 
 namespace {
 
@@ -22,7 +29,45 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A number written in decimal (sign, digits, point, exponent) and nothing
+// else, within the range of a float.
+bool ReadNumber(const std::string& text, double* value) {
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    char* end = nullptr;
+    *value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+std::string BoundsText(const AmbientKey& key) {
+    if (key.high == FLT_MAX) return "at least " + ToString(key.low);
+    return ToString(key.low) + " to " + ToString(key.high);
+}
+
 }  // namespace
+
+std::string AmbientValueProblem(const AmbientKey& key, const std::string& text) {
+    const std::vector<std::string> elements = SplitString(text, ",");
+    if (elements.empty()) return "no value";
+    for (const std::string& element : elements) {
+        const std::size_t slash = element.find('/');
+        std::vector<std::string> numbers = {element.substr(0, slash)};
+        if (slash != std::string::npos) numbers.push_back(element.substr(slash + 1));
+        for (const std::string& written : numbers) {
+            const std::string number = Trimmed(written);
+            double value = 0.0;
+            if (!ReadNumber(number, &value)) return "'" + number + "' is not a number";
+            if (!(std::fabs(value) <= FLT_MAX)) return number + " is out of range";
+            if (value < key.low || value > key.high) return number + " is not " + BoundsText(key);
+        }
+    }
+    return std::string();
+}
 
 AudioManager::SoundParam AudioManager::SoundParam::Parse(const std::string& name, const std::string& text) {
     SoundParam param;
@@ -64,7 +109,8 @@ AmbientSetValues ReadAmbientSet(const std::string& iniText) {
     return set;
 }
 
-std::vector<AudioManager::SoundParam> ReadAmbientParams(const AmbientSetValues& set, const std::string& section) {
+std::vector<AudioManager::SoundParam> ReadAmbientParams(const AmbientSetValues& set, const std::string& section,
+                                                        const std::string& file) {
     const auto values = set.find(LowerAscii(section));
     std::vector<AudioManager::SoundParam> params;
     for (const AmbientKey& key : kAmbientKeys) {
@@ -74,10 +120,18 @@ std::vector<AudioManager::SoundParam> ReadAmbientParams(const AmbientSetValues& 
             if (found != values->second.end()) text = found->second;
         }
         if (text.size() >= kValueBuffer) text.resize(kValueBuffer - 1);
-        AudioManager::SoundParam param = AudioManager::SoundParam::Parse(key.name, text);
-        // A key with nothing after its '=' would leave nothing to choose from.
-        if (param.values.empty()) param = AudioManager::SoundParam::Parse(key.name, key.def);
-        params.push_back(param);
+        // A wrong text, or a key with nothing after its '=' (which would
+        // leave nothing to choose from), takes the default.
+        const std::string problem = AmbientValueProblem(key, text);
+        if (!problem.empty()) {
+            if (g_hge != nullptr) {
+                const std::string warning = "WARNING: ambient set " + file + ", [" + section + "] " + key.name +
+                                            " = '" + text + "': " + problem + "; the default " + key.def + " is used.";
+                g_hge->System_Log("%s", EscapedForLog(warning).c_str());
+            }
+            text = key.def;
+        }
+        params.push_back(AudioManager::SoundParam::Parse(key.name, text));
     }
     return params;
 }

@@ -1,3 +1,4 @@
+#include "common/common.h"
 #include "crush.h"
 #include "helpers/gfx/hgesprite.h"
 #include "lua_fixture.h"
@@ -87,7 +88,7 @@ protected:
         FakeHge::Instance().ResetState();
         helpers::SetEngineFactory(&FakeHge::Create);
         FakeHge::Instance().files["static.res"] = "Sprite back { rect = 0, 0, 8, 8 }\n";
-        Run("t = { sprite = 'back', none = '', unknown = 'nothing', tbl = {} }");
+        Run("t = { sprite = 'back', none = '', unknown = 'nothing', tbl = {}, over = 'nosuch_snd' }");
         lua_getglobal(g_luaState, "t");
     }
     GlobalOwner<ResourseManager> resources_{g_resourceManager};
@@ -117,6 +118,27 @@ TEST_F(ResourceFields, ReadersGiveDefaultsUntilTheManagerExists) {
     EXPECT_EQ(lua_get_field_animation(L, "missing"), nullptr);
     EXPECT_EQ(lua_get_field_font(L, "unknown"), nullptr);
     EXPECT_EQ(lua_get_field_particles(L, "none", nullptr), nullptr);
+}
+
+// A sound name that gives no sound is logged with its field and, when there
+// is one, what the fields describe.
+TEST_F(ResourceFields, ASoundNameThatGivesNoSoundIsLoggedWithItsField) {
+    lua_State* L = g_luaState;
+    ResourseManager::Init(resources_, "static.res", "");
+    HGE* const hge = g_hge;
+    g_hge = &FakeHge::Instance();
+    {
+        const FieldOwner owner("control 'play' on screen 'g_main'");
+        EXPECT_EQ(lua_get_field_effect(L, "over", 7), 0u);
+    }
+    EXPECT_EQ(lua_get_field_effect(L, "over", 7), 0u);
+    g_hge = hge;
+    EXPECT_EQ(FakeHge::Instance().log,
+              (std::vector<std::string>{
+                  "WARNING: over of control 'play' on screen 'g_main' names 'nosuch_snd': no sound resource or sound "
+                  "file of that name loads; nothing is played.",
+                  "WARNING: over names 'nosuch_snd': no sound resource or sound file of that name loads; nothing is "
+                  "played."}));
 }
 
 }  // namespace

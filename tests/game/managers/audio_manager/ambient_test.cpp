@@ -197,6 +197,53 @@ TEST(AmbientSet, ReadsEachSectionOnceAsTheSettingsRulesRead) {
     EXPECT_EQ(set.count(""), 0u);
 }
 
+// A value that is not a list of numbers and ranges within its key's bounds
+// is logged with the file, the section, the key and the text, and the key
+// takes its default; so are lines and keys that mean nothing to a set.
+TEST_F(Ambient, WrongValuesAreLoggedAndTakeTheirDefaults) {
+    Set("[birds]\n"            // 1
+        "volume=loud\n"        // 2
+        "pause=-3/-6\n"        // 3
+        "fade=1e308\n"         // 4
+        "pan=0.5\n"            // 5
+        "volme=0.5\n"          // 6
+        "[wind]\n"             // 7
+        "delay=\n"             // 8
+        "loop=1\n"             // 9
+        "\x01\xFEgarbage\n"   // 10
+        "a line far longer than anything a log line should quote\n"
+        "three\nfour\nfive\n",  // 11 to 14: only their count is logged
+        {"birds", "wind"});
+    manager_->AmbientLoad("set");
+    const auto value = [&](const std::string& sound, const std::string& key) {
+        for (const AudioManager::SoundParam& param : manager_->GetAmbientSounds().at(sound).params) {
+            if (param.name == key && param.values.size() == 1) return param.values[0].value;
+        }
+        return -99.0f;
+    };
+    EXPECT_EQ(value("birds", "volume"), 1.0f);
+    EXPECT_EQ(value("birds", "pause"), 0.0f);
+    EXPECT_EQ(value("birds", "fade"), 0.0f);
+    EXPECT_EQ(value("birds", "pan"), 0.5f);
+    EXPECT_EQ(value("wind", "delay"), 0.0f);
+    EXPECT_EQ(value("wind", "loop"), 1.0f);
+
+    const std::string set = "WARNING: ambient set " + (dir_ / "env/set.ini");
+    const std::string log = Log();
+    for (const std::string& line :
+         {set + ", line 10: '\\x01\\xFEgarbage' is no section, key=value or comment; it is ignored.",
+          set + ", line 11: 'a line far longer than anything a log li...' is no section, key=value or comment; it "
+                "is ignored.",
+          set + ": 2 more lines like these are ignored.",
+          set + ", [birds] volme: no such key; it is ignored.",
+          set + ", [birds] volume = 'loud': 'loud' is not a number; the default 1 is used.",
+          set + ", [birds] pause = '-3/-6': -3 is not at least 0; the default 0 is used.",
+          set + ", [birds] fade = '1e308': 1e308 is out of range; the default 0 is used.",
+          set + ", [wind] delay = '': no value; the default 0 is used."}) {
+        EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
+    }
+}
+
 TEST_F(Ambient, PlaytimeStopsASoundForGood) {
     Set("[wind]\nloop=1\nplaytime=1\n", {"wind"});
     manager_->AmbientLoad("set");

@@ -45,6 +45,48 @@ TEST(EffectsData, ReadsMarkersNumbersAndLineEnds) {
     }
 }
 
+// A number that is not one, or lies out of its range, is logged with the
+// file, the line and the text, and read as 0 or the nearest bound: no entry
+// keeps the music lowered for good.
+TEST_F(AudioManagerTest, EffectNumbersThatAreWrongAreLoggedAndLimited) {
+    testing_support::WriteFile(dir_ / "fx.ini",
+                               "loud v-5 t0.5 m30\n"     // 1
+                               "voice v80 tnan m40\n"    // 2
+                               "lower v80 t1e30 m40\n"   // 3
+                               "soft v150 t1 m-1\n"      // 4
+                               "word vloud t1 m20\n");   // 5
+    manager_->LoadEffectsData(dir_ / "fx.ini");
+    const struct {
+        const char* name;
+        int volume;
+        float time;
+        int musicVolume;
+    } expected[] = {{"loud", 0, 0.5f, 30}, {"voice", 80, 0, 40}, {"lower", 80, kLongestDuck, 40},
+                    {"soft", 100, 1, 0},   {"word", 0, 1, 20}};
+    for (const auto& e : expected) {
+        const AudioManager::EffectData& data = manager_->GetEffects().at(e.name);
+        EXPECT_EQ(data.volume, e.volume) << e.name;
+        EXPECT_EQ(data.time, e.time) << e.name;
+        EXPECT_EQ(data.musicVolume, e.musicVolume) << e.name;
+    }
+    const std::string file = "WARNING: '" + (dir_ / "fx.ini") + "' line ";
+    const std::string log = Log();
+    for (const std::string& line : {file + "1: loud v-5: the value is below 0; 0 is used.",
+                                    file + "2: voice tnan: the value is not a number; 0 is used.",
+                                    file + "3: lower t1e30: the value is above 60; 60 is used.",
+                                    file + "4: soft v150: the value is above 100; 100 is used.",
+                                    file + "4: soft m-1: the value is below 0; 0 is used.",
+                                    file + "5: word vloud: the value is not a number; 0 is used."}) {
+        EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
+    }
+
+    manager_->MusicPlay("music", -1, 60.0f);
+    manager_->PlayEffect("lower");
+    EXPECT_EQ(StreamVolume(), 40);
+    Run(kLongestDuck + 1.0f, 0.5f);
+    EXPECT_EQ(StreamVolume(), 75);
+}
+
 TEST_F(AudioManagerTest, MissingAndEmptyEffectsFiles) {
     ExpectFailure([&] { manager_->LoadEffectsData(dir_ / "none.ini"); }, "can't open '" + (dir_ / "none.ini") + "'.");
     testing_support::WriteFile(dir_ / "empty.ini", "; nothing\n");
