@@ -30,14 +30,6 @@ namespace {
 
 const float kDegreesToRadians = 0.017453292f;
 
-// The keys that the screen base reads from every screen's table.
-const FieldSpecs kScreenKeys = {
-    {"background", FieldKind::kAny},
-    {"controls", FieldKind::kAny},
-    {"on_fade_in", FieldKind::kText},
-    {"on_fade_out", FieldKind::kText},
-};
-
 const FieldSpecs kLocationKeys = {
     {"hint_particles", FieldKind::kAny},
     {"on_all_found", FieldKind::kText},
@@ -257,7 +249,7 @@ LocationScreen::LocationScreen(HGE* hge, const std::string& scriptFile, const st
     : AScreen(hge, scriptFile, tableName) {
     lua_State* L = g_luaState;
     if (PushTable(L, tableName)) {
-        lua_warn_about_fields(L, {&kScreenKeys, &kLocationKeys}, TextName());
+        lua_warn_about_fields(L, {&AScreen::TableKeys(), &kLocationKeys}, TextName());
         LoadHintSettings(L);
         m_onAllFound = lua_get_field_string(L, "on_all_found", "FoundAllItemsOnCurrentLocation");
         lua_pop(L, 1);
