@@ -11,6 +11,7 @@
 #include "helpers/gui/hgegui.h"
 #include "iscreen.h"
 #include "lua_support/lua_call.h"
+#include "lua_support/run_bound.h"
 #include "managers/cursor_manager.h"
 #include "player.h"
 #include "scene_work.h"
@@ -147,6 +148,9 @@ AGameWindow* AGameWindow::Window() {
 }
 
 bool AGameWindow::FrameFunc() {
+    // The frame's script callbacks are one entry: together they stay under
+    // the scripts' run bound.
+    const ScriptEntry scripts;
     AGameWindow* window = Window();
     CRUSH_ASSERT(ms_hge != NULL, "error");
     const float deltaTime = ms_hge->Timer_GetDelta();
