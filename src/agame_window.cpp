@@ -6,17 +6,23 @@
 #include "process_state.h"
 #include "common/volume_setting.h"
 #include "crush.h"
+#include "engine/hge_util.h"
 #include "engine/platform/platform.h"
 #include "gui_common_controls/console.h"
 #include "helpers/gui/hgegui.h"
 #include "iscreen.h"
+#include "lua_support/global_function.h"
 #include "lua_support/lua_call.h"
+#include "lua_support/lua_state.h"
+#include "lua_support/run_bound.h"
 #include "managers/cursor_manager.h"
 #include "player.h"
 #include "scene_work.h"
 #include "script_api/lua_support/hge_table.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 HGE*& AGameWindow::ms_hge = g_gameWindowStatics.hge;
 AGameWindow*& AGameWindow::ms_gameWindow = g_gameWindowStatics.window;
@@ -27,6 +33,51 @@ namespace {
 // The program's icon resource number.
 const char* const kIconResource = "104";
 }  // namespace
+
+std::string AGameWindow::InitialSettingsPath() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(kInitialConfigPath, error);
+    return error ? kInitialConfigPath : path.string();
+}
+
+std::string AGameWindow::InitialSettingsProblem() {
+    const std::string file = "the installation's settings file '" + InitialSettingsPath() + "'";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(kInitialConfigPath, error);
+    if (!std::filesystem::exists(status)) return file + " is missing";
+    if (std::filesystem::is_directory(status)) return file + " cannot be read (it is a folder)";
+    std::string text;
+    if (!engine::ReadWholeFile(kInitialConfigPath, &text)) return file + " cannot be read";
+    return "";
+}
+
+std::string AGameWindow::InitialSettingsWarning(const std::string& packFile) {
+    const std::string file = "the installation's settings file '" + InitialSettingsPath() + "'";
+    std::string what = InitialSettingsProblem();
+    std::string text;
+    const bool read = what.empty() && engine::ReadWholeFile(kInitialConfigPath, &text);
+    const bool noTitle = !read || !engine::IniLookup(text, "game", "title");
+    const bool noPassword = (!read || !engine::IniLookup(text, "game", "pack_password")) && IsFileExists(packFile);
+    if (read && engine::IniSectionNames(text).empty()) {
+        what = file + " holds no settings (no [section] line)";
+    } else if (read && (noTitle || noPassword)) {
+        what = file + " has no " +
+               (noTitle && noPassword ? "title or pack_password" : noTitle ? "title" : "pack_password") +
+               " in section [game]";
+    }
+    if (what.empty()) return "";
+    std::string taken;
+    if (noTitle) taken += "; the game is called 'no title...'";
+    if (noPassword) taken += "; the pack " + packFile + " is opened without a pass phrase";
+    return "WARNING: " + what + ": every setting missing there takes its default" + taken + ".";
+}
+
+std::string AGameWindow::SettingsCopyFailure(const std::string& target) {
+    std::string why = InitialSettingsProblem();
+    if (why.empty()) why = "the copy cannot be written to '" + target + "'";
+    why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    return "can't copy config.ini to user folder. " + why + ".";
+}
 
 AGameWindow::AGameWindow(HGE* hge, const std::string& name)
     : Object(name), m_windowGui(std::make_unique<hgeGUIContainer>()) {
@@ -103,9 +154,8 @@ void AGameWindow::Start(const std::string& title) {
     }
     ms_hge->System_SetState(HGE_INIFILE, (g_userDataPath + g_iniFileName).c_str());
     if (!platform::PathExists(g_userDataPath + g_iniFileName)) {
-        if (!platform::CopyFileOverwrite(kInitialConfigPath, GetUserDataPath(title) + "config.ini")) {
-            CRUSH("can't copy config.ini to user folder.");
-        }
+        const std::string target = GetUserDataPath(title) + "config.ini";
+        if (!platform::CopyFileOverwrite(kInitialConfigPath, target)) CRUSH(SettingsCopyFailure(target));
     }
 
     ms_hge->System_SetState(HGE_FRAMEFUNC, &AGameWindow::FrameFunc);
@@ -132,7 +182,7 @@ void AGameWindow::Start(const std::string& title) {
     ms_hge->System_SetState(HGE_MUSVOLUME, 100);
     ms_hge->System_SetState(HGE_SAMPLERATE, 44100);
     ms_hge->System_SetState(HGE_STREAMVOLUME, ReadVolumeSetting(ms_hge, "stream_volume", 75));
-    g_fadeTime = ms_hge->Ini_GetFloat("settings", "fade_time", g_fadeTime);
+    g_fadeTime = ReadFadeTimeSetting(ms_hge, g_fadeTime);
 
     CRUSH_ASSERT(PreInit(), "Error: PreInit() failed.");
     CRUSH_ASSERT(ms_hge->System_Initiate(), "Call System_Initiate() return error.");
@@ -147,6 +197,9 @@ AGameWindow* AGameWindow::Window() {
 }
 
 bool AGameWindow::FrameFunc() {
+    // The frame's script callbacks are one entry: together they stay under
+    // the scripts' run bound.
+    const ScriptEntry scripts;
     AGameWindow* window = Window();
     CRUSH_ASSERT(ms_hge != NULL, "error");
     const float deltaTime = ms_hge->Timer_GetDelta();
@@ -200,6 +253,14 @@ bool AGameWindow::QueryExit() {
     if (!g_exitHandlerName.empty()) {
         const std::shared_ptr<IScreen> screen = GetCurrentScreen();
         if (screen && screen->GetId() == kSplashScreenId) return true;
+        // The name comes from the settings: a missing function names them.
+        if (g_luaState != nullptr) {
+            LUA_PUSH_GLOBAL_FUNCTION(g_luaState, g_exitHandlerName,
+                                     "Can't find Lua function:'" + g_exitHandlerName +
+                                         "'. It is the exit handler that exit_game_window_handler in section "
+                                         "[settings] of '" + HGE_GetStateString(ms_hge, HGE_INIFILE) + "' names.");
+            lua_pop(g_luaState, 1);
+        }
         lua_call_function(g_exitHandlerName.c_str(), "");
         return false;
     }

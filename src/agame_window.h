@@ -60,12 +60,27 @@ public:
     // closes it; it closes by itself when developer mode ends.
     static void HandleConsoleKey();
 
+    // The warning for the log when the installation's settings file is
+    // missing, unreadable or holds no settings, or lacks the game's title or,
+    // while there is a pack `packFile`, its pass phrase: what is wrong, with
+    // the file's path, and the defaults taken for it. "" when all is there.
+    static std::string InitialSettingsWarning(const std::string& packFile);
+
     // Kept in process_state.cpp, with the other process-wide objects.
     static HGE*& ms_hge;
     static AGameWindow*& ms_gameWindow;
     static int& counter;
 
 protected:
+    // The installation's settings file, with the program folder in front.
+    static std::string InitialSettingsPath();
+    // "" when the installation's settings file can be read, else what is
+    // wrong with it, naming it ("the installation's settings file '...' is
+    // missing").
+    static std::string InitialSettingsProblem();
+    // The failure text of a copy of the installation's settings file to
+    // `target` that did not come about, with the reason.
+    static std::string SettingsCopyFailure(const std::string& target);
     // The window of the process; fails the assertion when there is none.
     static AGameWindow* Window();
     // The engine callbacks; each reaches ms_gameWindow.

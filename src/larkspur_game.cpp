@@ -171,6 +171,8 @@ std::string Game::ReadInitialSetting(const char* section, const char* key, const
 }
 
 void Game::AttachPack() {
+    const std::string warning = InitialSettingsWarning(kPackFile);
+    if (!warning.empty()) g_hge->System_Log("%s", warning.c_str());
     // The pass phrase is the installation's; without one the pack is plain.
     const std::string password = ReadInitialSetting("game", "pack_password", "");
     g_hge->Resource_AttachPack(kPackFile, password.empty() ? nullptr : password.c_str());
@@ -203,7 +205,7 @@ void Game::CheckSettingsVersion() {
         for (const std::string& name : tables) DeleteLogged(folder + name);
         DeleteLogged(folder + "config.ini");
         if (!platform::CopyFileOverwrite(kInitialConfigPath, folder + "config.ini")) {
-            CRUSH("can't copy config.ini to user folder.");
+            CRUSH(SettingsCopyFailure(folder + "config.ini"));
         }
         // Read again: the player's settings are the fresh copy now.
         g_hge->System_SetState(HGE_INIFILE, HGE_GetStateString(g_hge, HGE_INIFILE).c_str());

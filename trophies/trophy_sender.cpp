@@ -4,6 +4,7 @@
 #include "trophies/scramble.h"
 #include "trophies/server_reply.h"
 
+#include <cctype>
 #include <cstdio>
 #include <system_error>
 
@@ -19,27 +20,39 @@ std::string Seconds(float seconds) {
     return text;
 }
 
-// The log line that says what went wrong beyond the status; empty for none.
-std::string ProblemText(HttpPostProblem problem, const std::string& host, float timeOut) {
+// What went wrong beyond the status, as a sentence without its full stop;
+// empty for nothing.
+std::string ProblemSentence(HttpPostProblem problem, const std::string& host, float timeOut) {
     switch (problem) {
         case HttpPostProblem::kNone:
             return "";
         case HttpPostProblem::kNameNotFound:
-            return "\nThe server's name has no address: " + host + "\n";
+            return "The server's name has no address: " + host;
         case HttpPostProblem::kNameTimedOut:
-            return "\nNo name server answered for " + host + " within " + Seconds(timeOut) + " s.\n";
+            return "No name server answered for " + host + " within " + Seconds(timeOut) + " s";
         case HttpPostProblem::kNoConnection:
-            return "\nNo connection to the server " + host + ".\n";
+            return "No connection to the server " + host;
         case HttpPostProblem::kSendFailed:
-            return "\nThe connection to the server was lost while the request was sent.\n";
+            return "The connection to the server was lost while the request was sent";
         case HttpPostProblem::kTimedOut:
-            return "\nNo reply from the server within " + Seconds(timeOut) + " s.\n";
+            return "No reply from the server within " + Seconds(timeOut) + " s";
         case HttpPostProblem::kTooLong:
-            return "\nThe server's reply is longer than " + std::to_string(kMaxHttpReply) + " bytes.\n";
+            return "The server's reply is longer than " + std::to_string(kMaxHttpReply) + " bytes";
         case HttpPostProblem::kInvalidReply:
-            return "\nThe server's reply is not valid HTTP.\n";
+            return "The server's reply is not valid HTTP";
     }
     return "";
+}
+
+// The sentence as a reason: its first letter small; a send that ran out of
+// time says so first.
+std::string ProblemReason(HttpPostProblem problem, const std::string& sentence) {
+    std::string reason = sentence;
+    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    if (problem == HttpPostProblem::kNameTimedOut || problem == HttpPostProblem::kTimedOut) {
+        reason = "time-out: " + reason;
+    }
+    return reason;
 }
 
 }  // namespace
@@ -66,6 +79,7 @@ void TrophySender::SendAsync(const HallOfFameData& data, const std::string& host
     m_path = path;
     m_logger = logger;
     m_timeOut = timeOut;
+    m_reasonTaken = false;
     try {
         m_worker = std::thread(&TrophySender::SendThreadProc, this);
     } catch (const std::system_error&) {
@@ -84,6 +98,8 @@ bool TrophySender::Rearm() {
     m_timeOut = 0.0f;
     m_resultCode = 0;
     m_resultUrl.clear();
+    m_resultReason.clear();
+    m_reasonTaken = false;
     m_state.store(kArmed, std::memory_order_relaxed);
     return true;
 }
@@ -95,21 +111,34 @@ void TrophySender::SendThreadProc(TrophySender* sender) {
     } catch (...) {
         // Nothing leaves the worker: a failure of its own is a system error.
         Write(sender->m_logger, "\nThe trophy send failed.\n");
-        sender->Finish(kTrophySystemError, "");
+        sender->Finish(kTrophySystemError, "", "the send failed on its thread");
     }
 }
 
-void TrophySender::Finish(int code, const std::string& url) {
+std::string TrophySender::Destination() const {
+    const std::string path = m_path.empty() || m_path[0] != '/' ? "/" + m_path : m_path;
+    return HostField(SplitHostPort(m_host)) + path;
+}
+
+void TrophySender::Finish(int code, const std::string& url, const std::string& reason) {
     m_resultCode = code;
     m_resultUrl = url;
+    m_resultReason = reason + " (" + Destination() + ")";
     m_state.store(kFinished, std::memory_order_release);
+}
+
+std::string TrophySender::TakeResultReason() {
+    if (GetState() != kFinished || m_reasonTaken) return "";
+    m_reasonTaken = true;
+    return m_resultReason;
 }
 
 void TrophySender::Send() {
     std::string body;
     if (!PrepareBody(m_logger, m_data, body)) {
         Write(m_logger, "Can't generate or crypt data.\n");
-        Finish(kTrophyInvalidData, "");
+        Finish(kTrophyInvalidData, "",
+               "the record is not sent: a text of it is too long or holds a character other than printable ASCII");
         return;
     }
 
@@ -122,17 +151,26 @@ void TrophySender::Send() {
 
     Write(m_logger, "\nserver return(status): " + std::to_string(http.status) + "\nserver message(body): " +
                         http.body + "\n");
-    const std::string problem = ProblemText(http.problem, m_host, m_timeOut);
+    const std::string problem = ProblemSentence(http.problem, m_host, m_timeOut);
+    std::string reason;
     if (!problem.empty()) {
-        Write(m_logger, problem);
-    } else if (forced < 0 && !reply.hasCode) {
+        Write(m_logger, "\n" + problem + ".\n");
+        reason = ProblemReason(http.problem, problem);
+    } else if (forced >= 0) {
+        reason = "the server answered with HTTP status " + std::to_string(http.status);
+    } else if (!reply.hasCode) {
         Write(m_logger, "\nNo result code in the server's reply.\n");
         code = kTrophySystemError;
-    } else if (forced < 0 && ResultCodeName(code) == nullptr) {
-        Write(m_logger, "\nUnknown result code " + std::to_string(code) + " in the server's reply.\n");
+        reason = "the server's reply holds no result code (CODE=)";
+    } else if (ResultCodeName(code) == nullptr) {
+        const std::string unknown = "Unknown result code " + std::to_string(code) + " in the server's reply";
+        Write(m_logger, "\n" + unknown + ".\n");
         code = kTrophySystemError;
+        reason = "the server's reply has an unknown result code, " + std::to_string(reply.code);
+    } else {
+        reason = "the server's answer";
     }
-    Finish(code, reply.url);
+    Finish(code, reply.url, reason);
 }
 
 bool TrophySender::PrepareBody(net::ILogger* logger, const HallOfFameData& data, std::string& body) {

@@ -41,6 +41,12 @@ public:
     // The result of the last send; read them only once GetState() is kFinished.
     int GetResultCode() const { return m_resultCode; }
     const std::string& GetResultUrl() const { return m_resultUrl; }
+    // Why the last send ended with its result, in a few words, and where it
+    // went: "the reply is not valid HTTP (hall.example:8080/post)". It holds
+    // neither the request nor the reply, so nothing secret. Given once: the
+    // first call after the send finished has it, every other call gets "".
+    // Main thread only, as SendAsync.
+    std::string TakeResultReason();
 
     static void SendThreadProc(TrophySender* sender);
     // Builds the XML body, logs it and scrambles it; false, with the body
@@ -49,7 +55,9 @@ public:
 
 private:
     void Send();
-    void Finish(int code, const std::string& url);
+    void Finish(int code, const std::string& url, const std::string& reason);
+    // Where the send goes, for the reason: the host's field and the path.
+    std::string Destination() const;
 
     HallOfFameData m_data;
     std::string m_host;
@@ -59,6 +67,8 @@ private:
     std::atomic<int> m_state{kArmed};
     int m_resultCode = 0;
     std::string m_resultUrl;
+    std::string m_resultReason;
+    bool m_reasonTaken = false;  // main thread only
     std::thread m_worker;
     std::optional<NameLookupSettings> m_lookup;
 };

@@ -4,7 +4,10 @@
 #include "engine/platform/platform.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -44,14 +47,35 @@ void InitCommon(HGE* hge) {
     for (int f = 1; f <= 12; ++f) g_keyNames[static_cast<std::size_t>(111 + f)] = "HGEK_F" + std::to_string(f);
 }
 
+namespace {
+
+const char* const kUserPathFailure = "Error: can't get user path to application data.";
+
+// Makes the folder when it is missing; fails naming it and why not.
+void MakeUserFolder(const std::string& path, const std::string& name) {
+    if (platform::PathExists(path) || platform::CreateFolder(path)) return;
+    const int error = errno;
+    std::string why = std::strerror(error);
+    if (error == ENAMETOOLONG && name.size() > NAME_MAX) {
+        why = "the folder name made from the game's title is too long (" + std::to_string(name.size()) +
+              " bytes, at most " + std::to_string(NAME_MAX) + ")";
+    }
+    CRUSH(std::string(kUserPathFailure) + " Can't create the folder: " + why + ": '" + path + "'.");
+}
+
+}  // namespace
+
 std::string GetUserDataPath(const std::string& title) {
-    const char* kFailure = "Error: can't get user path to application data.";
     std::string path = platform::ApplicationDataFolder();
-    if (path.empty()) CRUSH(kFailure);
+    if (path.empty()) {
+        CRUSH(std::string(kUserPathFailure) +
+              " Neither XDG_DATA_HOME (an absolute path) nor HOME names a folder that can be made.");
+    }
     path += "/Tarsel/";
-    if (!platform::PathExists(path) && !platform::CreateFolder(path)) CRUSH(kFailure);
-    path += platform::SafeFolderName(title) + "/";
-    if (!platform::PathExists(path) && !platform::CreateFolder(path)) CRUSH(kFailure);
+    MakeUserFolder(path, "Tarsel");
+    const std::string name = platform::SafeFolderName(title);
+    path += name + "/";
+    MakeUserFolder(path, name);
     return path;
 }
 

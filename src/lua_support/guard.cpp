@@ -1,6 +1,7 @@
 #include "lua_support/guard.h"
 
 #include "crush.h"
+#include "lua_support/run_bound.h"
 #include "lua_support/text.h"
 
 #include <exception>
@@ -92,7 +93,11 @@ int lua_protected_call(lua_State* L, int nargs, int nresults) {
     // An exception still kept here was raised into a script that caught the
     // error itself; it belongs to no call any more.
     g_kept.exception = nullptr;
-    const int status = lua_pcall(L, nargs, nresults, 0);
+    int status = 0;
+    {
+        const ScriptEntry entry;
+        status = lua_pcall(L, nargs, nresults, 0);
+    }
     if (status != 0 && g_kept.exception) {
         std::exception_ptr kept = g_kept.exception;
         g_kept.exception = nullptr;

@@ -20,7 +20,8 @@ int lua_guarded(lua_State* L) {
     return lua_call_guarded(L, F);
 }
 
-// lua_pcall without an error handler. When the error is one that the guard
+// lua_pcall without an error handler, as an entry into the scripts under
+// their run bound (run_bound.h). When the error is one that the guard
 // raised, the error value is popped and the kept exception is thrown on;
 // otherwise the status is returned as lua_pcall gives it.
 int lua_protected_call(lua_State* L, int nargs, int nresults);

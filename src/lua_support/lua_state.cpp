@@ -2,6 +2,7 @@
 
 #include "crush.h"
 #include "lua_support/guard.h"
+#include "lua_support/run_bound.h"
 #include "lua_support/text.h"
 
 #include <string>
@@ -38,6 +39,7 @@ void lua_init(void (*registerFunctions)(lua_State* L)) {
     luaL_openlibs(L);
     lua_register(L, "dofile", DoFile);
     lua_atpanic(L, lua_panic);
+    lua_install_run_bound(L);
     registerFunctions(L);
 
     if (luaL_loadfile(L, kUserDataScript) != 0 || lua_protected_call(L, 0, LUA_MULTRET) != 0) {

@@ -249,9 +249,12 @@ TEST_F(GameWindow, ExitRequest) {
     EXPECT_TRUE(game_->QueryExit());
     EXPECT_EQ(Calls(), "save ");
 
+    // The missing handler's failure names the setting that names it.
     g_exitHandlerName = "NoSuchHandler";
     AGameWindow::SetCurrentScreen(std::make_shared<FakeScreen>("g_main_screen"));
-    ExpectFailure([] { game_->QueryExit(); }, "Can't find Lua function:'NoSuchHandler'.");
+    ExpectFailure([] { game_->QueryExit(); },
+                  "Can't find Lua function:'NoSuchHandler'. It is the exit handler that exit_game_window_handler in "
+                  "section [settings] of 'player.ini' names.");
 }
 
 TEST_F(GameWindow, FocusPausesSoundAndTellsTheListeners) {
@@ -323,6 +326,60 @@ TEST_F(GameWindow, ConsoleKeyOpensTheConsoleInDeveloperModeOnly) {
     Callbacks::CallFrame();
     EXPECT_FALSE(console->IsOpen());
     g_developerMode = developer;
+}
+
+// The installation's settings file as the start finds it, in a program
+// folder of the test's own: what the log is told when it is missing,
+// unreadable or lacks what the start reads from it.
+TEST(InitialSettings, FileThatLacksWhatTheStartReadsIsNamedInAWarning) {
+    const struct {
+        const char* what;
+        const char* settings;  // nullptr: no file; "/": a folder
+        bool pack;
+        const char* warning;   // after the file's path; "" for none
+    } cases[] = {
+        {"whole", "[game]\ntitle=T\npack_password=p\n", true, ""},
+        {"no pack to open", "[game]\ntitle=T\n", false, ""},
+        {"an empty title is a title", "[game]\ntitle=\n", false, ""},
+        {"missing", nullptr, true,
+         "' is missing: every setting missing there takes its default; the game is called 'no title...'; the pack "
+         "assets.dat is opened without a pass phrase."},
+        {"a folder", "/", false,
+         "' cannot be read (it is a folder): every setting missing there takes its default; the game is called "
+         "'no title...'."},
+        {"garbage", "\x01\x7F\xFF binary noise\n=\n", true,
+         "' holds no settings (no [section] line): every setting missing there takes its default; the game is "
+         "called 'no title...'; the pack assets.dat is opened without a pass phrase."},
+        {"no title", "[game]\npack_password=p\n", true,
+         "' has no title in section [game]: every setting missing there takes its default; the game is called "
+         "'no title...'."},
+        {"no pass phrase", "[game]\ntitle=T\n[settings]\n", true,
+         "' has no pack_password in section [game]: every setting missing there takes its default; the pack "
+         "assets.dat is opened without a pass phrase."},
+    };
+    char buffer[4096];
+    const std::string old = ::getcwd(buffer, sizeof(buffer));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir program;
+        const std::string file = program / kInitialConfigPath;
+        if (c.settings == nullptr) {
+            testing_support::MakeDirs(program / "assets/system/all_user_initial_data");
+        } else if (std::string(c.settings) == "/") {
+            testing_support::MakeDirs(file);
+        } else {
+            testing_support::WriteFile(file, c.settings);
+        }
+        if (c.pack) testing_support::WriteFile(program / "assets.dat", "PK");
+        ASSERT_EQ(::chdir(program.Path().c_str()), 0);
+        const std::string warning = AGameWindow::InitialSettingsWarning("assets.dat");
+        ASSERT_EQ(::chdir(old.c_str()), 0);
+        if (c.warning[0] == '\0') {
+            EXPECT_EQ(warning, "");
+        } else {
+            EXPECT_EQ(warning, "WARNING: the installation's settings file '" + file + c.warning);
+        }
+    }
 }
 
 }  // namespace

@@ -173,6 +173,109 @@ TEST(SampleUserData, DamagedFoundRecordsAreKeptAsBrokenAndTheirLocationStartsAfr
     }
 }
 
+// A plain field of another kind is reported as damage, the save is kept
+// beside it as it was, and the field starts as a new player's: the next save
+// does not carry the bad value, nor lose it.
+TEST(SampleUserData, PlainFieldsOfAnotherKindAreReportedKeptAndStartAfresh) {
+    const struct {
+        const char* fields;
+        const char* why;  // nullptr: nothing to report
+        const char* money;
+    } cases[] = {
+        {"money = 'lots'", "money is the text \"lots\", not a number from -2147483648 to 2147483647; it starts at 0",
+         "0"},
+        {"money = 0/0", "nan, not a number from -2147483648 to 2147483647; it starts at 0", "0"},
+        {"money = 1/0", "money is inf, not a number from", "0"},
+        {"money = 1e300", "money is 1e+300, not a number from", "0"},
+        {"money = 2147483648", "money is 2147483648, not a number from", "0"},
+        {"money = {}", "money is a table, not a number from", "0"},
+        {"money = 7, money_total = 'x'", "money_total is the text \"x\", not a number from", "7"},
+        {"money = 7, name = {}", "name is a table, not a text; it is left out", "7"},
+        {"money = 7, lantern = 'yes'", "lantern is the text \"yes\", not true or false; it is left out", "7"},
+        {"money = -2147483648, money_total = 2147483647.5 - 0.5, name = 'Ann', lantern = true", nullptr,
+         "-2147483648"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        TempDir player;
+        const std::string save = std::string("return { ") + c.fields + " }\n";
+        WriteFile(player / "user_data.tbl", save);
+        testing::internal::CaptureStderr();
+        SampleScripts game(player.Path());
+        const std::string reported = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(game.Started()) << game.Error();
+        EXPECT_EQ(game.Money(), c.money);
+        if (c.why == nullptr) {
+            EXPECT_EQ(reported, "");
+            EXPECT_FALSE(Exists(player / "user_data.tbl.broken"));
+            continue;
+        }
+        EXPECT_NE(reported.find("user_data.tbl' is damaged ("), std::string::npos) << reported;
+        EXPECT_NE(reported.find(c.why), std::string::npos) << reported;
+        EXPECT_NE(reported.find("kept as '" + player.Path() + "/user_data.tbl.broken'"), std::string::npos)
+            << reported;
+        EXPECT_EQ(game.Logged(), reported);
+        ASSERT_EQ(game.Run("SaveUserData()"), "");
+        EXPECT_EQ(ReadFile(player / "user_data.tbl.broken"), save);
+        SampleScripts next(player.Path());
+        EXPECT_EQ(next.Money(), c.money);
+        EXPECT_FALSE(Exists(player / "user_data.tbl.broken2"));
+    }
+}
+
+// The saved text, byte for byte: one key a line in the order of the keys'
+// texts, four blanks a level; functions and keys of other kinds left out.
+TEST(SampleUserData, SaveTextKeepsItsForm) {
+    TempDir player;
+    SampleScripts game(player.Path());
+    ASSERT_TRUE(game.Started()) << game.Error();
+    ASSERT_EQ(game.Run("g_user_data = { [1] = 'n1', [10] = true, [2] = 2.5, [-3] = false, [0.5] = 'h', e = {},\n"
+                       "  list = { 'a', 'b' }, money = 5, q = 'a \"b\"\\n', f = print, [true] = 1 }\n"
+                       "SaveUserData()"),
+              "");
+    EXPECT_EQ(ReadFile(player / "user_data.tbl"),
+              "return {\n"
+              "    [-3] = false,\n"
+              "    [0.5] = \"h\",\n"
+              "    [1] = \"n1\",\n"
+              "    [10] = true,\n"
+              "    [2] = 2.5,\n"
+              "    [\"e\"] = {\n"
+              "\n"
+              "    },\n"
+              "    [\"list\"] = {\n"
+              "        [1] = \"a\",\n"
+              "        [2] = \"b\",\n"
+              "    },\n"
+              "    [\"money\"] = 5,\n"
+              "    [\"q\"] = \"a \\\"b\\\"\\\n"
+              "\",\n"
+              "}\n");
+}
+
+// Saving costs a few calls an entry, however many entries there are: the
+// keys are not sorted by a function called for each comparison, so a save
+// of millions of entries takes seconds, not minutes.
+TEST(SampleUserData, SaveWorkGrowsWithTheSizeOnly) {
+    TempDir player;
+    SampleScripts game(player.Path());
+    ASSERT_TRUE(game.Started()) << game.Error();
+    for (const char* fill : {"t[i] = 'abc'", "t['name' .. i] = i"}) {
+        for (const int entries : {1000, 20000}) {
+            SCOPED_TRACE(std::string(fill) + ", " + std::to_string(entries));
+            ASSERT_EQ(game.Run("local t = {} for i = 1, " + std::to_string(entries) + " do " + fill + " end\n" +
+                               "g_user_data = { money = 5, junk = t }\n"
+                               "calls = 0\n"
+                               "debug.sethook(function() calls = calls + 1 end, 'c')\n"
+                               "SaveUserData()\n"
+                               "debug.sethook()\n"
+                               "calls_per_entry = calls / " + std::to_string(entries)),
+                      "");
+            EXPECT_EQ(game.Run("assert(calls_per_entry < 20, calls_per_entry)"), "");
+        }
+    }
+}
+
 TEST(SampleUserData, NothingIsHeldWhenTheGameStarts) {
     const struct {
         const char* selection;

@@ -149,14 +149,14 @@ TEST(Replicgen, HundredsOfSoundsAreAllMeasured) {
     for (const std::string& entry : entries) EXPECT_EQ(entry.substr(entry.size() - 7), "= 0.25,") << entry;
 }
 
-TEST(Replicgen, FolderThatCannotBeWrittenGetsNoFileAndALine) {
+TEST(Replicgen, FolderThatCannotBeWrittenGetsNoFileALineAndAFailedExit) {
     ToolFolder tool;
     tool.Sound("a.ogg", 8000);
     // The working folder is gone by the time the tool writes (root may write
     // into any folder that exists).
     testing_support::MakeDirs(tool.Temp("gone"));
     const auto run = tool.RunShell("cd '" + tool.Temp("gone") + "' && rmdir \"$PWD\" && exec \"$TOOL\"");
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 1) << run.output;
     EXPECT_EQ(run.output, "can't open output file: replecs_length.lua (No such file or directory)\n");
     EXPECT_FALSE(Exists(tool.Program() + "/replecs_length.lua"));
     EXPECT_FALSE(Exists(tool.Out() + "/replecs_length.lua"));
@@ -164,12 +164,12 @@ TEST(Replicgen, FolderThatCannotBeWrittenGetsNoFileAndALine) {
 
 // A write that fails half-way (here: the file-size limit, 1 KB, is reached)
 // leaves the earlier file as it was, and nothing beside it.
-TEST(Replicgen, WriteThatFailsHalfWayKeepsTheEarlierFile) {
+TEST(Replicgen, WriteThatFailsHalfWayKeepsTheEarlierFileAndFails) {
     ToolFolder tool;
     for (int i = 0; i < 80; ++i) tool.Sound("s" + std::to_string(i) + ".ogg", 2000);
     WriteFile(tool.Out() + "/replecs_length.lua", "-- the earlier file\n");
     const auto run = tool.RunShell("trap '' XFSZ; ulimit -f 2; exec \"$TOOL\"");
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 1) << run.output;
     EXPECT_EQ(run.output, "can't write output file: replecs_length.lua (File too large)\n");
     EXPECT_EQ(tool.Written(), "-- the earlier file\n");
     EXPECT_EQ(ListFolder(tool.Out()), (Lines{"replecs_length.lua"}));
@@ -197,7 +197,7 @@ TEST(Replicgen, FileIsWrittenInPlaceWhereNothingCanBeMadeBesideIt) {
     // Written over in place, a write that fails half-way says the file is
     // incomplete.
     run = tool.RunShell("trap '' XFSZ; ulimit -f 2; " + take_name + "exec \"$TOOL\"");
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 1) << run.output;
     EXPECT_EQ(run.output,
               "can't write output file: replecs_length.lua (File too large; written over in place, it is incomplete)\n");
 }
@@ -225,7 +225,7 @@ TEST(Replicgen, WritableFileInAReadOnlyFolderIsUpdated) {
 
 // An output that may not be opened for writing is not written, nor replaced
 // by a file of the same name: the line says why, and what was there stays.
-TEST(Replicgen, OutputThatMayNotBeWrittenIsLeftAsItWas) {
+TEST(Replicgen, OutputThatMayNotBeWrittenIsLeftAsItWasAndTheToolFails) {
     const struct {
         const char* what;
         std::function<void(const std::string& file)> make;
@@ -262,7 +262,7 @@ TEST(Replicgen, OutputThatMayNotBeWrittenIsLeftAsItWas) {
         const Lines listing = ListFolder(tool.Out());
 
         const auto run = tool.RunBoundByPermissions();
-        ASSERT_EQ(run.exit_code, 0) << run.output;
+        ASSERT_EQ(run.exit_code, 1) << run.output;
         EXPECT_EQ(run.output, std::string("can't open output file: replecs_length.lua (") + c.reason + ")\n");
         struct stat after;
         ASSERT_EQ(::lstat(file.c_str(), &after), 0);

@@ -56,13 +56,14 @@ bool WaitFinished(const TrophySender& sender, double seconds = 10) {
 struct Result {
     int code = -1;
     std::string url;
+    std::string reason;
 };
 
 Result SendTo(const std::string& host, net::ILogger* logger = nullptr, float timeOut = 5) {
     TrophySender sender;
     sender.SendAsync(SampleData(), host, "/hall/post.php", logger, timeOut);
     if (!WaitFinished(sender)) return {};
-    return {sender.GetResultCode(), sender.GetResultUrl()};
+    return {sender.GetResultCode(), sender.GetResultUrl(), sender.TakeResultReason()};
 }
 
 Result Answer(const std::string& reply, net::ILogger* logger = nullptr) {
@@ -144,6 +145,64 @@ TEST(TrophySender, ReplyShapes) {
         EXPECT_EQ(result.code, c.code) << c.what;
         EXPECT_EQ(result.url, c.url) << c.what;
     }
+}
+
+// Each result comes with why it came about and where the send went, and
+// nothing of the reply: a reason to log for the one who reads the log.
+TEST(TrophySender, EveryResultKeepsItsReason) {
+    const struct {
+        const char* what;
+        std::string reply;
+        int code;
+        std::string reason;
+    } cases[] = {
+        {"an answer", LocalHttpServer::Reply(200, "head\nCODE=2&URL=l"), 2, "the server's answer"},
+        {"garbage", "garbage\r\n\r\n", 7, "the server's reply is not valid HTTP"},
+        {"nothing", "", 7, "the server's reply is not valid HTTP"},
+        {"a status", LocalHttpServer::Reply(500, "head\nCODE=1&URL=l"), 7, "the server answered with HTTP status 500"},
+        {"no code", LocalHttpServer::Reply(200, "<html>secret page</html>"), 7,
+         "the server's reply holds no result code (CODE=)"},
+        {"an unknown code", LocalHttpServer::Reply(200, "head\nCODE=42&URL=l"), 7,
+         "the server's reply has an unknown result code, 42"},
+        {"a bad chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nCODE=2\r\n0\r\n\r\n", 7,
+         "the server's reply is not valid HTTP"},
+        {"too long", LocalHttpServer::Reply(200, std::string(20000, 'x')), 7,
+         "the server's reply is longer than 16384 bytes"},
+    };
+    for (const auto& c : cases) {
+        LocalHttpServer server(c.reply);
+        const Result result = SendTo(server.Address());
+        EXPECT_EQ(result.code, c.code) << c.what;
+        EXPECT_EQ(result.reason, c.reason + " (" + server.Address() + "/hall/post.php)") << c.what;
+    }
+
+    // No answer in time is a system error that says it is a time-out.
+    LocalHttpServer silent{LocalHttpServer::Silent()};
+    const Result late = SendTo(silent.Address(), nullptr, 0.5f);
+    EXPECT_EQ(late.code, 7);
+    EXPECT_EQ(late.reason, "time-out: no reply from the server within 0.5 s (" + silent.Address() + "/hall/post.php)");
+
+    const std::string closed = "127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
+    EXPECT_EQ(SendTo(closed).reason, "no connection to the server " + closed + " (" + closed + "/hall/post.php)");
+}
+
+// The reason is given once, to the first look after the send finished.
+TEST(TrophySender, ReasonIsGivenOnceASend) {
+    LocalHttpServer server(LocalHttpServer::Reply(200, "\nCODE=0&URL=a"));
+    HallOfFameData data = SampleData();
+    data.SetLogin("Ren\xE9");
+    TrophySender sender;
+    EXPECT_EQ(sender.TakeResultReason(), "");
+    sender.SendAsync(data, server.Address(), "post", nullptr, 5);
+    ASSERT_TRUE(WaitFinished(sender));
+    EXPECT_EQ(sender.GetResultCode(), 5);
+    EXPECT_EQ(sender.TakeResultReason(),
+              "the record is not sent: a text of it is too long or holds a character other than printable ASCII (" +
+                  server.Address() + "/post)");
+    EXPECT_EQ(sender.TakeResultReason(), "");
+    sender.SendAsync(SampleData(), server.Address(), "post", nullptr, 5);
+    ASSERT_TRUE(WaitFinished(sender));
+    EXPECT_EQ(sender.TakeResultReason(), "the server's answer (" + server.Address() + "/post)");
 }
 
 // A chunked body ends at its chunk of length 0: header fields the server

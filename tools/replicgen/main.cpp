@@ -1,7 +1,10 @@
 // replicgen: measures every Ogg file in the tree of the program's own folder
 // through the engine and writes their lengths to replecs_length.lua in the
 // current folder, for the game's scripts (GetReplicLength). It takes no
-// command line; it starts the engine, but never its main loop.
+// command line; it starts the engine, but never its main loop. It exits with
+// 1 when the file was not written (the engine did not start, or the file
+// could not be written), so that a build stops there; a sound that cannot
+// be measured is written as 0 and told, and is no failure.
 #include "engine/hge.h"
 #include "engine/platform/platform.h"
 #include "lua_file.h"
@@ -31,15 +34,16 @@ int main() {
     g_hge->System_SetState(HGE_USESOUND, true);
     g_hge->System_SetState(HGE_SHOWSPLASH, false);
 
+    bool written = false;
     if (!g_hge->System_Initiate()) {
         platform::ShowErrorBox("Error", g_hge->System_GetErrorMessage());
     } else {
         SoundList list;
         SoundScan(g_hge).CollectAllOggFileNames(ProgramFolder(), list);
-        GenerateLuaFile("replecs_length.lua", list);
+        written = GenerateLuaFile("replecs_length.lua", list);
     }
 
     g_hge->System_Shutdown();
     g_hge->Release();
-    return 0;
+    return written ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 // The table "hge": the hall-of-fame record and its send to the server.
+#include "common/common.h"
 #include "lua_support/args.h"
 #include "lua_support/trophy_objects.h"
 #include "script_api/lua_support/hge_table.h"
@@ -51,8 +52,15 @@ int is_server_respond(lua_State* L) {
     }
     // The sender holds only the known codes: it reports any other answer of
     // a server as a system error, so no answer ends the game.
+    const char* name = ResultCodeName(g_trophySender.GetResultCode());
+    // Why the send ended so goes to the log once, as the scripts learn of
+    // its end: the reason holds neither the request nor the reply.
+    const std::string reason = g_trophySender.TakeResultReason();
+    if (!reason.empty() && g_hge != nullptr) {
+        g_hge->System_Log("trophy send: %s: %s", name != nullptr ? name : "?", reason.c_str());
+    }
     lua_pushboolean(L, true);
-    lua_pushstring(L, ResultCodeName(g_trophySender.GetResultCode()));
+    lua_pushstring(L, name);
     lua_pushstring(L, g_trophySender.GetResultUrl().c_str());
     return 3;
 }

@@ -129,13 +129,29 @@ TEST(UserDataPath, CreatesTheFoldersUnderTheDataHome) {
     EXPECT_TRUE(IsFileExists("/proc/self/status"));
     EXPECT_FALSE(IsFileExists(path + "none"));
     EXPECT_FALSE(IsFileExists(path));  // a folder opens for reading but is no file
-    // A data home that cannot be made fails with the folder text.
-    ::setenv("XDG_DATA_HOME", "/proc/forbidden", 1);
-    try {
-        GetUserDataPath("x");
-        ADD_FAILURE();
-    } catch (const crush_exception& e) {
-        EXPECT_NE(std::string(e.what()).find("):Error: can't get user path to application data.\n"), std::string::npos);
+    // A data home that cannot be made, and a title too long for a folder
+    // name, fail with the folder text and the cause.
+    const struct {
+        std::string dataHome;
+        std::string title;
+        std::string cause;
+    } failures[] = {
+        {"/proc/forbidden", "x", " Neither XDG_DATA_HOME (an absolute path) nor HOME names a folder that can be made."},
+        {dir / "data", std::string(5000, 'T'),
+         " Can't create the folder: the folder name made from the game's title is too long (5000 bytes, at most "
+         "255): '" + dir / "data/Tarsel/" + std::string(5000, 'T') + "/'."},
+    };
+    for (const auto& failure : failures) {
+        ::setenv("XDG_DATA_HOME", failure.dataHome.c_str(), 1);
+        try {
+            GetUserDataPath(failure.title);
+            ADD_FAILURE();
+        } catch (const crush_exception& e) {
+            EXPECT_NE(std::string(e.what()).find("):Error: can't get user path to application data." + failure.cause +
+                                                 "\n"),
+                      std::string::npos)
+                << e.what();
+        }
     }
     if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
 }

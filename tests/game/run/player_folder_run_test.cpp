@@ -105,10 +105,13 @@ TEST(Startup, FailureIsLoggedShownAndEndsWithANonZeroCode) {
     auto run = game.Run();
     EXPECT_EQ(run.exit_code, 1);
     const std::string log = ReadFile(game.PlayerDir("no title...") + "game.log");
-    EXPECT_NE(log.find("):can't copy config.ini to user folder.\n"), std::string::npos) << log;
+    // The failure says why: the file it copies is missing, named by its path.
+    const std::string failure = "):can't copy config.ini to user folder. The installation's settings file '" +
+                                game.InitialConfigPath() + "' is missing.";
+    EXPECT_NE(log.find(failure + "\n"), std::string::npos) << log;
     EXPECT_EQ(Count(log, "Engine shut down."), 0u);   // it never started
     EXPECT_NE(run.output.find("Exception: "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("):can't copy config.ini to user folder."), std::string::npos);
+    EXPECT_NE(run.output.find(failure), std::string::npos) << run.output;
     EXPECT_FALSE(Exists(game.PlayerDir("no title...") + "config.ini"));
 }
 

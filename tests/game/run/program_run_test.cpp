@@ -219,7 +219,7 @@ TEST(GameRun, PlayerSettingsWithoutAReadableVersionKeepTheSaves) {
     }
 }
 
-TEST(GameRun, VolumeSettingsAreLimitedToTheirRangeAndTheLimitIsLogged) {
+TEST(GameRun, VolumeAndFadeSettingsAreLimitedToTheirRangeAndTheLimitIsLogged) {
     const struct {
         const char* settings;
         const char* volumes;
@@ -233,6 +233,14 @@ TEST(GameRun, VolumeSettingsAreLimitedToTheirRangeAndTheLimitIsLogged) {
         {"stream_volume=loud\n", "effects 75, music 100, streams 75",
          "Setting stream_volume='loud' is not a volume: 75 is used."},
         {"effect_volume=0\nstream_volume=100\n", "effects 0, music 100, streams 100", nullptr},
+        // The fade time: a fade of ages would hold the game for good.
+        {"fade_time=1e9\n", "effects 75, music 100, streams 75",
+         "WARNING: Setting fade_time=1e9 is out of 0..10 s: 10 is used."},
+        {"fade_time=-1\n", "effects 75, music 100, streams 75",
+         "WARNING: Setting fade_time=-1 is out of 0..10 s: 0 is used."},
+        {"fade_time=nan\n", "effects 75, music 100, streams 75",
+         "WARNING: Setting fade_time='nan' is not a number of seconds: 1 is used."},
+        {"fade_time=0.5\n", "effects 75, music 100, streams 75", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);

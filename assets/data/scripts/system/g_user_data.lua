@@ -7,31 +7,7 @@ g_user_data = {
 
 USER_DATA_FILE = "user_data.tbl"
 
--- The saved form of a value: a Lua expression that reads back the same.
-local function serialize(value, indent)
-    local kind = type(value)
-    if kind == "string" then
-        return string.format("%q", value)
-    elseif kind == "number" or kind == "boolean" then
-        return tostring(value)
-    elseif kind == "table" then
-        local inner = indent .. "    "
-        local keys = {}
-        for key in pairs(value) do
-            if type(key) == "string" or type(key) == "number" then keys[#keys + 1] = key end
-        end
-        table.sort(keys, function(a, b) return tostring(a) < tostring(b) end)
-        local lines = {}
-        for _, key in ipairs(keys) do
-            local text = serialize(value[key], inner)
-            if text ~= nil then
-                lines[#lines + 1] = inner .. "[" .. serialize(key, inner) .. "] = " .. text .. ","
-            end
-        end
-        return "{\n" .. table.concat(lines, "\n") .. "\n" .. indent .. "}"
-    end
-    return nil
-end
+dofile("assets/data/scripts/system/save_writer.lua")
 
 -- The save file of the player's folder; nil while the game cannot tell it.
 function UserDataFilePath()
@@ -59,7 +35,8 @@ function SaveUserData()
     local temp = path .. ".tmp"
     local file, why = io.open(temp, "w")
     if file ~= nil then
-        local written, writeWhy = file:write("return ", serialize(g_user_data, ""), "\n")
+        file:setvbuf("full", 65536)
+        local written, writeWhy = WriteSave(file, g_user_data)
         local closed, closeWhy = file:close()
         why = writeWhy or closeWhy
         if written and closed then
@@ -169,6 +146,51 @@ local function ResetSelection(saved)
     return nil
 end
 
+-- A value as a report shows it: a text quoted (its start, when long), a
+-- number as Lua writes it, anything else by its kind.
+local function Described(value)
+    local kind = type(value)
+    if kind == "string" then
+        local shown = #value > 40 and value:sub(1, 40) .. "..." or value
+        return "the text " .. string.format("%q", shown)
+    elseif kind == "number" or kind == "boolean" then
+        return tostring(value)
+    end
+    return "a " .. kind
+end
+
+-- Money is kept in the game's whole numbers (NaN is in no range).
+local function IsCoins(value)
+    return type(value) == "number" and value >= -2147483648 and value <= 2147483647
+end
+local function IsText(value) return type(value) == "string" end
+local function IsFlag(value) return type(value) == "boolean" end
+
+-- The plain fields of a save, what each must hold and what it starts as
+-- (nil: as a new player's, unset) when it holds something else.
+local PLAIN_FIELDS = {
+    { key = "money", holds = IsCoins, what = "a number from -2147483648 to 2147483647", start = 0 },
+    { key = "money_total", holds = IsCoins, what = "a number from -2147483648 to 2147483647", start = 0 },
+    { key = "name", holds = IsText, what = "a text" },
+    { key = "lantern", holds = IsFlag, what = "true or false" },
+    { key = "episode_1_complete", holds = IsFlag, what = "true or false" },
+}
+
+-- Sets each plain field that holds something else to its start. Gives
+-- what was wrong, one text a field.
+local function RepairPlainFields(saved)
+    local damage = {}
+    for _, field in ipairs(PLAIN_FIELDS) do
+        local value = saved[field.key]
+        if value ~= nil and not field.holds(value) then
+            saved[field.key] = field.start
+            damage[#damage + 1] = field.key .. " is " .. Described(value) .. ", not " .. field.what .. "; it " ..
+                                  (field.start ~= nil and ("starts at " .. tostring(field.start)) or "is left out")
+        end
+    end
+    return damage
+end
+
 -- Work a save may do while it loads, in Lua instructions: far more than a
 -- table of any size needs, far less than a noticeable wait.
 local SAVE_WORK_LIMIT = 10000000
@@ -204,7 +226,8 @@ function LoadUserData()
         if selection ~= nil then
             report("the save '" .. path .. "': " .. selection .. "; nothing is held")
         end
-        local damage = RepairFoundRecords(saved)
+        local damage = RepairPlainFields(saved)
+        for _, text in ipairs(RepairFoundRecords(saved)) do damage[#damage + 1] = text end
         if #damage > 0 then
             local kept = KeepBrokenSave(path, true)
             local shown = table.concat(damage, "; ", 1, math.min(#damage, 10))

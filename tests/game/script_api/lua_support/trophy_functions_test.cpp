@@ -2,9 +2,11 @@
 // game's Lua state, against a real HTTP server on 127.0.0.1.
 #include "local_http_server.h"
 #include "lua_fixture.h"
+#include "process_state.h"
 #include "lua_support/trophy_objects.h"
 #include "trophies/password_digest.h"
 #include "trophies/scramble.h"
+#include "tests/support/fake_hge.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,22 @@ TEST_F(TrophyFunctions, SendAndPollTheAnswer) {
     EXPECT_NE(body.find("<USER login=\"ann\" pass=\"" + MakePasswordDigest("secret") + "\" />"), std::string::npos)
         << body;
     EXPECT_NE(body.find("param4=\"10\""), std::string::npos) << body;
+}
+
+// Why a send ended so reaches the game's log once, as the script learns of
+// the end; neither the record (its password digest) nor the reply is in it.
+TEST_F(TrophyFunctions, TheReasonOfTheResultIsLoggedOnce) {
+    FakeHge& hge = FakeHge::Instance();
+    hge.ResetState();
+    UseEngine(&hge);
+    LocalHttpServer server("not http at all\r\n\r\n");
+    Call("hge.hall_of_fame_data_init_login('ann', 'secret', 'larkspur', '')\n"
+         "hge.async_send_data_to_server('" + server.Address() + "', '/hall')");
+    EXPECT_EQ(WaitForAnswer(), "true SYSTEMERROR ");
+    EXPECT_EQ(WaitForAnswer(), "true SYSTEMERROR ");
+    UseEngine(nullptr);
+    EXPECT_EQ(hge.log, (std::vector<std::string>{"trophy send: SYSTEMERROR: the server's reply is not valid HTTP (" +
+                                                 server.Address() + "/hall)"}));
 }
 
 TEST_F(TrophyFunctions, AnUnknownCodeIsASystemErrorAndTheGameGoesOn) {
