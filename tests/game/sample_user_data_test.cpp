@@ -276,6 +276,45 @@ TEST(SampleUserData, SaveWorkGrowsWithTheSizeOnly) {
     }
 }
 
+// A save that Lua could not read back (too many different texts and numbers
+// for one chunk, tables nested too deep, a table that holds itself) is not
+// written: the save fails with the reason and the last save stays.
+TEST(SampleUserData, SaveThatWouldNotReadBackIsRefusedAndTheLastOneKept) {
+    const struct {
+        const char* fill;
+        const char* reason;
+    } cases[] = {
+        {"for i = 1, 262143 do t['k' .. i] = true end",
+         "different texts and numbers, and a save reads back with at most 262142"},
+        {"local inner = t for i = 1, 200 do inner.a = {} inner = inner.a end", "its tables nest more than 198 deep"},
+        {"t.self = t", "its tables nest more than 198 deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        TempDir player;
+        WriteFile(player / "user_data.tbl", "return { money = 7 }\n");
+        SampleScripts game(player.Path());
+        ASSERT_TRUE(game.Started()) << game.Error();
+        const std::string error = game.Run(std::string("local t = {} ") + c.fill + "\ng_user_data.junk = t\nSaveUserData()");
+        EXPECT_NE(error.find("can't save the player's progress to '" + player.Path() +
+                             "/user_data.tbl': the save would not read back: "),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(ReadFile(player / "user_data.tbl"), "return { money = 7 }\n");
+    }
+    // The most a save may hold reads back.
+    TempDir player;
+    SampleScripts game(player.Path());
+    ASSERT_TRUE(game.Started()) << game.Error();
+    ASSERT_EQ(game.Run("local t = {} for i = 1, 262100 do t['k' .. i] = true end\n"
+                       "local inner = t for i = 1, 196 do inner.a = {} inner = inner.a end\n"
+                       "g_user_data = { money = 5, junk = t }\nSaveUserData()\n"
+                       "g_user_data = nil\nLoadUserData()\n"
+                       "assert(g_user_data.junk.k262100 and g_user_data.money == 5)"),
+              "");
+}
+
 TEST(SampleUserData, NothingIsHeldWhenTheGameStarts) {
     const struct {
         const char* selection;

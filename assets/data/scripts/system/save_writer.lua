@@ -157,8 +157,51 @@ local function PutTable(file, t, indent)
     Put(file, "\n", indent, "}")
 end
 
--- Writes the save of data to the open file: true, or false and why not.
+-- Lua reads a chunk back only when it holds at most this many different
+-- texts and numbers (its constants) and nests its tables at most this deep.
+local MAX_CONSTANTS = 262142
+local MAX_DEPTH = 198
+
+-- Why the save of the table data would not read back, or nil: the texts and
+-- numbers it writes, each counted once, and how deep its tables nest (a table
+-- that holds itself nests without end).
+local function WhyUnreadable(data)
+    local seen, count = {}, 0
+    local function Walk(t, depth)
+        if depth > MAX_DEPTH then return "its tables nest more than " .. MAX_DEPTH .. " deep" end
+        for key, value in pairs(t) do
+            local keyKind = type(key)
+            if keyKind == "string" or keyKind == "number" then
+                if not seen[key] then
+                    seen[key] = true
+                    count = count + 1
+                end
+                local valueKind = type(value)
+                if valueKind == "table" then
+                    local why = Walk(value, depth + 1)
+                    if why then return why end
+                elseif (valueKind == "string" or valueKind == "number") and value == value and not seen[value] then
+                    seen[value] = true
+                    count = count + 1
+                end
+            end
+        end
+    end
+    local why = Walk(data, 1)
+    if why then return why end
+    if count > MAX_CONSTANTS then
+        return "it holds " .. count .. " different texts and numbers, and a save reads back with at most " ..
+               MAX_CONSTANTS
+    end
+end
+
+-- Writes the save of data to the open file: true, or false and why not. A
+-- save that would not read back is not written.
 function WriteSave(file, data)
+    if type(data) == "table" then
+        local why = WhyUnreadable(data)
+        if why then return false, "the save would not read back: " .. why end
+    end
     return pcall(function()
         Put(file, "return ")
         if type(data) == "table" then
