@@ -74,16 +74,47 @@ TEST(Replicgen, SubFoldersComeFirstDepthFirstAndEveryFileKeepsItsName) {
                               }));
 }
 
+// A header of a 16-bit mono WAV at 22,050 Hz whose data chunk declares
+// `declared` bytes.
+std::string WavHeader(unsigned declared) {
+    std::string h = "RIFF";
+    auto word = [&h](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; ++i) h += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    word(declared + 36, 4);
+    h += "WAVEfmt ";
+    word(16, 4);
+    word(1, 2);
+    word(1, 2);
+    word(22050, 4);
+    word(44100, 4);
+    word(2, 2);
+    word(16, 2);
+    h += "data";
+    word(declared, 4);
+    return h;
+}
+
+// What the engine says of a sound reaches the tool's output: why it does not
+// load, or that it is cut short (it is measured by what it holds).
 TEST(Replicgen, SoundThatDoesNotLoadIsWrittenWithZeroAndReported) {
     ToolFolder tool;
     WriteFile(tool.Program() + "/broken.ogg", "OggS but nothing more");
+    WriteFile(tool.Program() + "/cut.ogg", WavHeader(0x7FFFFF00u) + std::string(882, '\0'));
     WriteFile(tool.Program() + "/empty.ogg", "");
     tool.Sound("good.ogg", 12000);
     const auto run = tool.Run();
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(tool.Entries(), (Lines{"[\"broken_snd\"] = 0,", "[\"empty_snd\"] = 0,", "[\"good_snd\"] = 1.5,"}));
-    EXPECT_EQ(run.output, "error: can't load file: " + tool.Program() + "/broken.ogg\n" +
-                              "error: can't load file: " + tool.Program() + "/empty.ogg\n");
+    EXPECT_EQ(tool.Entries(), (Lines{"[\"broken_snd\"] = 0,", "[\"cut_snd\"] = 0.02,", "[\"empty_snd\"] = 0,",
+                                     "[\"good_snd\"] = 1.5,"}));
+    const std::string& p = tool.Program();
+    EXPECT_EQ(run.output,
+              "warning: Effect_Load: can't load " + p + "/broken.ogg: not an Ogg Vorbis file (error -132)\n" +
+                  "error: can't load file: " + p + "/broken.ogg\n" +
+                  "warning: Effect_Load: " + p + "/cut.ogg is truncated: its data chunk declares 2147483392 bytes, "
+                  "882 follow; it plays what it holds\n" +
+                  "warning: Effect_Load: can't load " + p + "/empty.ogg: empty file\n" +
+                  "error: can't load file: " + p + "/empty.ogg\n");
 }
 
 // Names that a bare Lua literal would break: the file still loads, and each

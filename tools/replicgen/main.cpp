@@ -7,6 +7,7 @@
 // be measured is written as 0 and told, and is no failure.
 #include "engine/hge.h"
 #include "engine/platform/platform.h"
+#include "engine_log.h"
 #include "lua_file.h"
 #include "sound_scan.h"
 
@@ -39,7 +40,8 @@ int main() {
         platform::ShowErrorBox("Error", g_hge->System_GetErrorMessage());
     } else {
         SoundList list;
-        SoundScan(g_hge).CollectAllOggFileNames(ProgramFolder(), list);
+        EngineLog log(g_hge);
+        SoundScan(g_hge, log).CollectAllOggFileNames(ProgramFolder(), list);
         written = GenerateLuaFile("replecs_length.lua", list);
     }
 

@@ -1,6 +1,7 @@
 #include "sound_length.h"
 
 #include "engine/hge.h"
+#include "engine_log.h"
 
 #include <iostream>
 
@@ -21,20 +22,34 @@ float LengthAsStream(HGE* hge, const std::string& path) {
     return length;
 }
 
+// Hands on what the engine said of a sound, each line as a warning.
+void Tell(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::clog << "warning: " << line << '\n';
+}
+
 }  // namespace
 
-float GetLengthOfSound(HGE* hge, const std::string& path) {
+float GetLengthOfSound(HGE* hge, const std::string& path, EngineLog& log) {
     const HEFFECT effect = hge->Effect_Load(path.c_str(), 0);
+    const std::vector<std::string> asEffect = log.Take();
     if (effect == 0) {
         // The engine refuses, as an effect, a sound that would take too much
         // memory once decoded (a count of samples, not of seconds); such a
-        // sound is measured as the stream it would play as. A file that is
-        // no sound at all fails both ways.
+        // sound is measured as the stream it would play as, and that refusal
+        // is no fault. A file that is no sound at all fails both ways.
         const float streamed = LengthAsStream(hge, path);
-        if (streamed > 0) return streamed;
+        const std::vector<std::string> asStream = log.Take();
+        if (streamed > 0) {
+            Tell(asStream);
+            return streamed;
+        }
+        Tell(asEffect);
         std::clog << "error: can't load file: " << path << '\n';
         return 0;
     }
+    // A sound that loads may still be damaged (cut short): the length is
+    // what plays, and the engine's word on it is passed on.
+    Tell(asEffect);
     const HCHANNEL channel = hge->Effect_Play(effect);
     float length = 0;
     if (channel == 0) {

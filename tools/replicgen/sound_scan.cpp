@@ -33,5 +33,5 @@ void SoundScan::CollectAllOggFileNames(const std::string& folder, SoundList& lis
          name = hge_->Resource_EnumFiles()) {
         files.push_back(name);
     }
-    for (const std::string& name : files) list.push_back({name, GetLengthOfSound(hge_, folder + "/" + name)});
+    for (const std::string& name : files) list.push_back({name, GetLengthOfSound(hge_, folder + "/" + name, log_)});
 }

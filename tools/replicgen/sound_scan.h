@@ -6,11 +6,12 @@
 #include <set>
 #include <string>
 
+class EngineLog;
 class HGE;
 
 class SoundScan {
 public:
-    explicit SoundScan(HGE* hge) : hge_(hge) {}
+    SoundScan(HGE* hge, EngineLog& log) : hge_(hge), log_(log) {}
 
     // Appends the sounds of the tree below `folder` (no trailing '/'): the
     // files of each sub-folder, depth first in listing order, before those
@@ -22,5 +23,6 @@ private:
     bool FirstVisit(const std::string& folder);
 
     HGE* hge_;
+    EngineLog& log_;
     std::set<std::string> visited_;   // the folders walked, by their real paths
 };

@@ -1,8 +1,10 @@
 #include "helpers/values/hgerect.h"
 #include "helpers/values/hgevector.h"
 #include "lua_support/fields.h"
+#include "lua_support/guard.h"
 #include "lua_support/lua_state.h"
 #include "lua_support/stack_guard.h"
+#include "lua_support/table_keys.h"
 #include "lua_support/text.h"
 #include "screens/splash_screen/splash_screen.h"
 
@@ -54,6 +56,51 @@ float PhaseTime(lua_State* L, const char* field) {
     return seconds;
 }
 
+// The keys of an item's table, by its kind; "kind" belongs to every kind.
+const FieldSpecs kCommonKeys = {{"kind", FieldKind::kText}};
+const FieldSpecs kImageKeys = {
+    {"back", FieldKind::kAny},
+    {"wait", FieldKind::kNumber},
+    {"fadein", FieldKind::kNumber},
+    {"fadeout", FieldKind::kNumber},
+};
+const FieldSpecs kVideoKeys = {
+    {"video_path", FieldKind::kText},
+    {"audio_path", FieldKind::kText},
+    {"invert_video_x", FieldKind::kFlag},
+    {"invert_video_y", FieldKind::kFlag},
+};
+const FieldSpecs kLoadingKeys = {
+    {"image_path", FieldKind::kText},      {"image_rect", FieldKind::kTable},
+    {"image_position", FieldKind::kTable}, {"font_path", FieldKind::kText},
+    {"text_position", FieldKind::kTable},  {"text_label", FieldKind::kText},
+    {"text_mode", FieldKind::kAny},        {"font_scale", FieldKind::kNumber},
+    {"font_color", FieldKind::kAny},       {"progress_image_rect", FieldKind::kTable},
+    {"progress_image", FieldKind::kText},  {"music", FieldKind::kText},
+};
+
+// The loading text's alignment: a font alignment, one of left (0), right (1)
+// and centre (2), to which bottom (4) or middle (8) may be added; any other
+// value is warned about and the centre is taken.
+int TextMode(lua_State* L) {
+    const int kCentre = HGETEXT_CENTER;
+    lua_read_field(L, -1, "text_mode");
+    const bool number = lua_isnumber(L, -1) != 0;
+    const double value = number ? lua_tonumber(L, -1) : 0.0;
+    const bool given = !lua_isnil(L, -1);
+    const std::string text = lua_value_description(L, -1);
+    lua_pop(L, 1);
+    if (!given) return kCentre;
+    const bool whole = number && value >= 0.0 && value <= 15.0 && value == std::floor(value);
+    const int mode = whole ? static_cast<int>(value) : 0;
+    if (!whole || (mode & HGETEXT_HORZMASK) == HGETEXT_HORZMASK || (mode & HGETEXT_VERTMASK) == HGETEXT_VERTMASK) {
+        lua_log_warning("'text_mode' of " + lua_field_owner() + " is " + text +
+                        ", not a font alignment (0 left, 1 right or 2 centre, plus 4 bottom or 8 middle): 2 is used.");
+        return kCentre;
+    }
+    return mode;
+}
+
 // What a failure in the item's table adds: the item by its place in the
 // table and, for a picture, its file.
 std::string ItemOwner(lua_State* L, int index, const std::string& tableName) {
@@ -94,6 +141,9 @@ SplashScreen::SplashScreen(HGE* hge, const std::string& scriptFile, const std::s
 SplashItemDesc SplashScreen::ReadItem(lua_State* L, const std::string& kind) {
     SplashItemDesc desc;
     desc.kind = kind;
+    if (kind == "image") lua_warn_about_fields(L, {&kCommonKeys, &kImageKeys}, lua_field_owner());
+    if (kind == "video") lua_warn_about_fields(L, {&kCommonKeys, &kVideoKeys}, lua_field_owner());
+    if (kind == "loading") lua_warn_about_fields(L, {&kCommonKeys, &kLoadingKeys}, lua_field_owner());
     if (kind == "image") {
         lua_getfield(L, -1, "back");
         const bool named = lua_isstring(L, -1) != 0;
@@ -122,7 +172,7 @@ SplashItemDesc SplashScreen::ReadItem(lua_State* L, const std::string& kind) {
         desc.fontPath = lua_get_field_string(L, "font_path", kDefaultFont);
         desc.text.position = lua_get_field_vector(L, "text_position", hgeVector(0, 0));
         desc.text.label = lua_get_field_string(L, "text_label", "Please wait. Loading...");
-        desc.text.align = lua_get_field_int(L, "text_mode", 2);
+        desc.text.align = TextMode(L);
         desc.fontScale = lua_get_field_float(L, "font_scale", 1.0f);
         desc.text.color = lua_get_field_color(L, "font_color", 0xFFFFFFFF).ToARGB();
         desc.progressRect = lua_get_field_rect(L, "progress_image_rect", hgeBoundingRect(326, 633, 735, 679));

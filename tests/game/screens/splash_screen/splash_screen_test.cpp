@@ -117,6 +117,29 @@ TEST_F(SplashScreenTest, BadTablesRaiseTheirMessages) {
               1u);
 }
 
+// What an item's reader passes over is named in the log: an unknown key, a
+// value of the wrong kind, an alignment that is none. The splash still runs.
+TEST_F(SplashScreenTest, KeysAndValuesThatAreIgnoredAreWarnedAbout) {
+    engine().log.clear();
+    Splash("{ kind = 'image', back = 'logo.png', wait = 'long', fade_in = 1 }, " +
+           Loading(", text_mode = 99") + ", " + Loading(", text_mode = 2 + 8, font_scale = 'big'"));
+    std::vector<std::string> warnings;
+    for (const std::string& line : engine().log) {
+        if (line.rfind("WARNING:", 0) == 0) warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "WARNING: unknown key 'fade_in' in picture 'logo.png', splash item 1 of table g_splash_screens: "
+                  "it is ignored.",
+                  "WARNING: 'wait' of picture 'logo.png', splash item 1 of table g_splash_screens is 'long', "
+                  "not a number: it is ignored.",
+                  "WARNING: 'text_mode' of splash item 2 of table g_splash_screens is 99, not a font alignment "
+                  "(0 left, 1 right or 2 centre, plus 4 bottom or 8 middle): 2 is used.",
+                  "WARNING: 'font_scale' of splash item 3 of table g_splash_screens is 'big', not a number: "
+                  "it is ignored.",
+              }));
+}
+
 // The steps a real clock gives when the first drawing of an item and the
 // making of the later items are slow: none of that time is the item's. The
 // picture is black on its first shown frame and then runs its whole fade-in,
