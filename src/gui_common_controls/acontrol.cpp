@@ -2,6 +2,7 @@
 
 #include "common/common.h"
 #include "common/developer_mode_flag.h"
+#include "common/log_warning.h"
 #include "debug.h"
 #include "event_system.h"
 #include "gui_common_controls/control_host.h"
@@ -404,10 +405,10 @@ void AControl::WarnAboutRect(lua_State* L) const {
     lua_pop(L, 1);
     const std::string unusable = TakesClicks() ? " and can never be clicked." : ".";
     if (type != LUA_TTABLE && type != LUA_TNIL) {
-        lua_log_warning("'rect' of " + Where() + " is " + value +
+        LogWarning("'rect' of " + Where() + " is " + value +
                         ", not a table {x, y, width, height}: the control is 0 x 0" + unusable);
     } else if (type == LUA_TNIL && TakesClicks()) {
-        lua_log_warning(Where() + " has no 'rect': it is 0 x 0" + unusable);
+        LogWarning(Where() + " has no 'rect': it is 0 x 0" + unusable);
     }
 }
 
@@ -450,7 +451,7 @@ void AControl::SubscribeEventNames(lua_State* L, std::vector<std::string>& names
         lua_pop(L, 1);
         if (!isName) {
             // No event is fired under such a name.
-            lua_log_warning("entry " + ToString(n) + " of " + list + " is " + value +
+            LogWarning("entry " + ToString(n) + " of " + list + " is " + value +
                             ", not an event name: it is ignored.");
             continue;
         }

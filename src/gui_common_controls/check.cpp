@@ -1,5 +1,6 @@
 #include "gui_common_controls/check.h"
 
+#include "common/log_warning.h"
 #include "crush.h"
 #include "event_system.h"
 #include "helpers/values/hgerect.h"
@@ -29,7 +30,7 @@ void Check::Load(lua_State* L, const std::string& screenName, IControlHost* scre
     m_pin = CopySprite(lua_get_field_sprite(L, "pin_sprite"));
     m_onClick = lua_get_field_string(L, "on_click", "");
     if (m_onClick.empty()) {
-        lua_log_warning(Where() + " has no 'on_click', which a check box requires: a click on it fails.");
+        LogWarning(Where() + " has no 'on_click', which a check box requires: a click on it fails.");
     }
     LoadEventBlock(L, m_handler);
     LoadChildren(L, screen);

@@ -1,6 +1,7 @@
 #include "gui_common_controls/label.h"
 
 #include "common/common.h"
+#include "common/log_warning.h"
 #include "debug.h"
 #include "event_system.h"
 #include "helpers/text/hgefont.h"
@@ -22,7 +23,7 @@ const FieldSpecs& Label::KindKeys() const {
 }
 
 void Label::WarnAboutAlignment(const char* field, const std::string& word, const char* words) const {
-    lua_log_warning(std::string("'") + field + "' of " + Where() + " is '" + word + "', not " + words +
+    LogWarning(std::string("'") + field + "' of " + Where() + " is '" + word + "', not " + words +
                     ": it is ignored.");
 }
 

@@ -1,7 +1,7 @@
 #include "items/usable_item.h"
 
 #include "common/common.h"
-#include "common/log_text.h"
+#include "common/log_warning.h"
 #include "process_state.h"
 #include "crush.h"
 #include "helpers/gfx/hgeanimation.h"
@@ -128,12 +128,9 @@ void UsableItem::Load(lua_State* L, const std::string& locationName) {
             std::string name;
             if (lua_value_text(L, -1, name)) {
                 m_prerequisites.push_back(name);
-            } else if (g_hge != nullptr) {
-                g_hge->System_Log("%s", EscapedForLog("WARNING: entry " + std::to_string(i) +
-                                                      " of 'prev_click_on_items' of " + lua_field_owner() + " is " +
-                                                      lua_value_description(L, -1) +
-                                                      ", not the id of a usable item: it is ignored.")
-                                            .c_str());
+            } else {
+                LogWarning("entry " + std::to_string(i) + " of 'prev_click_on_items' of " + lua_field_owner() +
+                           " is " + lua_value_description(L, -1) + ", not the id of a usable item: it is ignored.");
             }
             lua_pop(L, 1);
         }

@@ -1,7 +1,7 @@
 #include "lua_support/table_keys.h"
 
 #include "common/common.h"
-#include "common/log_text.h"
+#include "common/log_warning.h"
 #include "lua_support/guard.h"
 #include "lua_support/text.h"
 
@@ -45,10 +45,6 @@ const FieldSpec* Find(std::initializer_list<const FieldSpecs*> lists, const std:
 
 }  // namespace
 
-void lua_log_warning(const std::string& text) {
-    if (g_hge != nullptr) g_hge->System_Log("%s", EscapedForLog("WARNING: " + text).c_str());
-}
-
 void lua_warn_about_fields(lua_State* L, std::initializer_list<const FieldSpecs*> lists, const std::string& owner) {
     if (!lua_istable(L, -1)) return;
     // (key's text, warning) pairs, sorted so that the log reads the same on
@@ -69,7 +65,7 @@ void lua_warn_about_fields(lua_State* L, std::initializer_list<const FieldSpecs*
         lua_pop(L, 1);
     }
     std::sort(warnings.begin(), warnings.end());
-    for (const auto& warning : warnings) lua_log_warning(warning.second);
+    for (const auto& warning : warnings) LogWarning(warning.second);
 }
 
 void lua_warn_about_subtable_fields(lua_State* L, const char* field, const FieldSpecs& keys, const std::string& owner) {

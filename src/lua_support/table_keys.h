@@ -20,10 +20,6 @@ struct FieldSpec {
 
 using FieldSpecs = std::vector<FieldSpec>;
 
-// Logs "WARNING: " + text as one line of the log, the bytes of the text
-// outside printable ASCII written as \xHH; nothing without an engine.
-void lua_log_warning(const std::string& text);
-
 // Logs a warning for each key of the table on the stack top that none of the
 // lists names, and for each value of a named key that is not of its kind,
 // naming the key, the value and `owner` ("coin 'c1' on location 'loc'"),

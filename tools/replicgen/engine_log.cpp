@@ -2,7 +2,6 @@
 
 #include "engine/hge.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -14,34 +13,29 @@ EngineLog::EngineLog(HGE* hge) : hge_(hge) {
     ::close(fd);
     path_ = path;
     hge_->System_SetState(HGE_LOGFILE, path_.c_str());
+    reader_ = std::fopen(path_.c_str(), "rb");
 }
 
 EngineLog::~EngineLog() {
     if (path_.empty()) return;
     hge_->System_SetState(HGE_LOGFILE, "");
+    if (reader_ != nullptr) std::fclose(reader_);
     ::unlink(path_.c_str());
 }
 
 std::vector<std::string> EngineLog::Take() {
     std::vector<std::string> lines;
-    if (path_.empty()) return lines;
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    if (file == nullptr) return lines;
-    if (std::fseek(file, read_, SEEK_SET) == 0) {
-        std::string line;
-        int c;
-        while ((c = std::fgetc(file)) != EOF) {
-            ++read_;
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line += static_cast<char>(c);
-            }
+    if (reader_ == nullptr) return lines;
+    // The engine has written on since the last end of file was met.
+    std::clearerr(reader_);
+    int c;
+    while ((c = std::fgetc(reader_)) != EOF) {
+        if (c == '\n') {
+            lines.push_back(pending_);
+            pending_.clear();
+        } else {
+            pending_ += static_cast<char>(c);
         }
-        // An unfinished line is taken again, whole, next time.
-        read_ -= static_cast<long>(line.size());
     }
-    std::fclose(file);
     return lines;
 }

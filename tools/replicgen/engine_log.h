@@ -3,6 +3,7 @@
 // log, which the tool keeps in a file of its own and hands on line by line.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,6 @@ public:
 private:
     HGE* hge_;
     std::string path_;
-    long read_ = 0;   // bytes of the file already taken
+    std::FILE* reader_ = nullptr;   // open on the file from its start, read on as it grows
+    std::string pending_;           // an unfinished last line, taken whole once it ends
 };

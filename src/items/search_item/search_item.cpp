@@ -1,5 +1,5 @@
 #include "common/common.h"
-#include "common/log_text.h"
+#include "common/log_warning.h"
 #include "process_state.h"
 
 #include "crush.h"
@@ -176,13 +176,10 @@ int SearchItemIndex(const SearchItem& item) {
 // The effect's name has the item's place among the location's search items
 // that are still there, so it changes as earlier items leave.
 void WarnNoPriceEffect(const SearchItem& item, const std::string& name, int index) {
-    if (g_hge == nullptr) return;
     const ItemLocation* location = item.GetLocation();
     const std::string where = location != nullptr ? " on " + location->TextName() : std::string();
-    g_hge->System_Log("%s", EscapedForLog("WARNING: can't find emitter by name: " + name + ", the price effect of "
-                                          "search item '" + item.GetName() + "'" + where + " (at place " +
-                                          std::to_string(index) + " of its search items left): nothing is shown.")
-                                .c_str());
+    LogWarning("can't find emitter by name: " + name + ", the price effect of search item '" + item.GetName() + "'" +
+               where + " (at place " + std::to_string(index) + " of its search items left): nothing is shown.");
 }
 
 }  // namespace

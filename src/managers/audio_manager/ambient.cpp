@@ -4,7 +4,7 @@
 #include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
-#include "common/log_text.h"
+#include "common/log_warning.h"
 #include "crush.h"
 #include "engine/hge_util.h"
 #include "helpers/values/trunc_int.h"
@@ -44,9 +44,8 @@ void WarnAboutStrayContent(const std::string& file, const std::string& text, con
     for (std::size_t i = 0; i < stray.size() && i < kShownLines; ++i) {
         const std::string& line = stray[i].text;
         const std::string shown = line.size() > kShownCharacters ? line.substr(0, kShownCharacters) + "..." : line;
-        g_hge->System_Log("%s", EscapedForLog("WARNING: ambient set " + file + ", line " + ToString(stray[i].number) +
-                                              ": '" + shown + "' is no section, key=value or comment; it is ignored.")
-                                    .c_str());
+        LogWarning("ambient set " + file + ", line " + ToString(stray[i].number) + ": '" + shown +
+                   "' is no section, key=value or comment; it is ignored.");
     }
     if (stray.size() > kShownLines) {
         g_hge->System_Log("WARNING: ambient set %s: %d more lines like these are ignored.", file.c_str(),
@@ -57,9 +56,7 @@ void WarnAboutStrayContent(const std::string& file, const std::string& text, con
             bool known = false;
             for (const AmbientKey& k : kAmbientKeys) known = known || key.first == k.name;
             if (known) continue;
-            g_hge->System_Log("%s", EscapedForLog("WARNING: ambient set " + file + ", [" + section.first + "] " +
-                                                  key.first + ": no such key; it is ignored.")
-                                        .c_str());
+            LogWarning("ambient set " + file + ", [" + section.first + "] " + key.first + ": no such key; it is ignored.");
         }
     }
 }

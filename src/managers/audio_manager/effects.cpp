@@ -3,7 +3,7 @@
 #include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
-#include "common/log_text.h"
+#include "common/log_warning.h"
 #include "crush.h"
 #include "managers/resourse_manager.h"
 
@@ -46,10 +46,8 @@ T EffectNumber(const std::string& where, const char* marker, const std::string& 
         problem = "is above " + ToString(high);
         value = high;
     }
-    if (!problem.empty() && g_hge != nullptr) {
-        g_hge->System_Log("%s", EscapedForLog("WARNING: " + where + marker + text + ": the value " + problem + "; " +
-                                              ToString(value) + " is used.")
-                                    .c_str());
+    if (!problem.empty()) {
+        LogWarning(where + marker + text + ": the value " + problem + "; " + ToString(value) + " is used.");
     }
     return value;
 }

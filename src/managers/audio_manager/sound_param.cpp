@@ -3,7 +3,7 @@
 #include "managers/audio_manager/audio_manager.h"
 
 #include "common/common.h"
-#include "common/log_text.h"
+#include "common/log_warning.h"
 #include "crush.h"
 #include "engine/hge_util.h"
 
@@ -124,11 +124,8 @@ std::vector<AudioManager::SoundParam> ReadAmbientParams(const AmbientSetValues& 
         // leave nothing to choose from), takes the default.
         const std::string problem = AmbientValueProblem(key, text);
         if (!problem.empty()) {
-            if (g_hge != nullptr) {
-                const std::string warning = "WARNING: ambient set " + file + ", [" + section + "] " + key.name +
-                                            " = '" + text + "': " + problem + "; the default " + key.def + " is used.";
-                g_hge->System_Log("%s", EscapedForLog(warning).c_str());
-            }
+            LogWarning("ambient set " + file + ", [" + section + "] " + key.name + " = '" + text + "': " + problem +
+                       "; the default " + key.def + " is used.");
             text = key.def;
         }
         params.push_back(AudioManager::SoundParam::Parse(key.name, text));

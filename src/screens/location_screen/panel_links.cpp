@@ -3,7 +3,7 @@
 // item of a loaded location still waits for it leaves that location unable
 // to end, and is a failure that names both.
 #include "common/common.h"
-#include "common/log_text.h"
+#include "common/log_warning.h"
 #include "crush.h"
 #include "items/interactive_item/interactive_item.h"
 #include "items/interactive_item/interactive_item_on_location.h"
@@ -84,9 +84,6 @@ void LocationScreen::ReportMissingPanelItem(const InteractiveItemOnLocation& twi
                   " needs it: that location can never end.");
         }
     }
-    if (g_hge != nullptr) {
-        g_hge->System_Log("%s", EscapedForLog("WARNING: " + twinText + " brings panel item '" + panelId +
-                                              "', which is not in the panel: " + why + "; it flies to the first slot.")
-                                    .c_str());
-    }
+    LogWarning(twinText + " brings panel item '" + panelId + "', which is not in the panel: " + why +
+               "; it flies to the first slot.");
 }

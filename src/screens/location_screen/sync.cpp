@@ -1,5 +1,4 @@
-#include "common/common.h"
-#include "common/log_text.h"
+#include "common/log_warning.h"
 #include "items/coin.h"
 #include "items/interactive_item/interactive_item.h"
 #include "items/interactive_item/interactive_item_on_location.h"
@@ -62,14 +61,11 @@ bool PanelItemUsedUp(const std::string& panelId) {
 
 void WarnAboutUseRecord(const UsableItem& usable, const std::string& location, const std::string& state,
                         bool usedUp) {
-    if (g_hge == nullptr) return;
     const std::string panelItem = "panel item '" + usable.GetInteractOnId() + "'";
-    g_hge->System_Log(
-        "%s", EscapedForLog("WARNING: founded_usable_items records usable item '" + usable.GetName() + "' on " +
-                            location + " as '" + state + "', a state the game never writes ('playing' or empty): " +
-                            (usedUp ? panelItem + " is used up, so the use is taken as made."
-                                    : panelItem + " is not used up, so the item waits to be used."))
-            .c_str());
+    LogWarning("founded_usable_items records usable item '" + usable.GetName() + "' on " + location + " as '" + state +
+               "', a state the game never writes ('playing' or empty): " +
+               (usedUp ? panelItem + " is used up, so the use is taken as made."
+                       : panelItem + " is not used up, so the item waits to be used."));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "screens/splash_screen/splash_screen.h"
 
 #include "common/common.h"
+#include "common/log_warning.h"
 #include "crush.h"
 #include "helpers/text/hgefont.h"
 #include "helpers/gfx/hgesprite.h"
@@ -94,7 +95,7 @@ int TextMode(lua_State* L) {
     const bool whole = number && value >= 0.0 && value <= 15.0 && value == std::floor(value);
     const int mode = whole ? static_cast<int>(value) : 0;
     if (!whole || (mode & HGETEXT_HORZMASK) == HGETEXT_HORZMASK || (mode & HGETEXT_VERTMASK) == HGETEXT_VERTMASK) {
-        lua_log_warning("'text_mode' of " + lua_field_owner() + " is " + text +
+        LogWarning("'text_mode' of " + lua_field_owner() + " is " + text +
                         ", not a font alignment (0 left, 1 right or 2 centre, plus 4 bottom or 8 middle): 2 is used.");
         return kCentre;
     }
